@@ -1,0 +1,35 @@
+#pragma once
+// What a script sets: laps and speed per stage, lap distance, stage beep and
+// team name; their defaults; and the table binding script keywords to them.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+inline constexpr int StageCount = 22;  // stages 0 to 21; 1 to 21 are used
+
+struct ScriptSettings {
+    std::array<std::int32_t, StageCount> StageLaps{};
+    std::array<float, StageCount> StageSpeed{};  // km/h
+    float LapDistance = 20.0f;                   // metres
+    bool StageBeep = false;
+    std::string TeamName;
+};
+
+// Speeds of the standard 20-metre test, km/h, stages 0 to 21.
+extern const std::array<float, StageCount> StandardStageSpeed;
+// Default laps per stage, stages 0 to 21.
+extern const std::array<std::int32_t, StageCount> DefaultStageLaps;
+
+// One keyword of the script language: the text that must stand in field 0,
+// the type letter (B flag, I integer, R real, S text) and the setting it sets.
+struct KeywordEntry {
+    std::string Keyword = "xx";
+    char TypeLetter = ' ';
+    std::variant<std::monostate, std::int32_t*, float*, bool*, std::string*> Target;
+};
+
+inline constexpr int KeywordSlots = 51;
+using ScriptKeywordTable = std::array<KeywordEntry, KeywordSlots>;

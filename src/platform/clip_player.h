@@ -1,0 +1,29 @@
+#pragma once
+// A widget that plays an uncompressed AVI clip, silently, once per start.
+
+#include <QWidget>
+
+class ClipPlayer : public QWidget {
+    Q_OBJECT
+public:
+    explicit ClipPlayer(QWidget* parent = nullptr);
+    ~ClipPlayer() override;
+
+    // Reads the clip; throws IoError with a clear text when it is missing or
+    // damaged. The widget then shows nothing.
+    void SetFileName(const QString& path);
+    QString FileName() const;
+    // The frame shown when stopped.
+    void SetStopFrame(int frame);
+    // Starts (from the first frame, once) or stops playback.
+    void SetActive(bool active);
+    bool Active() const;
+    int FrameCount() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Impl;
+    Impl* impl_;
+};

@@ -1,0 +1,60 @@
+#include "platform/clock.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace clock_source {
+
+namespace {
+
+std::function<std::int64_t()>& FakeNow()
+{
+    static std::function<std::int64_t()> fn;
+    return fn;
+}
+
+Counter& FakeCounter()
+{
+    static Counter counter;
+    return counter;
+}
+
+}  // namespace
+
+std::int64_t Now()
+{
+    if (FakeNow())
+        return FakeNow()();
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+Counter Query()
+{
+    if (FakeNow())
+        return FakeCounter();
+    // steady_clock is reported in nanoseconds on every platform we build for.
+    return Counter{true, 1000000000};
+}
+
+void InstallFake(std::function<std::int64_t()> nowFn, Counter counter)
+{
+    FakeNow() = std::move(nowFn);
+    FakeCounter() = counter;
+}
+
+void RemoveFake() { FakeNow() = nullptr; }
+
+ManualClock::ManualClock(std::int64_t frequency)
+{
+    InstallFake([this] { return now_; }, Counter{true, frequency});
+}
+
+ManualClock::~ManualClock() { RemoveFake(); }
+
+void ManualClock::AdvanceSeconds(double seconds)
+{
+    now_ += static_cast<std::int64_t>(std::llround(seconds * double(Query().Frequency)));
+}
+
+}  // namespace clock_source

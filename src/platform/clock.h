@@ -1,0 +1,37 @@
+#pragma once
+// The high-resolution performance counter. Tests install a fake.
+
+#include <cstdint>
+#include <functional>
+
+namespace clock_source {
+
+struct Counter {
+    bool Available = true;
+    std::int64_t Frequency = 0;  // ticks per second
+};
+
+// Ticks of the counter now.
+std::int64_t Now();
+// Frequency and availability of the counter.
+Counter Query();
+
+// A fake clock for tests: Now() returns what nowFn returns, Query() the
+// given counter. Passing an empty function restores the real clock.
+void InstallFake(std::function<std::int64_t()> nowFn, Counter counter);
+void RemoveFake();
+
+// A fake whose time is advanced by hand, in ticks of its frequency.
+class ManualClock {
+public:
+    explicit ManualClock(std::int64_t frequency = 1000000);
+    ~ManualClock();
+    void Advance(std::int64_t ticks) { now_ += ticks; }
+    void AdvanceSeconds(double seconds);
+    std::int64_t Ticks() const { return now_; }
+
+private:
+    std::int64_t now_ = 0;
+};
+
+}  // namespace clock_source

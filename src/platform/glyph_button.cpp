@@ -1,0 +1,119 @@
+#include "platform/glyph_button.h"
+
+#include "platform/errors.h"
+#include "platform/text_file.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+QColor WindowTextColor() { return QColor(0, 0, 0); }
+
+TBitBtnWithColor::TBitBtnWithColor(QWidget* parent) : QPushButton(parent), fontColor_(WindowTextColor())
+{
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TBitBtnWithColor::SetFaceColor(const QColor& color)
+{
+    face_ = color;
+    update();
+}
+
+void TBitBtnWithColor::SetFontColor(const QColor& color)
+{
+    fontColor_ = color;
+    update();
+}
+
+void TBitBtnWithColor::LoadGlyph(const QString& path)
+{
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        const std::string text = textfile::Exists(path) ? "Bitmap image is not valid" : "File not found";
+        throw IoError(text, QDir::toNativeSeparators(path).toStdString());
+    }
+    SetGlyph(QPixmap::fromImage(image));
+}
+
+void TBitBtnWithColor::SetGlyph(const QPixmap& glyph)
+{
+    glyph_ = glyph;
+    updateGeometry();
+    update();
+}
+
+void TBitBtnWithColor::ClearGlyph() { SetGlyph(QPixmap()); }
+
+void TBitBtnWithColor::SetHint(const QString& hint)
+{
+    hint_ = hint;
+    UpdateToolTip();
+}
+
+void TBitBtnWithColor::SetShowHint(bool show)
+{
+    showHint_ = show;
+    UpdateToolTip();
+}
+
+void TBitBtnWithColor::UpdateToolTip() { setToolTip(showHint_ ? hint_ : QString()); }
+
+QSize TBitBtnWithColor::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    int w = fm.horizontalAdvance(text()) + 16;
+    int h = fm.height() + 10;
+    if (!glyph_.isNull()) {
+        w += glyph_.width() + 4;
+        h = std::max(h, glyph_.height() + 6);
+    }
+    return QSize(w, h);
+}
+
+void TBitBtnWithColor::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    option.palette.setColor(QPalette::Button, face_);
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+
+    // Caption and glyph side by side, centred as a pair, glyph on the right.
+    const QRect area = rect().adjusted(3, 3, -3, -3);
+    const QFontMetrics fm(font());
+    const int spacing = (!glyph_.isNull() && !text().isEmpty()) ? 4 : 0;
+    const int textWidth = fm.horizontalAdvance(text());
+    const int glyphWidth = glyph_.isNull() ? 0 : glyph_.width();
+    const int total = std::min(area.width(), textWidth + spacing + glyphWidth);
+    int x = area.left() + (area.width() - total) / 2;
+    if (isDown())
+        x += 1;
+    const int textRoom = std::max(0, total - spacing - glyphWidth);
+    QColor color = isEnabled() ? fontColor_ : QColor(0x80, 0x80, 0x80);
+    painter.setPen(color);
+    const QString shown = fm.elidedText(text(), Qt::ElideRight, textRoom);
+    painter.drawText(QRect(x, area.top() + (isDown() ? 1 : 0), textRoom, area.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+    if (!glyph_.isNull()) {
+        const int gx = x + textRoom + spacing;
+        const int gy = area.top() + (area.height() - glyph_.height()) / 2 + (isDown() ? 1 : 0);
+        if (isEnabled())
+            painter.drawPixmap(gx, gy, glyph_);
+        else
+            style()->drawItemPixmap(&painter, QRect(gx, gy, glyph_.width(), glyph_.height()), Qt::AlignCenter,
+                                    style()->generatedIconPixmap(QIcon::Disabled, glyph_, &option));
+    }
+}
+
+void TBitBtnWithColor::mousePressEvent(QMouseEvent* event)
+{
+    emit MouseDown(event->button(), event->modifiers(), event->position().toPoint());
+    QPushButton::mousePressEvent(event);
+}

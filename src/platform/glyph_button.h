@@ -1,0 +1,54 @@
+#pragma once
+// A push button whose face and font colours can be set, with a glyph drawn
+// right of the caption and a hint text that is shown as a tool tip only
+// when ShowHint is on.
+
+#include <QColor>
+#include <QPixmap>
+#include <QPushButton>
+
+class TBitBtnWithColor : public QPushButton {
+    Q_OBJECT
+public:
+    explicit TBitBtnWithColor(QWidget* parent = nullptr);
+
+    void SetFaceColor(const QColor& color);
+    QColor FaceColor() const { return face_; }
+
+    void SetFontColor(const QColor& color);
+    QColor FontColor() const { return fontColor_; }
+
+    // Loads the glyph from a bitmap file; throws IoError when it cannot be read.
+    void LoadGlyph(const QString& path);
+    void SetGlyph(const QPixmap& glyph);
+    void ClearGlyph();
+    const QPixmap& Glyph() const { return glyph_; }
+    bool HasGlyph() const { return !glyph_.isNull(); }
+
+    void SetHint(const QString& hint);
+    QString Hint() const { return hint_; }
+    void SetShowHint(bool show);
+    bool ShowHint() const { return showHint_; }
+
+    QSize sizeHint() const override;
+
+signals:
+    // Any mouse button pressed on the button, with the position inside it.
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void UpdateToolTip();
+
+    QColor face_ = Qt::white;
+    QColor fontColor_;
+    QPixmap glyph_;
+    QString hint_;
+    bool showHint_ = false;
+};
+
+// The window-text colour that marks a player taking part.
+QColor WindowTextColor();

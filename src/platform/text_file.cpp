@@ -1,0 +1,221 @@
+#include "platform/text_file.h"
+
+#include "platform/errors.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace textfile {
+
+namespace {
+
+std::string Local(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
+
+}  // namespace
+
+std::string OpenErrorText(const QString& path, bool forWriting)
+{
+    const QFileInfo info(path);
+    const QFileInfo dir(info.absolutePath());
+    if (!dir.exists() || !dir.isDir())
+        return "Path not found";
+    if (!forWriting && !info.exists())
+        return "File not found";
+    if (info.isDir())
+        return "Access denied";
+    if (forWriting && !info.exists() && !dir.isWritable())
+        return "Access denied";
+    return info.exists() ? "Access denied" : "File not found";
+}
+
+std::vector<std::string> ReadLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw IoError(OpenErrorText(path, false), Local(path));
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw IoError("Read error", Local(path));
+
+    std::vector<std::string> lines;
+    std::string current;
+    bool pending = false;  // characters since the last line end
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const char c = data[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(current);
+            current.clear();
+            pending = false;
+            if (c == '\r' && i + 1 < data.size() && data[i + 1] == '\n')
+                ++i;
+        } else {
+            current.push_back(c);
+            pending = true;
+        }
+    }
+    if (pending)
+        lines.push_back(current);
+    return lines;
+}
+
+Reader::Reader(const QString& path) : lines_(ReadLines(path)) {}
+
+const std::string& Reader::ReadLine()
+{
+    static const std::string empty;
+    if (next_ >= lines_.size())
+        return empty;
+    return lines_[next_++];
+}
+
+struct Writer::Impl {
+    QFile file;
+    std::string path;
+};
+
+Writer::Writer(const QString& path, bool append) : impl_(new Impl)
+{
+    impl_->file.setFileName(path);
+    impl_->path = Local(path);
+    const auto mode = append ? (QIODevice::WriteOnly | QIODevice::Append) : (QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!impl_->file.open(mode)) {
+        const std::string text = OpenErrorText(path, true);
+        delete impl_;
+        impl_ = nullptr;
+        throw IoError(text, Local(path));
+    }
+}
+
+Writer::~Writer()
+{
+    if (impl_) {
+        impl_->file.close();
+        delete impl_;
+    }
+}
+
+bool Writer::IsOpen() const { return impl_ && impl_->file.isOpen(); }
+
+void Writer::Write(const std::string& text)
+{
+    if (!IsOpen())
+        throw IoError("File not open", impl_ ? impl_->path : std::string());
+    if (text.empty())
+        return;
+    if (impl_->file.write(text.data(), qint64(text.size())) != qint64(text.size()))
+        throw IoError("Disk full", impl_->path);
+}
+
+void Writer::WriteLine(const std::string& text)
+{
+    Write(text);
+    Write("\r\n");
+}
+
+void Writer::Flush()
+{
+    if (!IsOpen())
+        throw IoError("File not open", impl_ ? impl_->path : std::string());
+    if (!impl_->file.flush())
+        throw IoError("Disk full", impl_->path);
+}
+
+void Writer::Close()
+{
+    if (!IsOpen())
+        throw IoError("File not open", impl_ ? impl_->path : std::string());
+    const bool flushed = impl_->file.flush();
+    impl_->file.close();
+    if (!flushed || impl_->file.error() != QFileDevice::NoError)
+        throw IoError("Disk full", impl_->path);
+}
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const auto& line : lines) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+namespace {
+
+void WriteComplete(QSaveFile& file, const QString& path, const std::string& content)
+{
+    // Never fall back to writing in place: the old file must stay whole
+    // until the new one is complete.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        throw IoError(OpenErrorText(path, true), Local(path));
+    if (file.write(content.data(), qint64(content.size())) != qint64(content.size())) {
+        file.cancelWriting();
+        throw IoError("Disk full", Local(path));
+    }
+}
+
+}  // namespace
+
+void SafeReplace(const QString& path, const std::string& content)
+{
+    QSaveFile file(path);
+    WriteComplete(file, path, content);
+    if (!file.commit())
+        throw IoError(file.error() == QFileDevice::WriteError ? "Disk full" : "Access denied", Local(path));
+}
+
+void SafeReplaceRenamed(const QString& oldPath, const QString& newPath, const std::string& content)
+{
+    const QFileInfo oldInfo(oldPath);
+    const QFileInfo newInfo(newPath);
+    if (oldInfo.absoluteFilePath() == newInfo.absoluteFilePath()) {
+        SafeReplace(oldPath, content);
+        return;
+    }
+    // A different name that already exists is another team's file, unless
+    // it is the same file reached through a name differing only in case.
+    if (newInfo.exists()) {
+        const bool sameFile = oldInfo.exists() && oldInfo.canonicalFilePath() == newInfo.canonicalFilePath();
+        if (!sameFile)
+            throw IoError("File exists", Local(newPath));
+    }
+    QSaveFile file(newPath);
+    WriteComplete(file, newPath, content);
+    if (!file.commit())
+        throw IoError(file.error() == QFileDevice::WriteError ? "Disk full" : "Access denied", Local(newPath));
+    // The new file is complete; only now may the old one go.
+    const QFileInfo after(newPath);
+    if (oldInfo.exists() && after.canonicalFilePath() != QFileInfo(oldPath).canonicalFilePath()) {
+        if (!QFile::remove(oldPath))
+            throw IoError("Access denied", Local(oldPath));
+    }
+}
+
+bool Exists(const QString& path) { return QFileInfo::exists(path); }
+
+void Delete(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        throw IoError("File not found", Local(path));
+    if (!QFile::remove(path))
+        throw IoError("Access denied", Local(path));
+}
+
+std::vector<QString> ListEntries(const QString& folder, const QString& suffix)
+{
+    std::vector<QString> names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (name.endsWith(suffix, Qt::CaseInsensitive))
+            names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace textfile

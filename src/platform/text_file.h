@@ -1,0 +1,72 @@
+#pragma once
+// 8-bit text files as the program stores them: bytes in, bytes out.
+// Lines end in CR, LF or CR LF when read and in CR LF when written.
+// Every failure throws IoError.
+
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace textfile {
+
+// Reads the whole file as lines; a last line without an end is kept.
+std::vector<std::string> ReadLines(const QString& path);
+
+// Sequential reader over a file read at Open.
+class Reader {
+public:
+    explicit Reader(const QString& path);
+    bool Eof() const { return next_ >= lines_.size(); }
+    const std::string& ReadLine();
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+};
+
+// Writer that creates or truncates its file at construction. Every write is
+// checked; Close() flushes and reports a failure. The destructor closes
+// silently if Close() was not called.
+class Writer {
+public:
+    explicit Writer(const QString& path, bool append = false);
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void Write(const std::string& text);
+    void WriteLine(const std::string& text = {});
+    void Flush();
+    void Close();
+    bool IsOpen() const;
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+// Writes content to a temporary file in the same folder, flushes it to disk
+// and renames it over path. Until the rename the old file is untouched; a
+// failure throws IoError and leaves the old file as it was.
+void SafeReplace(const QString& path, const std::string& content);
+
+// Like SafeReplace, but the new file gets a new name and the old one is
+// removed only after the new one is complete. Refuses (IoError) when newPath
+// names another existing file.
+void SafeReplaceRenamed(const QString& oldPath, const QString& newPath, const std::string& content);
+
+// Joins lines with CR LF after each.
+std::string JoinLines(const std::vector<std::string>& lines);
+
+bool Exists(const QString& path);
+void Delete(const QString& path);  // throws IoError
+
+// Names (not paths) of the entries of folder whose names end in suffix,
+// compared without regard to case, in the order the file system gives
+// them; folders included.
+std::vector<QString> ListEntries(const QString& folder, const QString& suffix);
+
+// Platform-style text for a failed open of path for reading or writing.
+std::string OpenErrorText(const QString& path, bool forWriting);
+
+}  // namespace textfile

@@ -1,0 +1,240 @@
+#include "shell/main_window.h"
+
+#include "platform/clip_player.h"
+#include "platform/error_guard.h"
+#include "platform/glyph_button.h"
+#include "platform/sound_player.h"
+#include "track/paint_box.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QTimer>
+
+// The pictures built into the program (logo and button glyphs).
+static void InitKorvalindessetResources() { Q_INIT_RESOURCE(korvalindesset); }
+
+namespace {
+
+QFont WindowFont()
+{
+    QFont font("MS Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+QPixmap Resource(const char* name) { return QPixmap(QString(":/korvalindesset/") + name); }
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+{
+    InitKorvalindessetResources();
+    setWindowTitle("Korvalindesset");
+    resize(1065, 761);
+    setFont(WindowFont());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    CreateMenu();
+    CreateControls();
+    ConnectHandlers();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateMenu()
+{
+    QMenu* file = menuBar()->addMenu("File");
+    EditStaffFile1 = file->addAction("Edit Players");
+    Statistics1 = file->addAction("Team Statistics");
+    Save = file->addAction("Save Results");
+    file->addSeparator();
+    Exit1 = file->addAction("Exit");
+    QMenu* help = menuBar()->addMenu("Help");
+    Contents1 = help->addAction("Display Help File (PDF)");
+    About1 = help->addAction("About");
+}
+
+void TForm1::CreateControls()
+{
+    auto* client = new QWidget(this);
+    client->setAutoFillBackground(true);
+    QPalette pal = client->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    client->setPalette(pal);
+    setCentralWidget(client);
+
+    PaintBox1 = new TPaintBox(client);
+    PaintBox1->setObjectName("PaintBox1");
+    PaintBox1->setGeometry(8, 104, 1008, 385);
+
+    Label1 = new QLabel("VO2 Max", client);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(24, 280, 108, 32);
+    {
+        QFont f = font();
+        f.setPixelSize(28);
+        Label1->setFont(f);
+        QPalette lp = Label1->palette();
+        lp.setColor(QPalette::WindowText, Qt::white);
+        Label1->setPalette(lp);
+        Label1->setToolTip("VO2 Max table courtesy of Department of Physical Education and Sports Science Loughborough "
+                           "University, 1987");
+    }
+
+    Image2 = new QLabel(client);
+    Image2->setObjectName("Image2");
+    const QPixmap logo = Resource("Logo.bmp");
+    Image2->setPixmap(logo);
+    Image2->setGeometry(811, 8, logo.isNull() ? 162 : logo.width(), logo.isNull() ? 91 : logo.height());
+
+    StartGymTest = new TBitBtnWithColor(client);
+    StartGymTest->setObjectName("StartGymTest");
+    StartGymTest->setGeometry(16, 16, 129, 65);
+    StartGymTest->setText("Start");
+    {
+        QFont f = font();
+        f.setPixelSize(19);
+        StartGymTest->setFont(f);
+    }
+    StartGymTest->SetFaceColor(Qt::white);
+    StartGymTest->SetGlyph(Resource("StartRunner.bmp"));
+
+    PausePlay = new TBitBtnWithColor(client);
+    PausePlay->setObjectName("PausePlay");
+    PausePlay->setGeometry(160, 16, 57, 65);
+    PausePlay->setText("I I");
+    {
+        QFont f = font();
+        f.setPixelSize(32);
+        f.setBold(true);
+        PausePlay->setFont(f);
+    }
+    PausePlay->SetFaceColor(Qt::white);
+    PausePlay->SetHint("Pause Beep Test");
+    PausePlay->SetShowHint(true);
+
+    DeleteTeamButton = new TBitBtnWithColor(client);
+    DeleteTeamButton->setObjectName("DeleteTeamButton");
+    DeleteTeamButton->setGeometry(240, 32, 25, 21);
+    DeleteTeamButton->SetFaceColor(palette().color(QPalette::Button));
+    DeleteTeamButton->SetGlyph(Resource("Dustbin.bmp"));
+    DeleteTeamButton->SetHint("Delete Team");
+    DeleteTeamButton->SetShowHint(true);
+
+    TeamCombo = new QComboBox(client);
+    TeamCombo->setObjectName("TeamCombo");
+    TeamCombo->setGeometry(264, 32, 145, 21);
+    TeamCombo->setMaxVisibleItems(30);
+    TeamCombo->setEditable(false);
+
+    ScriptFileCombo = new QComboBox(client);
+    ScriptFileCombo->setObjectName("ScriptFileCombo");
+    ScriptFileCombo->setGeometry(440, 32, 169, 21);
+    ScriptFileCombo->setMaxVisibleItems(30);
+    ScriptFileCombo->setEditable(false);
+
+    for (int k = 0; k < RosterSize; ++k) {
+        auto* button = new TBitBtnWithColor(client);
+        button->setObjectName(QString("Player%1BitBtn").arg(k + 1));
+        button->setGeometry(40 + (k / 5) * 152, 520 + (k % 5) * 32, 130, 25);
+        button->SetFaceColor(Qt::white);
+        button->hide();
+        PlayerButtons[k] = button;
+    }
+
+    AnimateRight = new ClipPlayer(client);
+    AnimateRight->setObjectName("AnimateRight");
+    AnimateRight->setGeometry(912, 344, 105, 120);
+    AnimateRight->hide();
+    AnimateLeft = new ClipPlayer(client);
+    AnimateLeft->setObjectName("AnimateLeft");
+    AnimateLeft->setGeometry(0, 344, 105, 120);
+    AnimateLeft->hide();
+
+    MediaPlayer1 = CreateSoundPlayer(this);
+    MediaPlayer1->setObjectName("MediaPlayer1");
+    MediaPlayer2 = CreateSoundPlayer(this);
+    MediaPlayer2->setObjectName("MediaPlayer2");
+
+    auto makeTimer = [this](const char* name, int interval, bool precise) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(name);
+        timer->setInterval(interval);
+        timer->setTimerType(precise ? Qt::PreciseTimer : Qt::CoarseTimer);
+        return timer;
+    };
+    BeepTimer = makeTimer("BeepTimer", 1000, true);
+    MinuteTimer = makeTimer("MinuteTimer", 60000, false);
+    GfxTimer = makeTimer("GfxTimer", 1000, true);
+    RestTimer = makeTimer("RestTimer", 1000000000, true);
+    SoundTimer = makeTimer("SoundTimer", 1000, true);
+}
+
+void TForm1::ConnectHandlers()
+{
+    // Every handler body runs inside the error guard.
+    auto guarded = [this](auto member) { return [this, member] { Guarded(this, [this, member] { (this->*member)(); }); }; };
+
+    connect(EditStaffFile1, &QAction::triggered, this, guarded(&TForm1::EditStaffFile1Click));
+    connect(Statistics1, &QAction::triggered, this, guarded(&TForm1::Statistics1Click));
+    connect(Save, &QAction::triggered, this, guarded(&TForm1::SaveClick));
+    connect(Exit1, &QAction::triggered, this, guarded(&TForm1::Exit1Click));
+    connect(Contents1, &QAction::triggered, this, guarded(&TForm1::Contents1Click));
+    connect(About1, &QAction::triggered, this, guarded(&TForm1::About1Click));
+
+    connect(StartGymTest, &QPushButton::clicked, this, guarded(&TForm1::StartGymTestClick));
+    connect(PausePlay, &QPushButton::clicked, this, guarded(&TForm1::PausePlayClick));
+    connect(DeleteTeamButton, &QPushButton::clicked, this, guarded(&TForm1::DeleteTeamButtonClick));
+    connect(TeamCombo, &QComboBox::activated, this, guarded(&TForm1::TeamComboChange));
+    connect(ScriptFileCombo, &QComboBox::activated, this, guarded(&TForm1::ScriptFileComboChange));
+
+    for (TBitBtnWithColor* button : PlayerButtons) {
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { Guarded(this, [this, button] { Player1BitBtnClick(button); }); });
+        connect(button, &TBitBtnWithColor::MouseDown, this, [this, button](Qt::MouseButton which, Qt::KeyboardModifiers, QPoint) {
+            Guarded(this, [this, button, which] { Player1BitBtnMouseDown(button, which); });
+        });
+    }
+
+    connect(BeepTimer, &QTimer::timeout, this, guarded(&TForm1::BeepTimerTimer));
+    connect(GfxTimer, &QTimer::timeout, this, guarded(&TForm1::GfxTimerTimer));
+    connect(RestTimer, &QTimer::timeout, this, guarded(&TForm1::RestTimerTimer));
+    connect(SoundTimer, &QTimer::timeout, this, guarded(&TForm1::SoundTimerTimer));
+
+    PaintBox1->OnPaint = [this] { Guarded(this, [this] { PaintBox1Paint(); }); };
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!startupQueued_) {
+        startupQueued_ = true;
+        QTimer::singleShot(0, this, [this] { FormActivate(); });
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    bool canClose = true;
+    if (startupDone_)
+        Guarded(this, [this, &canClose] { canClose = FormCloseQuery(); }) || (canClose = false);
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    Guarded(this, [this] { FormClose(); });
+    closed_ = true;
+    event->accept();
+}

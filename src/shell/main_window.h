@@ -1,0 +1,185 @@
+#pragma once
+// The main window: the coach's working surface. Its handlers live with their
+// subsystems: shell/ (start-up, menus, shutdown), definitions/ (script list),
+// run/ (start, beeps, rests, pause), track/ (paint, runner, frame loop),
+// teams/ (team list, player buttons, saving).
+
+#include "definitions/line_fields.h"
+#include "definitions/script_settings.h"
+#include "definitions/stage_schedule.h"
+#include "run/run_state.h"
+#include "shell/diagnostic_log.h"
+#include "teams/player_roster.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QTimer;
+class ClipPlayer;
+class SoundPlayer;
+class TBitBtnWithColor;
+class TPaintBox;
+class TPlayersForm;
+class TVelmoraStatisticsWindow;
+class TInformationWindow;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The other windows, created after this one (see CreateApplicationWindows).
+    TVelmoraStatisticsWindow* StatisticsWindow = nullptr;
+    TInformationWindow* InformationWindow = nullptr;
+    TPlayersForm* PlayersForm = nullptr;
+
+    // ---- shell: start-up, menus, shutdown --------------------------------
+    // The start-up sequence; runs once, at the first activation.
+    void FormActivate();
+    bool StartupFileCheck();
+    void OSInfo();
+    void EditStaffFile1Click();
+    void Statistics1Click();
+    void About1Click();
+    void Contents1Click();
+    void Exit1Click();
+    void FormClose();
+    bool StartupDone() const { return startupDone_; }
+    bool StartupFailed() const { return startupFailed_; }
+
+    QString ProgramFolder;  // ends in the path separator
+    DiagnosticLog Log;
+    std::int64_t PerformanceFrequency = 0;
+    bool PrecisionTimerAvailable = false;
+    double OneUs = 0.0;
+    bool RepaintRequested = false;
+    QString VersionText;
+    std::int32_t StartStage = 1;
+    std::array<TBitBtnWithColor*, RosterSize> PlayerButtons{};
+
+    // Controls of the layout.
+    TPaintBox* PaintBox1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Image2 = nullptr;
+    TBitBtnWithColor* StartGymTest = nullptr;
+    TBitBtnWithColor* PausePlay = nullptr;
+    TBitBtnWithColor* DeleteTeamButton = nullptr;
+    QComboBox* TeamCombo = nullptr;
+    QComboBox* ScriptFileCombo = nullptr;
+    ClipPlayer* AnimateRight = nullptr;
+    ClipPlayer* AnimateLeft = nullptr;
+    SoundPlayer* MediaPlayer1 = nullptr;
+    SoundPlayer* MediaPlayer2 = nullptr;
+    QTimer* BeepTimer = nullptr;
+    QTimer* MinuteTimer = nullptr;
+    QTimer* GfxTimer = nullptr;
+    QTimer* RestTimer = nullptr;
+    QTimer* SoundTimer = nullptr;
+    QAction* EditStaffFile1 = nullptr;
+    QAction* Statistics1 = nullptr;
+    QAction* Save = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* Contents1 = nullptr;
+    QAction* About1 = nullptr;
+
+    // ---- definitions: scripts ----------------------------------------------
+    void InitialiseScriptCombo();
+    void ScriptFileComboChange();
+
+    ScriptSettings Settings;
+    ScriptKeywordTable Keywords;
+    LineFields Fields;
+    StageSchedule Schedule;
+    TestProgramme Programme;
+    bool ScriptIsIRTL1 = false;
+    bool ScriptIsIRTL2 = false;
+
+    // ---- run: beeps, rests, pause ------------------------------------------
+    void StartGymTestClick();
+    void BeepTimerTimer();
+    void MinuteTimerTimer();
+    void PlayCue(SoundPlayer* player, const std::string& fileName);
+    void ScriptFileProcessing();
+    void RestTimerTimer();
+    void SoundTimerTimer();
+    void PausePlayClick();
+
+    RunState Run;
+
+    // ---- track: picture, runner, frame loop --------------------------------
+    void PaintBox1Paint();
+    // Copies TrackPicture to PaintBox1 at (0, 0).
+    void CopyTrackToScreen();
+    void GfxTimerTimer();
+    void DrawRunner1();
+    void DrawRunner2();
+    void DrawRunner3();
+    void DrawRunner4();
+    void RuboutRunner1();
+    void RuboutRunner2();
+    void RuboutRunner3();
+    void RuboutRunner4();
+
+    QImage TrackPicture;
+
+    // ---- teams: team list, player buttons, results -------------------------
+    void Read_PlayersFile();
+    void UpdatePlayersScores();
+    void InitialiseTeamCombo();
+    void TeamComboDropDown();
+    void TeamComboChange();
+    void DeleteTeamButtonClick();
+    void LayoutPlayerButtons();
+    void Player1BitBtnClick(TBitBtnWithColor* sender);
+    void BeepTestPlayerBitBtnClick(TBitBtnWithColor* button);
+    void Player1BitBtnMouseDown(TBitBtnWithColor* sender, Qt::MouseButton button);
+    void DutyMouseDown(TBitBtnWithColor* button);
+    void SaveClick();
+    // The close query: true when the window may close.
+    bool FormCloseQuery();
+
+    PlayerRoster Roster;
+    std::vector<std::string> TeamFiles;
+    int PreviousTeamIndex = 0;
+    bool NewTeamMode = false;
+
+signals:
+    // Start-up asks for the end of the program (a failed file check).
+    void TerminateRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenu();
+    void ConnectHandlers();
+
+    bool startupDone_ = false;
+    bool startupFailed_ = false;
+    bool startupQueued_ = false;
+    bool closed_ = false;
+
+    // ---- private state of the subsystems (each keeps to its own block) ----
+    // run:
+    // track:
+    // teams:
+};
+
+// Creates the program's four windows in their order and wires them.
+struct ApplicationWindows {
+    TForm1* Form1 = nullptr;
+    TVelmoraStatisticsWindow* Statistics = nullptr;
+    TInformationWindow* Information = nullptr;
+    TPlayersForm* Players = nullptr;
+};
+ApplicationWindows CreateApplicationWindows();

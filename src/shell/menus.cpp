@@ -1,0 +1,58 @@
+// The menu commands and the orderly shutdown of the main window.
+
+#include "shell/main_window.h"
+
+#include "platform/shell_opener.h"
+#include "shell/information_window.h"
+#include "statistics/statistics_window.h"
+#include "teams/players_form.h"
+
+#include <QTimer>
+
+void TForm1::EditStaffFile1Click()
+{
+    PlayersForm->exec();
+    Read_PlayersFile();
+    RepaintRequested = true;
+    update();
+}
+
+void TForm1::Statistics1Click()
+{
+    StatisticsWindow->exec();
+    RepaintRequested = true;
+    update();
+}
+
+void TForm1::About1Click()
+{
+    InformationWindow->exec();
+    RepaintRequested = true;
+    update();
+}
+
+void TForm1::Contents1Click() { shell::OpenDocument(ProgramFolder + "BeepTestHelpFile.pdf"); }
+
+void TForm1::Exit1Click()
+{
+    LogSection(Log);
+    LogLine(Log, "INTO Exit1Click");
+    close();
+}
+
+void TForm1::FormClose()
+{
+    LogSection(Log);
+    LogLine(Log, "Closing BeepTest");
+    Run.Paused = false;
+    BeepTimer->stop();
+    MinuteTimer->stop();
+    GfxTimer->stop();
+    RestTimer->stop();
+    SoundTimer->stop();
+    Run.Running = false;
+    Run.Resting = false;
+    TrackPicture = QImage();
+    TeamFiles.clear();
+    LogClose(Log);
+}

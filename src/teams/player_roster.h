@@ -1,0 +1,23 @@
+#pragma once
+// The current team's players, bound one to one to the 40 player buttons.
+
+#include <array>
+#include <string>
+
+inline constexpr int RosterSize = 40;
+
+struct RosterSlot {
+    std::string Name;     // as read from the player's line
+    std::string Caption;  // Name, or Name + " " + Score once a result is recorded
+    bool TakingPart = true;
+    std::string Score;     // stage ":" lap within stage, e.g. 9:4
+    std::string Distance;  // whole metres, e.g. 1520
+    std::string Vo2;       // two decimals, e.g. 45.20
+};
+
+struct PlayerRoster {
+    std::array<RosterSlot, RosterSize> Slots;  // slot k (1-based) is Slots[k - 1]
+    int NextSlot = 1;
+    int PlayersCount = 0;
+    bool ScoresUnsaved = false;
+};

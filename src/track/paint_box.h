@@ -1,0 +1,31 @@
+#pragma once
+// The track area of the main window. It shows the last picture copied to it;
+// its paint handler belongs to the main window.
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+class TPaintBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPaintBox(QWidget* parent = nullptr);
+
+    // Copies a picture to the screen at (0, 0); the box clips it.
+    void CopyFrom(const QImage& picture);
+    // What the screen shows now (the last copy).
+    // Fills part of what the screen shows, directly.
+    void FillShown(const QRect& area, const QColor& color);
+    const QImage& Shown() const { return shown_; }
+    int CopyCount() const { return copies_; }
+
+    // Called at every paint before the box draws what it shows.
+    std::function<void()> OnPaint;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage shown_;
+    int copies_ = 0;
+};
