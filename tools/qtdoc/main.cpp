@@ -1,6 +1,6 @@
 // qtdoc: makes the program's logo and turns the help document's HTML into an A4 PDF.
 //
-//   qtdoc logo OUT.bmp                  draw the 162 x 91 logo
+//   qtdoc logo OUT.bmp [SCALE]          draw the 162 x 91 logo (SCALE times larger for print)
 //   qtdoc pdf IN.html OUT.pdf           lay out IN.html on A4 pages (images next to IN.html)
 //   qtdoc check FILE...                 load pictures as the program does and print their sizes
 //
@@ -75,11 +75,12 @@ void drawArrow(QPainter &p, QPointF from, QPointF to, const QColor &colour)
 }
 
 // The logo: a 20 m shuttle between two end lines above the program's name.
-QImage makeLogo()
+QImage makeLogo(int scale)
 {
-    QImage image(162, 91, QImage::Format_RGB32);
+    QImage image(162 * scale, 91 * scale, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
@@ -124,9 +125,11 @@ QImage makeLogo()
     return image;
 }
 
-int writeLogo(const QString &out)
+int writeLogo(const QString &out, int scale)
 {
-    const QImage logo = makeLogo();
+    if (scale < 1)
+        return fail(QStringLiteral("the scale must be a whole number from 1 up"));
+    const QImage logo = makeLogo(scale);
     // Qt writes 32-bit pictures as 24-bit uncompressed BMP; PNG for any other suffix.
     if (!logo.save(out))
         return fail(QStringLiteral("cannot write %1").arg(out));
@@ -142,7 +145,16 @@ int writePdf(const QString &in, const QString &out)
     const QString html = QString::fromUtf8(file.readAll());
 
     QTextDocument doc;
-    doc.setBaseUrl(QUrl::fromLocalFile(QFileInfo(in).absolutePath() + QLatin1Char('/')));
+    // Pictures named in the page are taken from the page's own folder.
+    const QDir folder = QFileInfo(in).absoluteDir();
+    const QStringList pictures = folder.entryList({QStringLiteral("*.bmp"), QStringLiteral("*.png")},
+                                                  QDir::Files);
+    for (const QString &name : pictures) {
+        QImage image(folder.filePath(name));
+        if (image.isNull())
+            return fail(QStringLiteral("cannot read %1").arg(folder.filePath(name)));
+        doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    }
     QFont base(QStringLiteral("DejaVu Sans"));
     base.setPointSizeF(10.0);
     doc.setDefaultFont(base);
@@ -152,12 +164,13 @@ int writePdf(const QString &in, const QString &out)
     writer.setTitle(QStringLiteral("Korvalindesset - Help"));
     writer.setCreator(QStringLiteral("Korvalindesset"));
     writer.setResolution(300);
+    // QTextDocument::print() keeps 2 cm margins of its own and numbers the pages.
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(18, 16, 18, 16), QPageLayout::Millimeter));
+                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     doc.print(&writer);
     if (!QFileInfo(out).exists() || QFileInfo(out).size() == 0)
         return fail(QStringLiteral("cannot write %1").arg(out));
-    std::printf("%s: %d pages\n", qPrintable(out), doc.pageCount());
+    std::printf("%s written\n", qPrintable(out));
     return 0;
 }
 
@@ -184,11 +197,11 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() == 2 && args[0] == QLatin1String("logo"))
-        return writeLogo(args[1]);
+    if ((args.size() == 2 || args.size() == 3) && args[0] == QLatin1String("logo"))
+        return writeLogo(args[1], args.size() == 3 ? args[2].toInt() : 1);
     if (args.size() == 3 && args[0] == QLatin1String("pdf"))
         return writePdf(args[1], args[2]);
     if (args.size() >= 2 && args[0] == QLatin1String("check"))
         return check(args.mid(1));
-    return fail(QStringLiteral("usage: qtdoc logo OUT.bmp | pdf IN.html OUT.pdf | check FILE..."));
+    return fail(QStringLiteral("usage: qtdoc logo OUT.bmp [SCALE] | pdf IN.html OUT.pdf | check FILE..."));
 }
