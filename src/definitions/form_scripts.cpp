@@ -1,4 +1,58 @@
-// Placeholder until the definitions room lands.
+// The main window's script list: filling it at start-up and choosing a
+// script.
+
 #include "shell/main_window.h"
-void TForm1::InitialiseScriptCombo() {}
-void TForm1::ScriptFileComboChange() {}
+
+#include "definitions/script_catalogue.h"
+#include "definitions/script_reader.h"
+#include "platform/message_box.h"
+
+#include <QComboBox>
+
+namespace {
+
+// QComboBox has no sorted mode: each entry goes where the list's order puts it.
+void InsertSorted(QComboBox* combo, const QString& entry)
+{
+    int index = 0;
+    while (index < combo->count() && !ScriptEntryLess(entry, combo->itemText(index)))
+        ++index;
+    combo->insertItem(index, entry);
+}
+
+}  // namespace
+
+void TForm1::InitialiseScriptCombo()
+{
+    ScriptFileCombo->clear();
+    SetDefaultProgramme(Programme);
+    const std::vector<QString> entries = ListScripts(Log, ProgramFolder);
+    for (const QString& entry : entries)
+        InsertSorted(ScriptFileCombo, entry);
+    std::vector<QString> shown;
+    for (int i = 0; i < ScriptFileCombo->count(); ++i)
+        shown.push_back(ScriptFileCombo->itemText(i));
+    ScriptFileCombo->setCurrentIndex(StandardScriptIndex(shown));
+}
+
+void TForm1::ScriptFileComboChange()
+{
+    LogSection(Log);
+    LogLine(Log, " INTO ScriptFileComboChange");
+    const QString entry = ScriptFileCombo->currentText();
+    const ScriptKind kind = ClassifyScript(entry);
+    ScriptIsIRTL1 = kind.IRTL1;
+    ScriptIsIRTL2 = kind.IRTL2;
+
+    RestoreScriptDefaults(Settings);
+    const QString fileName = ScriptFileName(ProgramFolder, entry);
+    Read_ScriptFile(Keywords, Fields, Log, ProgramFolder, fileName);  // an unreadable script ends here
+    ComputeLapTimes(Settings, Schedule);
+    setWindowTitle(ScriptCaption(Settings.LapDistance, VersionText));
+    ReadTestProgramme(Programme, Log, ProgramFolder, fileName);
+
+    // The script stays chosen; the coach learns now, not at Start, that a
+    // run of it cannot begin.
+    if (const auto message = RunRefusalMessage(Settings, Schedule, Programme, StartStage, entry))
+        msgbox::Warning(this, *message);
+}

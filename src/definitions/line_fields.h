@@ -2,28 +2,49 @@
 // Splitting a line of the program's text files into fields, and the small
 // text helpers shared by every reader and writer.
 
+#include <bitset>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+inline constexpr std::size_t MinLineFields = 201;
 
 // The fields of one line. Holds at least 201 fields (0 to 200) and grows
 // when a line has more, so no field of a long line is ever lost.
 struct LineFields {
-    std::vector<std::string> Field = std::vector<std::string>(201);
+    std::vector<std::string> Field = std::vector<std::string>(MinLineFields);
+    // Number of separators met in the last line split: the index of its
+    // last field.
+    std::size_t LastFieldIndex = 0;
+
+    // Field i; an index past the fields reads as an empty field.
     const std::string& operator[](std::size_t i) const;
     std::size_t Count() const { return Field.size(); }
 };
 
-inline constexpr std::size_t MinLineFields = 201;
+// The bytes a splitter keeps; every other byte that is not a separator is
+// dropped.
+using KeptCharacters = std::bitset<256>;
+
+// A set holding exactly the given bytes.
+KeptCharacters MakeKeptCharacters(std::string_view bytes);
+
+// The kept set of the main window's readers (scripts, players files): the
+// blank, ' + - . / 0-9 : A-Z a-z \ ^ _ ` and the bytes 0x91 and 0x92.
+const KeptCharacters& LineKeptCharacters();
 
 // Fills fields from one line: kept characters are appended to the current
 // field, "," ";" and "=" start the next field, every other character is
-// dropped; then every field is trimmed of blanks.
+// dropped; then every field is trimmed of blanks. The fields are emptied
+// (and shrunk back to 201) first.
 void SplitLineFields(LineFields& fields, const std::string& line);
+// The same rule with another set of kept characters.
+void SplitLineFields(LineFields& fields, const std::string& line, const KeptCharacters& kept);
 
 // The text without leading and trailing blanks (code 32 only).
 std::string TrimSpaces(const std::string& text);
-// Exactly width characters: cut, or padded with blanks.
+// Exactly width characters: cut, or padded with blanks (empty for width <= 0).
 std::string FixWidth(const std::string& text, int width);
 // n in decimal, "-" when negative.
 std::string IntToText(std::int64_t n);

@@ -8,14 +8,30 @@
 #include <QString>
 #include <string>
 
-// Builds the 51-slot keyword table bound to the fields of settings.
+// Builds the 51-slot keyword table bound to the fields of settings: every
+// slot first gets the placeholder "xx", then slot 0 "STAGE21LAPS", slots 1 to
+// 20 "STAGE1LAPS" to "STAGE20LAPS", slots 21 to 41 "STAGE1SPEED" to
+// "STAGE21SPEED", then "STAGEBEEP", "TEAM" and "LAPDISTANCE".
 void BuildScriptKeywordTable(ScriptKeywordTable& table, ScriptSettings& settings);
 
 // Restores the defaults a script starts from: lap distance, speeds and laps
 // (the stage beep and the team name keep their values).
 void RestoreScriptDefaults(ScriptSettings& settings);
 
+// The slot whose keyword equals field0 exactly; the highest slot when several
+// do; -1 when none.
+int FindScriptKeyword(const ScriptKeywordTable& table, const std::string& field0);
+
+// Sets the entry's target from a value text by its type letter: B true for
+// exactly "ON"; I the leading integer; R the leading real, in single
+// precision; S the text itself.
+void SetKeywordTarget(const KeywordEntry& entry, const std::string& value);
+
 // Reads the keyword lines of programFolder + fileName into the table's
-// targets. Throws IoError when the file cannot be read.
+// targets, in file order. Throws IoError when the file cannot be read.
 void Read_ScriptFile(const ScriptKeywordTable& table, LineFields& fields, DiagnosticLog& log,
-                     const QString& programFolder, const std::string& fileName);
+                     const QString& programFolder, const QString& fileName);
+
+// A double as a single-precision value; beyond the single range it becomes
+// an infinity of its sign (never an undefined conversion).
+float ToSingle(long double value);

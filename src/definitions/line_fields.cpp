@@ -1,0 +1,74 @@
+#include "definitions/line_fields.h"
+
+const std::string& LineFields::operator[](std::size_t i) const
+{
+    static const std::string empty;
+    return i < Field.size() ? Field[i] : empty;
+}
+
+KeptCharacters MakeKeptCharacters(std::string_view bytes)
+{
+    KeptCharacters kept;
+    for (const char c : bytes)
+        kept.set(static_cast<unsigned char>(c));
+    return kept;
+}
+
+const KeptCharacters& LineKeptCharacters()
+{
+    static const KeptCharacters kept = MakeKeptCharacters(
+        " '+-./0123456789:ABCDEFGHIJKLMNOPQRSTUVWXYZ\\^_`abcdefghijklmnopqrstuvwxyz\x91\x92");
+    return kept;
+}
+
+void SplitLineFields(LineFields& fields, const std::string& line) { SplitLineFields(fields, line, LineKeptCharacters()); }
+
+void SplitLineFields(LineFields& fields, const std::string& line, const KeptCharacters& kept)
+{
+    fields.Field.assign(MinLineFields, std::string());
+    std::size_t index = 0;
+    for (const char c : line) {
+        if (c == ',' || c == ';' || c == '=') {
+            ++index;
+            // A line with more separators than the table has fields gets
+            // more fields: nothing after the 200th separator is lost.
+            if (index >= fields.Field.size())
+                fields.Field.emplace_back();
+        } else if (kept.test(static_cast<unsigned char>(c))) {
+            fields.Field[index] += c;
+        }
+    }
+    fields.LastFieldIndex = index;
+    for (std::string& field : fields.Field)
+        field = TrimSpaces(field);
+}
+
+std::string TrimSpaces(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::string FixWidth(const std::string& text, int width)
+{
+    if (width <= 0)
+        return {};
+    const auto w = static_cast<std::size_t>(width);
+    if (text.size() >= w)
+        return text.substr(0, w);
+    return text + std::string(w - text.size(), ' ');
+}
+
+std::string IntToText(std::int64_t n) { return std::to_string(n); }
+
+std::string UpperCase(const std::string& text)
+{
+    std::string result = text;
+    for (char& c : result)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return result;
+}
