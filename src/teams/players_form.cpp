@@ -1,3 +1,254 @@
-// Placeholder until the teams room lands.
 #include "teams/players_form.h"
-TPlayersForm::TPlayersForm(TForm1*) { setWindowTitle("Players Form"); }
+
+#include "definitions/line_fields.h"
+#include "platform/environment.h"
+#include "platform/error_guard.h"
+#include "platform/errors.h"
+#include "platform/message_box.h"
+#include "platform/text_file.h"
+#include "shell/main_window.h"
+#include "teams/ansi_text.h"
+#include "teams/players_file.h"
+#include "teams/team_names.h"
+#include "teams/team_selection.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStyle>
+
+namespace {
+
+constexpr int ClientWidth = 465;
+constexpr int ClientHeight = 687;
+constexpr int ContentHeight = 1073;  // down to the foot of the scrolling panel
+
+QFont FormFont()
+{
+    QFont font("MS Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const QString& name, int left, int top, int width, int maxLength)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setGeometry(left, top, width, 21);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+}  // namespace
+
+TPlayersForm::TPlayersForm(TForm1* owner) : QDialog(owner), owner_(owner)
+{
+    setObjectName("PlayersForm");
+    setWindowTitle("Players Form");
+    // A fixed dialog border without system buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(FormFont());
+    setFixedSize(ClientWidth, ClientHeight);
+    move(12, 17);
+
+    ScrollBox = new QScrollArea(this);
+    ScrollBox->setObjectName("ScrollBox");
+    ScrollBox->setGeometry(0, 0, ClientWidth, ClientHeight);
+    ScrollBox->setFrameShape(QFrame::NoFrame);
+    ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ScrollBox->verticalScrollBar()->setTracking(true);  // scrolls while dragged
+    auto* content = new QWidget;
+    content->setObjectName("PlayersContent");
+    content->setFixedSize(ClientWidth - style()->pixelMetric(QStyle::PM_ScrollBarExtent), ContentHeight);
+
+    Label1 = MakeLabel(content, "Label1", "Team Name", 40, 16);
+    TeamEdit = MakeEdit(content, "TeamEdit", 40, 32, 289, 0);
+    Label2 = MakeLabel(content, "Label2", "Players", 40, 88);
+    Label3 = MakeLabel(content, "Label3", "No.", 272, 88);
+    Label4 = MakeLabel(content, "Label4", "Weight (kg)", 344, 88);
+    for (int r = 1; r <= RosterSize; ++r) {
+        const int top = 104 + 24 * (r - 1);
+        const auto i = std::size_t(r - 1);
+        PlayersEdit[i] = MakeEdit(content, QString("PlayersEdit%1").arg(r), 40, top, 217, 0);
+        NoEdit[i] = MakeEdit(content, QString("NoEdit%1").arg(r), 272, top, 57, 2);
+        WeightEdit[i] = MakeEdit(content, QString("WeightEdit%1").arg(r), 344, top, 57, 3);
+    }
+
+    OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", content);
+    OKBtn->setObjectName("OKBtn");
+    OKBtn->setGeometry(352, 12, 77, 27);
+    OKBtn->setDefault(true);
+    OKBtn->setToolTip("Update Players File");
+    CancelBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", content);
+    CancelBtn->setObjectName("CancelBtn");
+    CancelBtn->setGeometry(352, 52, 77, 27);
+    CancelBtn->setAutoDefault(false);
+
+    StartStageSpinEdit = new QSpinBox(content);
+    StartStageSpinEdit->setObjectName("StartStageSpinEdit");
+    StartStageSpinEdit->setGeometry(216, 72, 41, 22);
+    StartStageSpinEdit->setRange(1, 20);
+    StartStageSpinEdit->setValue(1);
+    StartStageSpinEdit->hide();
+
+    PanelForExtendedScrolling = new QWidget(content);
+    PanelForExtendedScrolling->setObjectName("PanelForExtendedScrolling");
+    PanelForExtendedScrolling->setGeometry(128, 1064, 185, 9);
+
+    ScrollBox->setWidget(content);
+
+    // Team name, the names top to bottom, the numbers, the weights, OK, Cancel.
+    QWidget* previous = TeamEdit;
+    for (const auto& column : {PlayersEdit, NoEdit, WeightEdit}) {
+        for (QLineEdit* edit : column) {
+            setTabOrder(previous, edit);
+            previous = edit;
+        }
+    }
+    setTabOrder(previous, OKBtn);
+    setTabOrder(OKBtn, CancelBtn);
+
+    connect(OKBtn, &QPushButton::clicked, this, [this] { Guarded(this, [this] { OKBtnClick(); }); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
+    connect(StartStageSpinEdit, &QSpinBox::valueChanged, this, [this] { StartStageSpinEditChange(); });
+}
+
+void TPlayersForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ScrollBox->verticalScrollBar()->setValue(0);
+    Guarded(this, [this] { FormActivate(); });
+}
+
+void TPlayersForm::FormActivate()
+{
+    if (owner_->NewTeamMode) {
+        TeamEdit->clear();
+        for (int i = 0; i < RosterSize; ++i) {
+            PlayersEdit[std::size_t(i)]->clear();
+            NoEdit[std::size_t(i)]->clear();
+            WeightEdit[std::size_t(i)]->clear();
+        }
+        return;
+    }
+    InitialisePlayersForm();
+}
+
+void TPlayersForm::InitialisePlayersForm()
+{
+    TeamEdit->setText(teamtext::FromAnsi(owner_->Settings.TeamName));
+    for (int i = 0; i < RosterSize; ++i) {
+        PlayersEdit[std::size_t(i)]->clear();
+        NoEdit[std::size_t(i)]->clear();
+        WeightEdit[std::size_t(i)]->clear();
+    }
+    const int team = SelectedTeamFile(*owner_);
+    if (team < 0)
+        return;  // no team yet: the window starts empty
+    LineFields& fields = owner_->Fields;
+    int r = 1;
+    for (const std::string& line : textfile::ReadLines(TeamFilePath(*owner_, team))) {
+        if (ClassifyPlayersLine(fields, line) != PlayersLineKind::Player)
+            continue;
+        const auto i = std::size_t(r - 1);
+        PlayersEdit[i]->setText(teamtext::FromAnsi(fields[0]));
+        NoEdit[i]->setText(teamtext::FromAnsi(fields[1]));
+        WeightEdit[i]->setText(teamtext::FromAnsi(fields[2]));
+        LogWrite(owner_->Log, "   PlayersCount:" + IntToText(r));
+        for (std::size_t f = 0; f < fields.Count(); ++f)
+            LogWrite(owner_->Log, ">" + fields[f] + "<");
+        LogEndLine(owner_->Log);
+        if (r < RosterSize)
+            ++r;
+    }
+}
+
+PlayerRows TPlayersForm::Rows() const
+{
+    PlayerRows rows;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].Name = teamtext::ToAnsi(PlayersEdit[i]->text());
+        rows[i].Number = teamtext::ToAnsi(NoEdit[i]->text());
+        rows[i].Weight = teamtext::ToAnsi(WeightEdit[i]->text());
+    }
+    return rows;
+}
+
+void TPlayersForm::OKBtnClick()
+{
+    const QString name = TeamEdit->text();
+    const int team = SelectedTeamFile(*owner_);
+    // With no team in the list the window makes a new one.
+    const bool newTeam = owner_->NewTeamMode || team < 0;
+    QStringList others;
+    if (newTeam || name != owner_->TeamCombo->itemText(team)) {
+        for (int i = 0; i < int(owner_->TeamFiles.size()); ++i) {
+            if (newTeam || i != team)
+                others << owner_->TeamCombo->itemText(i);
+        }
+    }
+    const QString problem = TeamNameProblem(name, others);
+    if (!problem.isEmpty()) {
+        msgbox::Error(this, problem);
+        return;
+    }
+    const QString fileName = PlayersFileNameOf(name);
+    if (newTeam) {
+        const QString path = owner_->ProgramFolder + fileName;
+        if (textfile::Exists(path))
+            throw IoError("File exists", QDir::toNativeSeparators(path).toStdString());
+        textfile::SafeReplace(path, textfile::JoinLines(NewTeamLines(teamtext::ToAnsi(name), Rows())));
+        owner_->InitialiseTeamCombo();
+        SelectTeam(*owner_, fileName, name);
+        owner_->NewTeamMode = false;
+    } else {
+        UpdatePlayersFile();
+        owner_->InitialiseTeamCombo();
+        SelectTeam(*owner_, fileName, name);
+    }
+    accept();
+}
+
+void TPlayersForm::UpdatePlayersFile()
+{
+    LogLine(owner_->Log, "TPlayersForm.UpdatePlayersFile ");
+    const int team = SelectedTeamFile(*owner_);
+    if (team < 0)
+        throw IoError("File not found");
+    const QString oldPath = TeamFilePath(*owner_, team);
+    const std::vector<std::string> lines =
+        RewritePlayersLines(textfile::ReadLines(oldPath), teamtext::ToAnsi(TeamEdit->text()), Rows(),
+                            environment::Locale().DateSeparator);
+    textfile::SafeReplaceRenamed(oldPath, owner_->ProgramFolder + PlayersFileNameOf(TeamEdit->text()),
+                                 textfile::JoinLines(lines));
+}
+
+void TPlayersForm::CancelBtnClick()
+{
+    if (owner_->NewTeamMode) {
+        owner_->TeamCombo->setCurrentIndex(owner_->PreviousTeamIndex);
+        owner_->NewTeamMode = false;
+    }
+    QDialog::reject();
+}
+
+void TPlayersForm::reject() { CancelBtnClick(); }
+
+void TPlayersForm::StartStageSpinEditChange() { owner_->StartStage = StartStageSpinEdit->value(); }

@@ -1,0 +1,122 @@
+#include "teams/players_file.h"
+
+#include <algorithm>
+
+PlayersLineKind ClassifyPlayersLine(LineFields& fields, const std::string& line)
+{
+    SplitLineFields(fields, line);
+    if (Contains(line, "="))
+        return PlayersLineKind::Setting;
+    if (Contains(line, "*"))
+        return PlayersLineKind::Comment;
+    if (fields[0].empty())
+        return PlayersLineKind::Ignored;
+    return PlayersLineKind::Player;
+}
+
+bool IsTeamLine(const LineFields& fields, const std::string& line)
+{
+    return Contains(line, "=") && fields[0] == "TEAM";
+}
+
+std::string TeamLine(const std::string& teamName) { return "TEAM = " + teamName + "       ;TEAM NAME"; }
+
+std::string PlayerFixedFields(const std::string& name, const std::string& number, const std::string& weight)
+{
+    return FixWidth(name, 25) + ", " + FixWidth(number, 2) + ", " + FixWidth(weight, 3);
+}
+
+void LoadRoster(PlayerRoster& roster, std::string& teamName, LineFields& fields, DiagnosticLog& log,
+                const std::vector<std::string>& lines)
+{
+    roster.NextSlot = 1;
+    roster.PlayersCount = 0;
+    for (RosterSlot& slot : roster.Slots) {
+        slot.Name.clear();
+        slot.Caption.clear();
+        slot.Score.clear();
+        slot.Distance.clear();
+        slot.Vo2.clear();
+    }
+    for (const std::string& line : lines) {
+        const PlayersLineKind kind = ClassifyPlayersLine(fields, line);
+        if (kind == PlayersLineKind::Player) {
+            RosterSlot& slot = roster.Slots[std::size_t(roster.NextSlot - 1)];
+            slot.Name = fields[0];
+            slot.Caption = fields[0];
+            roster.PlayersCount = roster.NextSlot;
+            LogWrite(log, "   PlayersCount:" + IntToText(roster.NextSlot));
+            for (std::size_t i = 0; i < fields.Count(); ++i) {
+                if (!fields[i].empty())
+                    LogWrite(log, ">" + fields[i] + "<");
+            }
+            LogEndLine(log);
+            if (roster.NextSlot < RosterSize)
+                ++roster.NextSlot;
+        } else if (kind == PlayersLineKind::Setting && IsTeamLine(fields, line)) {
+            teamName = fields[1];
+        }
+    }
+}
+
+std::string SavedResultText(const RosterSlot& slot, const std::string& date)
+{
+    return ",  " + date + ", " + slot.Score + " " + slot.Distance + " " + slot.Vo2;
+}
+
+ResultsAppended AppendRecordedResults(const std::vector<std::string>& lines, const PlayerRoster& roster,
+                                      const std::string& date)
+{
+    // The name of every player line and the slot the reader gave it.
+    LineFields fields;
+    std::vector<std::string> names(lines.size());
+    std::vector<bool> isPlayer(lines.size(), false);
+    std::vector<int> lineOfSlot(RosterSize + 1, -1);
+    int playerLines = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (ClassifyPlayersLine(fields, lines[i]) != PlayersLineKind::Player)
+            continue;
+        isPlayer[i] = true;
+        names[i] = fields[0];
+        ++playerLines;
+        lineOfSlot[std::min(playerLines, RosterSize)] = int(i);  // the last of them holds slot 40
+    }
+
+    const int count = std::clamp(roster.PlayersCount, 0, RosterSize);
+    std::vector<int> target(RosterSize + 1, -1);
+    std::vector<bool> claimed(lines.size(), false);
+    for (int k = 1; k <= count; ++k) {
+        const std::string& name = roster.Slots[std::size_t(k - 1)].Name;
+        const int line = lineOfSlot[k];
+        if (!name.empty() && line >= 0 && names[std::size_t(line)] == name) {
+            target[k] = line;
+            claimed[std::size_t(line)] = true;
+        }
+    }
+    // The file changed since it was loaded: look the player up by name.
+    for (int k = 1; k <= count; ++k) {
+        const std::string& name = roster.Slots[std::size_t(k - 1)].Name;
+        if (name.empty() || target[k] >= 0)
+            continue;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (isPlayer[i] && !claimed[i] && names[i] == name) {
+                target[k] = int(i);
+                claimed[i] = true;
+                break;
+            }
+        }
+    }
+
+    ResultsAppended out;
+    out.Lines = lines;
+    for (int k = 1; k <= count; ++k) {
+        const RosterSlot& slot = roster.Slots[std::size_t(k - 1)];
+        if (slot.Name.empty() || !HasRecordedResult(slot))
+            continue;
+        if (target[k] < 0)
+            out.Unmatched.push_back(k);
+        else
+            out.Lines[std::size_t(target[k])] += SavedResultText(slot, date);
+    }
+    return out;
+}

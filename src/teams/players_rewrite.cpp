@@ -1,0 +1,124 @@
+#include "teams/players_rewrite.h"
+
+#include "definitions/line_fields.h"
+#include "teams/players_file.h"
+
+#include <algorithm>
+
+namespace {
+
+void AppendPlayers(std::vector<std::string>& out, const PlayerRows& rows)
+{
+    for (const PlayerRow& row : rows) {
+        if (!row.Name.empty())
+            out.push_back(PlayerFixedFields(row.Name, row.Number, row.Weight));
+    }
+}
+
+bool HoldsDate(const std::string& field, char dateSeparator)
+{
+    const std::string text = TrimSpaces(field);
+    // No. and weight fields are 2 and 3 characters wide; a date is longer.
+    return text.size() > 3 && std::count(text.begin(), text.end(), dateSeparator) == 2;
+}
+
+}  // namespace
+
+std::vector<std::string> NewTeamLines(const std::string& teamName, const PlayerRows& rows)
+{
+    std::vector<std::string> out{TeamLine(teamName), "", ""};
+    AppendPlayers(out, rows);
+    out.insert(out.end(), {"", ""});
+    return out;
+}
+
+std::string StoredPlayerName(const std::string& line)
+{
+    const std::size_t comma = line.find(',');
+    if (comma == std::string::npos || comma == 0)
+        return {};
+    std::string name = line.substr(0, comma);
+    std::erase(name, '*');
+    return TrimSpaces(name);
+}
+
+std::string SavedResultsTail(const std::string& line, char dateSeparator)
+{
+    std::vector<std::size_t> commas;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == ',')
+            commas.push_back(i);
+    }
+    auto field = [&](std::size_t n) {  // the text after comma n, up to the next one
+        const std::size_t from = commas[n] + 1;
+        const std::size_t to = n + 1 < commas.size() ? commas[n + 1] : line.size();
+        return line.substr(from, to - from);
+    };
+    for (std::size_t n = 0; n < 2 && n < commas.size(); ++n) {
+        if (HoldsDate(field(n), dateSeparator))
+            return line.substr(commas[n]);
+    }
+    return commas.size() >= 3 ? line.substr(commas[2]) : std::string();
+}
+
+std::vector<std::string> RewritePlayersLines(const std::vector<std::string>& oldLines, const std::string& teamName,
+                                             const PlayerRows& rows, char dateSeparator)
+{
+    enum class Fate { Comment, Setting, Dropped, Used };
+    LineFields fields;
+    const std::size_t n = oldLines.size();
+    std::vector<Fate> fate(n, Fate::Comment);
+    std::vector<PlayersLineKind> kind(n);
+    std::vector<std::string> storedName(n), readName(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string& line = oldLines[i];
+        kind[i] = ClassifyPlayersLine(fields, line);
+        if (kind[i] == PlayersLineKind::Setting) {
+            fate[i] = IsTeamLine(fields, line) ? Fate::Dropped : Fate::Setting;
+            continue;
+        }
+        if (TrimSpaces(line).empty()) {
+            fate[i] = Fate::Dropped;
+            continue;
+        }
+        storedName[i] = StoredPlayerName(line);
+        readName[i] = fields[0];
+    }
+
+    std::vector<std::string> out{TeamLine(teamName)};
+    for (std::size_t i = 0; i < n; ++i) {
+        if (fate[i] == Fate::Setting)
+            out.push_back(oldLines[i]);
+    }
+    out.insert(out.end(), {"", ""});
+
+    auto carries = [&](std::size_t i, const std::string& name) {
+        return fate[i] == Fate::Comment && (storedName[i] == name || readName[i] == name);
+    };
+    for (const PlayerRow& row : rows) {
+        if (row.Name.empty())
+            continue;
+        std::string line = PlayerFixedFields(row.Name, row.Number, row.Weight);
+        std::size_t found = n;
+        for (std::size_t i = 0; i < n && found == n; ++i) {
+            if (kind[i] == PlayersLineKind::Player && carries(i, row.Name))
+                found = i;
+        }
+        for (std::size_t i = 0; i < n && found == n; ++i) {
+            if (carries(i, row.Name))
+                found = i;
+        }
+        if (found < n) {
+            line += " " + SavedResultsTail(oldLines[found], dateSeparator);
+            fate[found] = Fate::Used;
+        }
+        out.push_back(std::move(line));
+    }
+    out.insert(out.end(), {"", ""});
+
+    for (std::size_t i = 0; i < n; ++i) {
+        if (fate[i] == Fate::Comment)
+            out.push_back(Contains(oldLines[i], "*") ? oldLines[i] : "*" + oldLines[i]);
+    }
+    return out;
+}
