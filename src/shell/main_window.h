@@ -10,6 +10,7 @@
 #include "run/run_state.h"
 #include "shell/diagnostic_log.h"
 #include "teams/player_roster.h"
+#include "track/drawing.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -127,8 +128,22 @@ public:
     void RuboutRunner2();
     void RuboutRunner3();
     void RuboutRunner4();
+    // Erases the pose drawn last: RunnerPose 1, 2, 3, 4 erases pose 4, 1, 2, 3.
+    void RuboutLastRunner();
+    // The two end lines of the track, black, pen width 2.
+    void DrawTrackEnds();
+    // The frame loop: GfxTimerTimer enters it unless it is already serving the
+    // run; it then goes on from a frame timer until the run ends.
+    void BeepTestGraphics();
+    // Takes the frame loop as far as it goes without waiting: one pass, or
+    // the rest of a pass that waited for a rest or a pause to end.
+    void FramePass();
+    bool FrameLoopRunning() const;
 
     QImage TrackPicture;
+    // The pen, brush and font of TrackPicture's canvas (draw through
+    // CanvasPainter(TrackPicture, TrackCanvas)).
+    CanvasState TrackCanvas;
 
     // ---- teams: team list, player buttons, results -------------------------
     void Read_PlayersFile();
@@ -172,6 +187,18 @@ private:
     // ---- private state of the subsystems (each keeps to its own block) ----
     // run:
     // track:
+    enum class FrameWait { None, NextPass, Rest, Pause };
+    FrameWait frameWait_ = FrameWait::None;  // None: no frame loop
+    QTimer* frameTimer_ = nullptr;
+    std::int64_t passNow_ = 0;  // the counter reading of the current pass
+    void FrameTick();
+    void ScheduleFramePass();
+    void FinishFramePass();
+    void DrawFrame();
+    void DrawRunnerPose(int pose);
+    void RuboutRunnerPose(int pose);
+    void ShowRestAnimation();
+    void HideRestAnimations();
     // teams:
 };
 

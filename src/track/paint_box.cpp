@@ -12,13 +12,17 @@ void TPaintBox::CopyFrom(const QImage& picture)
 {
     shown_ = picture.copy(0, 0, std::min(picture.width(), width()), std::min(picture.height(), height()));
     ++copies_;
-    update();
+    // A copy made by the paint handler is drawn by the paint in progress.
+    if (!painting_)
+        update();
 }
 
 void TPaintBox::paintEvent(QPaintEvent*)
 {
+    painting_ = true;
     if (OnPaint)
         OnPaint();
+    painting_ = false;
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     if (!shown_.isNull())

@@ -13,9 +13,9 @@ public:
 
     // Copies a picture to the screen at (0, 0); the box clips it.
     void CopyFrom(const QImage& picture);
-    // What the screen shows now (the last copy).
     // Fills part of what the screen shows, directly.
     void FillShown(const QRect& area, const QColor& color);
+    // What the screen shows now (the last copy).
     const QImage& Shown() const { return shown_; }
     int CopyCount() const { return copies_; }
 
@@ -28,4 +28,5 @@ protected:
 private:
     QImage shown_;
     int copies_ = 0;
+    bool painting_ = false;
 };
