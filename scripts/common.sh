@@ -1,0 +1,42 @@
+# Shared by ./run and ./test: installs what is missing and builds.
+
+# Debian packages the build needs.
+KV_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
+                   libgl-dev fontconfig fonts-dejavu-core)
+
+kv_missing_packages() {
+    local missing=()
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    echo "${missing[@]}"
+}
+
+# kv_install PACKAGE...: installs the packages that are missing, as root or
+# through sudo; otherwise prints the command to run and fails.
+kv_install() {
+    local missing
+    missing=$(kv_missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    echo "Installing: $missing"
+    if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+        echo "This machine has no apt-get; please install the equivalents of: $missing" >&2
+        return 1
+    fi
+    local apt=(apt-get)
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            apt=(sudo apt-get)
+        else
+            echo "Please run as root:  apt-get update && apt-get install -y $missing" >&2
+            return 1
+        fi
+    fi
+    DEBIAN_FRONTEND=noninteractive "${apt[@]}" update -qq || return 1
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends $missing || return 1
+}
+
+kv_jobs() { nproc 2>/dev/null || echo 2; }

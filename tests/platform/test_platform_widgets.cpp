@@ -1,0 +1,87 @@
+#include "platform/error_guard.h"
+#include "platform/errors.h"
+#include "platform/glyph_button.h"
+#include "platform/message_box.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPlatformWidgets : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        msgbox::EnableTestMode(true);
+        msgbox::ClearHistory();
+        msgbox::ScriptAnswers({});
+    }
+
+    void scriptedAnswers()
+    {
+        msgbox::ScriptAnswers({msgbox::Answer::No, msgbox::Answer::Yes});
+        QCOMPARE(msgbox::Confirm(nullptr, "Save ?", msgbox::Yes | msgbox::No | msgbox::Cancel), msgbox::Answer::No);
+        QCOMPARE(msgbox::Confirm(nullptr, "Save ?", msgbox::Yes | msgbox::No | msgbox::Cancel), msgbox::Answer::Yes);
+        // Unscripted: the safe default.
+        QCOMPARE(msgbox::Confirm(nullptr, "Save ?", msgbox::Yes | msgbox::No | msgbox::Cancel), msgbox::Answer::Cancel);
+        QCOMPARE(msgbox::History().size(), std::size_t(3));
+        QCOMPARE(msgbox::History()[0].Title, QString("Confirmation"));
+        QCOMPARE(msgbox::History()[0].IconKind, msgbox::Icon::Question);
+    }
+
+    void guardShowsTheErrorAndStops()
+    {
+        bool after = false;
+        const bool ok = Guarded(nullptr, [&] {
+            throw IoError("File not found", "/x/TigersPlayers.txt");
+            after = true;
+        });
+        QVERIFY(!ok);
+        QVERIFY(!after);
+        QCOMPARE(msgbox::History().size(), std::size_t(1));
+        QCOMPARE(msgbox::History()[0].Title, QString("Korvalindesset"));
+        QCOMPARE(msgbox::History()[0].IconKind, msgbox::Icon::Error);
+        QVERIFY(msgbox::History()[0].Text.startsWith("File not found"));
+
+        QVERIFY(!Guarded(nullptr, [] { throw ConvertError("'10s' is not a valid integer value"); }));
+        QCOMPARE(msgbox::History()[1].Text, QString("'10s' is not a valid integer value"));
+        QVERIFY(Guarded(nullptr, [] {}));
+    }
+
+    void glyphButton()
+    {
+        QTemporaryDir dir;
+        TBitBtnWithColor button;
+        button.resize(132, 25);
+        button.setText("Ann Smith 9:4");
+        try {
+            button.LoadGlyph(dir.filePath("ButtonRunnerRed.bmp"));
+            QFAIL("no error");
+        } catch (const IoError& e) {
+            QCOMPARE(QString::fromStdString(e.Text()), QString("File not found"));
+        }
+        QImage glyph(16, 16, QImage::Format_RGB32);
+        glyph.fill(Qt::red);
+        QVERIFY(glyph.save(dir.filePath("g.bmp")));
+        button.LoadGlyph(dir.filePath("g.bmp"));
+        QVERIFY(button.HasGlyph());
+
+        // The glyph stands right of the caption.
+        const QImage shot = button.grab().toImage();
+        int firstRed = -1;
+        for (int x = 0; x < shot.width() && firstRed < 0; ++x)
+            if (shot.pixelColor(x, 12) == QColor(Qt::red))
+                firstRed = x;
+        QVERIFY(firstRed > 60);
+
+        button.SetHint("Ann Smith");
+        QVERIFY(button.toolTip().isEmpty());
+        button.SetShowHint(true);
+        QCOMPARE(button.toolTip(), QString("Ann Smith"));
+        button.ClearGlyph();
+        QVERIFY(!button.HasGlyph());
+    }
+};
+
+QTEST_MAIN(TestPlatformWidgets)
+#include "test_platform_widgets.moc"

@@ -1,0 +1,226 @@
+#include "platform/clip_player.h"
+#include "platform/glyph_button.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/shell_opener.h"
+#include "shell/main_window.h"
+#include "shell/startup_text.h"
+#include "track/paint_box.h"
+#include "support/program_folder.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+struct Started {
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QSignalSpy> terminate;
+};
+
+Started Start()
+{
+    Started s;
+    ApplicationWindows windows = CreateApplicationWindows();
+    s.form.reset(windows.Form1);
+    s.terminate = std::make_unique<QSignalSpy>(windows.Form1, &TForm1::TerminateRequested);
+    windows.Form1->FormActivate();
+    return s;
+}
+
+}  // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { testsupport::QuietPlatform(); }
+
+    void standardFolderStarts()
+    {
+        testsupport::ProgramFolder folder;
+        clock_source::ManualClock clock(3579545);
+        auto s = Start();
+        TForm1& f = *s.form;
+        QVERIFY(f.StartupDone());
+        QCOMPARE(s.terminate->count(), 0);
+        QCOMPARE(f.windowTitle(), QString("Korvalindesset  20 metres   Version 4.0"));
+        QCOMPARE(f.ProgramFolder, folder.Path());
+        QVERIFY(msgbox::History().empty());
+
+        // Layout fitted to a 1280-pixel screen.
+        QCOMPARE(f.PaintBox1->width(), 1272);
+        QCOMPARE(f.Run.TrackLength, 1064);
+        QCOMPARE(f.AnimateRight->x(), 1175);
+        QCOMPARE(f.Image2->x(), 1088);
+        QCOMPARE(f.TrackPicture.size(), QSize(1280, 1024));
+        QCOMPARE(f.TrackPicture.pixelColor(640, 300), QColor(Qt::white));
+        // The track area is black but for the white square at its top left.
+        QCOMPARE(f.PaintBox1->Shown().pixelColor(50, 50), QColor(Qt::white));
+        QCOMPARE(f.PaintBox1->Shown().pixelColor(150, 150), QColor(Qt::black));
+
+        // Nothing runs; the pause button waits for the first Start.
+        QVERIFY(!f.PausePlay->isEnabled());
+        for (QTimer* t : {f.BeepTimer, f.MinuteTimer, f.GfxTimer, f.RestTimer, f.SoundTimer})
+            QVERIFY(!t->isActive());
+        QCOMPARE(f.StartStage, 1);
+        QVERIFY(!f.Run.Running && !f.Run.Paused);
+        QVERIFY(!f.RepaintRequested);
+        QCOMPARE(f.VersionText, QString("Version 4.0"));
+        QCOMPARE(f.OneUs, 3.579545);
+        QCOMPARE(f.PerformanceFrequency, qint64(3579545));
+    }
+
+    void logLines()
+    {
+        testsupport::ProgramFolder folder;
+        clock_source::ManualClock clock(3579545);
+        {
+            auto s = Start();
+            s.form->FormClose();
+        }
+        const QByteArray log = folder.Read("test.txt");
+        QVERIFY(log.startsWith(QByteArray::fromStdString(LogBanner) + "\n\r\r\nOSid: "));
+        QVERIFY(log.contains("\r\nWindowsDIR:"));
+        QVERIFY(log.contains("\r\n SystemDIR:"));
+        QVERIFY(log.contains("\n\r\n\rPrecision Timer OK TRUE\n\rPrecision Timer Frequency = 3.57954500000000E+0006"
+                             "\n\rOneUs =3.579545\r\n"));
+        QVERIFY(log.endsWith("\n\r\n\rClosing BeepTest\r\n"));
+        QVERIFY(msgbox::History().empty());
+    }
+
+    void startingTwiceKeepsOnlyTheSecondLog()
+    {
+        testsupport::ProgramFolder folder;
+        folder.Write("test.txt", "an old trace line that must go\r\n");
+        {
+            auto s = Start();
+            s.form->FormClose();
+        }
+        QVERIFY(!folder.Read("test.txt").contains("old trace"));
+        QCOMPARE(folder.Read("test.txt").count(LogBanner.c_str()), 1);
+    }
+
+    void slowCounterWarns_data()
+    {
+        QTest::addColumn<qint64>("frequency");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("999999") << qint64(999999) << "Warning - Precision Timer Frequency 999999 ";
+        QTest::newRow("1 MHz is enough") << qint64(1000000) << "";
+        QTest::newRow("3579545") << qint64(3579545) << "";
+    }
+    void slowCounterWarns()
+    {
+        QFETCH(qint64, frequency);
+        QFETCH(QString, warning);
+        testsupport::ProgramFolder folder;
+        clock_source::ManualClock clock(frequency);
+        auto s = Start();
+        QVERIFY(s.form->StartupDone());
+        if (warning.isEmpty()) {
+            QVERIFY(msgbox::History().empty());
+        } else {
+            QCOMPARE(msgbox::History().size(), std::size_t(1));
+            QCOMPARE(msgbox::History()[0].Title, QString("Warning"));
+            QCOMPARE(msgbox::History()[0].IconKind, msgbox::Icon::Warning);
+            QCOMPARE(msgbox::History()[0].Text, warning);
+        }
+    }
+
+    void missingFileStopsStartup_data()
+    {
+        QTest::addColumn<QStringList>("missing");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("opensPage");
+        for (const std::string& name : RequiredFileNames())
+            QTest::newRow(name.c_str()) << QStringList{QString::fromStdString(name)} << int(msgbox::Answer::Cancel)
+                                        << false;
+        QTest::newRow("only the read-me, OK opens the page")
+            << QStringList{"ReadMe.txt"} << int(msgbox::Answer::Ok) << true;
+        QTest::newRow("several missing") << QStringList{"Beep3.wav", "ReadMe.txt", "ButtonRunnerRed.bmp"}
+                                         << int(msgbox::Answer::Cancel) << false;
+    }
+    void missingFileStopsStartup()
+    {
+        QFETCH(QStringList, missing);
+        QFETCH(int, answer);
+        QFETCH(bool, opensPage);
+        testsupport::ProgramFolder folder;
+        for (const QString& name : missing)
+            folder.Remove(name);
+        msgbox::ScriptAnswers({msgbox::Answer(answer)});
+        auto s = Start();
+        QVERIFY(s.form->StartupFailed());
+        QCOMPARE(s.terminate->count(), 1);
+        QCOMPARE(msgbox::History().size(), std::size_t(1));
+        QCOMPARE(msgbox::History()[0].Title, QString("Error"));
+        QCOMPARE(msgbox::History()[0].Text, MissingFilesMessage);
+        QCOMPARE(msgbox::History()[0].Buttons, int(msgbox::Ok | msgbox::Cancel));
+        QCOMPARE(shell::Requests().size(), std::size_t(opensPage ? 1 : 0));
+        if (opensPage)
+            QCOMPARE(shell::Requests()[0], DownloadPage);
+        // The log is never opened after a failed check.
+        QVERIFY(!QFile::exists(folder.File("test.txt")));
+    }
+
+    void zipFolderRule_data()
+    {
+        QTest::addColumn<QString>("folderName");
+        QTest::addColumn<bool>("unzip");
+        QTest::newRow("inside a zip") << "Korvalindesset4_01.zip" << true;
+        QTest::newRow("named zip") << "zip" << false;
+        QTest::newRow("upper-case ZIP") << "a.ZIP" << false;
+        QTest::newRow("zip inside the name") << "x.zipped" << false;
+    }
+    void zipFolderRule()
+    {
+        QFETCH(QString, folderName);
+        QFETCH(bool, unzip);
+        testsupport::ProgramFolder folder(folderName);
+        auto s = Start();
+        if (unzip) {
+            QVERIFY(s.form->StartupFailed());
+            QCOMPARE(s.terminate->count(), 1);
+            QCOMPARE(msgbox::History().size(), std::size_t(1));
+            QCOMPARE(msgbox::History()[0].Text, UnzipMessage);
+            QCOMPARE(msgbox::History()[0].Buttons, int(msgbox::Ok));
+            QVERIFY(!QFile::exists(folder.File("test.txt")));
+        } else {
+            QVERIFY(s.form->StartupDone());
+            QVERIFY(msgbox::History().empty());
+        }
+    }
+
+    void osNames_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<QString>("name");
+        using environment::OsFamily;
+        QTest::newRow("95") << int(OsFamily::Win9x) << 4 << 0 << "Windows 95";
+        QTest::newRow("98") << int(OsFamily::Win9x) << 4 << 10 << "Windows 98";
+        QTest::newRow("Me") << int(OsFamily::Win9x) << 4 << 90 << "Windows Me";
+        QTest::newRow("NT4") << int(OsFamily::WinNT) << 4 << 0 << "Windows NT 4";
+        QTest::newRow("XP") << int(OsFamily::WinNT) << 5 << 1 << "Windows XP";
+        QTest::newRow("2003") << int(OsFamily::WinNT) << 5 << 2 << "Windows Server 2003";
+        QTest::newRow("7") << int(OsFamily::WinNT) << 6 << 1 << "Windows 7";
+        QTest::newRow("10") << int(OsFamily::WinNT) << 10 << 0 << "osUnknown";
+        QTest::newRow("NT 4.10 is not 98") << int(OsFamily::WinNT) << 4 << 10 << "osUnknown";
+        QTest::newRow("other") << int(OsFamily::Other) << 6 << 1 << "osUnknown";
+    }
+    void osNames()
+    {
+        QFETCH(int, family);
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(QString, name);
+        QCOMPARE(QString::fromStdString(OsNameFor(environment::OsFamily(family), major, minor)), name);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
