@@ -90,7 +90,7 @@ void TBitBtnWithColor::paintEvent(QPaintEvent*)
     const QRect area = rect().adjusted(3, 3, -3, -3);
     const QFontMetrics fm(font());
     const int spacing = (!glyph_.isNull() && !text().isEmpty()) ? 4 : 0;
-    const int textWidth = fm.horizontalAdvance(text());
+    const int textWidth = fm.horizontalAdvance(text()) + 2;
     const int glyphWidth = glyph_.isNull() ? 0 : glyph_.width();
     const int total = std::min(area.width(), textWidth + spacing + glyphWidth);
     int x = area.left() + (area.width() - total) / 2;

@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char* argv[])
 {
@@ -10,6 +11,10 @@ int main(int argc, char* argv[])
 
     ApplicationWindows windows = CreateApplicationWindows();
     QObject::connect(windows.Form1, &TForm1::TerminateRequested, &app, &QApplication::quit, Qt::QueuedConnection);
+    // Without a window manager a maximise request is ignored: give the window
+    // the screen's free area first.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        windows.Form1->setGeometry(screen->availableGeometry());
     windows.Form1->showMaximized();
     const int result = app.exec();
     delete windows.Form1;

@@ -80,7 +80,7 @@ void TForm1::CreateControls()
     Label1->setGeometry(24, 280, 108, 32);
     {
         QFont f = font();
-        f.setPixelSize(28);
+        f.setPixelSize(24);
         Label1->setFont(f);
         QPalette lp = Label1->palette();
         lp.setColor(QPalette::WindowText, Qt::white);
