@@ -6,6 +6,7 @@
 #include "shell/information_window.h"
 #include "statistics/statistics_window.h"
 #include "teams/players_form.h"
+#include "track/paint_box.h"
 
 #include <QTimer>
 
@@ -14,21 +15,21 @@ void TForm1::EditStaffFile1Click()
     PlayersForm->exec();
     Read_PlayersFile();
     RepaintRequested = true;
-    update();
+    PaintBox1->update();
 }
 
 void TForm1::Statistics1Click()
 {
     StatisticsWindow->exec();
     RepaintRequested = true;
-    update();
+    PaintBox1->update();
 }
 
 void TForm1::About1Click()
 {
     InformationWindow->exec();
     RepaintRequested = true;
-    update();
+    PaintBox1->update();
 }
 
 void TForm1::Contents1Click() { shell::OpenDocument(ProgramFolder + "BeepTestHelpFile.pdf"); }
