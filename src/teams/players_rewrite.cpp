@@ -99,12 +99,20 @@ std::vector<std::string> RewritePlayersLines(const std::vector<std::string>& old
         if (row.Name.empty())
             continue;
         std::string line = PlayerFixedFields(row.Name, row.Number, row.Weight);
+        // The player's own line; a comment line only when no player line
+        // carries the name, so older comment lines stay comments.
         std::size_t found = n;
-        for (std::size_t i = 0; i < n && found == n; ++i) {
-            if (kind[i] == PlayersLineKind::Player && carries(i, row.Name))
+        bool playerLineCarries = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (kind[i] != PlayersLineKind::Player || (storedName[i] != row.Name && readName[i] != row.Name))
+                continue;
+            playerLineCarries = true;
+            if (fate[i] == Fate::Comment) {
                 found = i;
+                break;
+            }
         }
-        for (std::size_t i = 0; i < n && found == n; ++i) {
+        for (std::size_t i = 0; i < n && found == n && !playerLineCarries; ++i) {
             if (carries(i, row.Name))
                 found = i;
         }

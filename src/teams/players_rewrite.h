@@ -25,8 +25,8 @@ std::vector<std::string> NewTeamLines(const std::string& teamName, const PlayerR
 //   wherever it stood, unchanged;
 // - two empty lines, then one player line per row with a name. A row takes
 //   over the results of an unused old line carrying its name (as stored, "*"
-//   left out, or as the roster reader reads it), an uncommented player line
-//   before a comment line;
+//   left out, or as the roster reader reads it): its own player line, or a
+//   comment line when no player line carries the name;
 // - two empty lines, then every other old line that is not blank, as a
 //   comment line ("*" put in front unless it holds one).
 // No old line is lost or written twice, however long the file.

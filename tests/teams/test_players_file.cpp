@@ -1,0 +1,262 @@
+// The players-file format: the roster reader, appending saved results and
+// the editor's rewrite, checked against golden files (input + expected).
+
+#include "platform/text_file.h"
+#include "shell/diagnostic_log.h"
+#include "teams/players_file.h"
+#include "teams/players_rewrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString CaseDir(const QString& group, const QString& name)
+{
+    return QString(KV_TEST_DATA_DIR) + "/teams/" + group + "/" + name + "/";
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing golden file %s", qPrintable(path));
+    return file.readAll();
+}
+
+void AddCases(const QString& group)
+{
+    QTest::addColumn<QString>("dir");
+    const QDir dir(QString(KV_TEST_DATA_DIR) + "/teams/" + group);
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        QTest::newRow(qPrintable(name)) << CaseDir(group, name);
+}
+
+PlayerRoster LoadedRoster(const std::vector<std::string>& lines, std::string& teamName)
+{
+    PlayerRoster roster;
+    LineFields fields;
+    DiagnosticLog log;
+    LoadRoster(roster, teamName, fields, log, lines);
+    return roster;
+}
+
+// "k|score|distance|vo2" per line: a result recorded on slot k.
+void RecordResults(PlayerRoster& roster, const QString& path)
+{
+    for (const std::string& line : textfile::ReadLines(path)) {
+        const QStringList parts = QString::fromStdString(line).split('|');
+        RosterSlot& slot = roster.Slots[std::size_t(parts[0].toInt() - 1)];
+        slot.Score = parts[1].toStdString();
+        slot.Distance = parts[2].toStdString();
+        slot.Vo2 = parts[3].toStdString();
+        slot.Caption = slot.Name + " " + slot.Score;
+    }
+}
+
+// Team name, then one "name|no|weight" line per row (empty: an empty row).
+PlayerRows ReadRows(const QString& path, std::string& teamName)
+{
+    const std::vector<std::string> lines = textfile::ReadLines(path);
+    teamName = lines.at(0);
+    PlayerRows rows;
+    for (std::size_t r = 1; r < lines.size(); ++r) {
+        const QStringList parts = QString::fromStdString(lines[r]).split('|');
+        if (parts.size() == 3)
+            rows[r - 1] = {parts[0].toStdString(), parts[1].toStdString(), parts[2].toStdString()};
+    }
+    return rows;
+}
+
+}  // namespace
+
+class TestPlayersFile : public QObject {
+    Q_OBJECT
+private slots:
+    void readGolden_data() { AddCases("read"); }
+    void readGolden()
+    {
+        QFETCH(QString, dir);
+        QTemporaryDir temp;
+        DiagnosticLog log;
+        LogOpen(log, temp.filePath("test.txt"));
+        PlayerRoster roster;
+        roster.ScoresUnsaved = true;
+        roster.Slots[3].TakingPart = false;
+        roster.Slots[7].Score = "9:9";
+        LineFields fields;
+        std::string teamName = "Previous team";
+        LoadRoster(roster, teamName, fields, log, textfile::ReadLines(dir + "input.txt"));
+        LogClose(log);
+
+        std::vector<std::string> dump{"TEAM " + teamName, "COUNT " + IntToText(roster.PlayersCount),
+                                      "NEXT " + IntToText(roster.NextSlot)};
+        for (int k = 1; k <= RosterSize; ++k) {
+            const RosterSlot& slot = roster.Slots[std::size_t(k - 1)];
+            QCOMPARE(slot.Caption, slot.Name);
+            QVERIFY(slot.Score.empty() && slot.Distance.empty() && slot.Vo2.empty());
+            if (k <= roster.PlayersCount)
+                dump.push_back(IntToText(k) + " " + slot.Name);
+            else
+                QVERIFY(slot.Name.empty());
+        }
+        QCOMPARE(QByteArray::fromStdString(textfile::JoinLines(dump)), Bytes(dir + "expected.txt"));
+        QCOMPARE(Bytes(temp.filePath("test.txt")), Bytes(dir + "expected_log.txt"));
+        // Loading leaves the unsaved flag and the exclusion marks alone.
+        QVERIFY(roster.ScoresUnsaved);
+        QVERIFY(!roster.Slots[3].TakingPart);
+    }
+
+    // Results recorded in a run, saved twice (12/03 and 19/03).
+    void saveGolden_data() { AddCases("save"); }
+    void saveGolden()
+    {
+        QFETCH(QString, dir);
+        const std::vector<std::string> input = textfile::ReadLines(dir + "input.txt");
+        std::string teamName;
+        PlayerRoster roster = LoadedRoster(input, teamName);
+        RecordResults(roster, dir + "results.txt");
+        const ResultsAppended first = AppendRecordedResults(input, roster, "12/03/2026");
+        const ResultsAppended second = AppendRecordedResults(first.Lines, roster, "19/03/2026");
+        QVERIFY(first.Unmatched.empty() && second.Unmatched.empty());
+        QCOMPARE(QByteArray::fromStdString(textfile::JoinLines(second.Lines)), Bytes(dir + "expected.txt"));
+    }
+
+    void rewriteGolden_data() { AddCases("rewrite"); }
+    void rewriteGolden()
+    {
+        QFETCH(QString, dir);
+        std::string teamName;
+        const PlayerRows rows = ReadRows(dir + "rows.txt", teamName);
+        const std::vector<std::string> lines =
+            QFile::exists(dir + "input.txt")
+                ? RewritePlayersLines(textfile::ReadLines(dir + "input.txt"), teamName, rows, '/')
+                : NewTeamLines(teamName, rows);
+        QCOMPARE(QByteArray::fromStdString(textfile::JoinLines(lines)), Bytes(dir + "expected.txt"));
+    }
+
+    // Opening the editor on its own file and pressing OK again and again:
+    // after the first time (a kept player line carries one blank more after
+    // the weight) nothing changes; no blank piles up, no line moves or
+    // doubles.
+    void rewriteIsStable_data() { AddCases("rewrite"); }
+    void rewriteIsStable()
+    {
+        QFETCH(QString, dir);
+        auto shownRows = [](const std::vector<std::string>& lines) {  // as the editor shows the file
+            PlayerRows rows;
+            LineFields fields;
+            std::size_t r = 0;
+            for (const std::string& line : lines) {
+                if (ClassifyPlayersLine(fields, line) == PlayersLineKind::Player) {
+                    rows[r] = {fields[0], fields[1], fields[2]};
+                    r = std::min(r + 1, rows.size() - 1);
+                }
+            }
+            return rows;
+        };
+        std::string teamName;
+        ReadRows(dir + "rows.txt", teamName);
+        const std::vector<std::string> expected = textfile::ReadLines(dir + "expected.txt");
+        const std::vector<std::string> once = RewritePlayersLines(expected, teamName, shownRows(expected), '/');
+        QCOMPARE(once.size(), expected.size());
+        QCOMPARE(RewritePlayersLines(once, teamName, shownRows(once), '/'), once);
+    }
+
+    // How the main window's reader takes single lines.
+    void readerLines_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("teamLine");
+        QTest::addColumn<QString>("fields");  // fields 0 to 2 joined by "|"
+        const int setting = int(PlayersLineKind::Setting), comment = int(PlayersLineKind::Comment);
+        const int ignored = int(PlayersLineKind::Ignored), player = int(PlayersLineKind::Player);
+        QTest::newRow("team line") << QByteArray("TEAM = Tigers       ;TEAM NAME") << setting << true << "TEAM|Tigers|TEAM NAME";
+        QTest::newRow("team line, no blanks") << QByteArray("TEAM=Tigers") << setting << true << "TEAM|Tigers|";
+        QTest::newRow("lower-case team line") << QByteArray("team = Tigers") << setting << false << "team|Tigers|";
+        QTest::newRow("other setting") << QByteArray("Ann Smith = 7") << setting << false << "Ann Smith|7|";
+        QTest::newRow("star in front") << QByteArray("*Ann, 7, 52") << comment << false << "Ann|7|52";
+        QTest::newRow("star inside a name") << QByteArray("An*n, 7, 52") << comment << false << "Ann|7|52";
+        QTest::newRow("star at the end") << QByteArray("Ann, 7, 52 *") << comment << false << "Ann|7|52";
+        QTest::newRow("blanks around separators") << QByteArray("  Ann Smith ,  7 , 52  ") << player << false << "Ann Smith|7|52";
+        QTest::newRow("no blanks") << QByteArray("Ann Smith,7,52") << player << false << "Ann Smith|7|52";
+        QTest::newRow("semicolons") << QByteArray("Ann Smith;7;52") << player << false << "Ann Smith|7|52";
+        QTest::newRow("name only") << QByteArray("Ann Smith") << player << false << "Ann Smith||";
+        QTest::newRow("parentheses") << QByteArray("(Ann Smith), 7, 52") << player << false << "Ann Smith|7|52";
+        QTest::newRow("parenthesised suffix") << QByteArray("Smith (jnr), (8)") << player << false << "Smith jnr|8|";
+        QTest::newRow("tabs dropped") << QByteArray("\tBob\t,\t8") << player << false << "Bob|8|";
+        QTest::newRow("apostrophe kept") << QByteArray("O'Neil, 3") << player << false << "O'Neil|3|";
+        QTest::newRow("empty name field") << QByteArray("  , 9, 99") << ignored << false << "|9|99";
+        QTest::newRow("empty line") << QByteArray("") << ignored << false << "||";
+        QTest::newRow("only dropped characters") << QByteArray("(#!)") << ignored << false << "||";
+    }
+    void readerLines()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, kind);
+        QFETCH(bool, teamLine);
+        QFETCH(QString, fields);
+        LineFields split;
+        QCOMPARE(int(ClassifyPlayersLine(split, line.toStdString())), kind);
+        QCOMPARE(IsTeamLine(split, line.toStdString()), teamLine);
+        QCOMPARE(QString::fromStdString(split[0] + "|" + split[1] + "|" + split[2]), fields);
+    }
+
+    // The file changed after it was loaded: a result follows its player's
+    // name, never lands on another player, and a player whose line is gone
+    // is reported.
+    void saveAfterTheFileChanged()
+    {
+        std::string team;
+        PlayerRoster roster = LoadedRoster({"Ann, 1", "Bob, 2", "Cy, 3"}, team);
+        for (int k : {1, 2, 3}) {
+            RosterSlot& slot = roster.Slots[std::size_t(k - 1)];
+            slot.Score = IntToText(k) + ":1";
+            slot.Distance = "100";
+            slot.Vo2 = "20.00";
+            slot.Caption = slot.Name + " " + slot.Score;
+        }
+        const ResultsAppended saved = AppendRecordedResults({"Bob, 2", "Cy Old, 3", "Ann, 1"}, roster, "d/m/y");
+        const std::vector<std::string> expected{"Bob, 2,  d/m/y, 2:1 100 20.00", "Cy Old, 3",
+                                                "Ann, 1,  d/m/y, 1:1 100 20.00"};
+        QCOMPARE(saved.Lines, expected);
+        QCOMPARE(saved.Unmatched, std::vector<int>{3});
+    }
+
+    // Two players of one name: each result reaches its own player's line.
+    void samePlayerNameTwice()
+    {
+        std::string team;
+        PlayerRoster roster = LoadedRoster({"Ann, 1", "Ann, 2"}, team);
+        RosterSlot& second = roster.Slots[1];
+        second.Score = "4:0";
+        second.Distance = "420";
+        second.Vo2 = "29.50";
+        second.Caption = "Ann 4:0";
+        const std::vector<std::string> expected{"Ann, 1", "Ann, 2,  d, 4:0 420 29.50"};
+        QCOMPARE(AppendRecordedResults({"Ann, 1", "Ann, 2"}, roster, "d").Lines, expected);
+    }
+
+    void savedResultsTail_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::newRow("none") << QByteArray("Ann                      , 7 , 52 ") << QByteArray();
+        QTest::newRow("after the weight") << QByteArray("Ann, 7 , 52 ,  12.03.2026, 9:4 1520 45,20") << QByteArray(",  12.03.2026, 9:4 1520 45,20");
+        QTest::newRow("no weight") << QByteArray("Ann, 7,  12.03.2026, 9:4") << QByteArray(",  12.03.2026, 9:4");
+        QTest::newRow("no number or weight") << QByteArray("Ann,  12.03.2026, 9:4") << QByteArray(",  12.03.2026, 9:4");
+        QTest::newRow("a short field is no date") << QByteArray("Ann, .., 5, x") << QByteArray(", x");
+    }
+    void savedResultsTail()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, tail);
+        QCOMPARE(QByteArray::fromStdString(SavedResultsTail(line.toStdString(), '.')), tail);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlayersFile)
+#include "test_players_file.moc"

@@ -1,0 +1,91 @@
+// Team names: which names the editor accepts (they become part of a file
+// name), and how a players file's name gives the team's name.
+
+#include "teams/ansi_text.h"
+#include "teams/team_names.h"
+
+#include <QTest>
+
+class TestTeamNames : public QObject {
+    Q_OBJECT
+private slots:
+    void nameChecks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("problem");
+        const QString empty = TeamNameEmptyMessage, taken = TeamNameTakenMessage;
+        const QString unusable = TeamNameUnusableMessage, reserved = TeamNameReservedMessage;
+        QTest::newRow("plain") << "Under 16's" << QString();
+        QTest::newRow("dots inside a word") << "St. Mary's A.F.C" << QString();
+        QTest::newRow("Latin-1 letters") << QString::fromUtf8("Jägers Ø") << QString();
+        QTest::newRow("Windows-1252 extra") << QString::fromUtf8("Œuvre – €") << QString();
+        QTest::newRow("empty") << "" << empty;
+        QTest::newRow("another team") << "Lions" << taken;
+        QTest::newRow("another team, other case") << "LIONS" << taken;
+        QTest::newRow("the list's last entry") << "Add New Team" << reserved;
+        QTest::newRow("the list's last entry, other case") << "add new TEAM" << reserved;
+        QTest::newRow("slash") << "A/B" << unusable;
+        QTest::newRow("backslash") << "A\\B" << unusable;
+        QTest::newRow("parent folder") << ".." << unusable;
+        QTest::newRow("parent folder inside") << "a..b" << unusable;
+        QTest::newRow("colon") << "C:Team" << unusable;
+        for (const char c : {'*', '?', '"', '<', '>', '|'})
+            QTest::newRow(qPrintable(QString("character %1").arg(c))) << QString("Team%1").arg(c) << unusable;
+        QTest::newRow("tab") << "Team\tA" << unusable;
+        QTest::newRow("line feed") << "Team\nA" << unusable;
+        QTest::newRow("delete") << QString("Team") + QChar(0x7F) << unusable;
+        QTest::newRow("C1 control") << QString("Team") + QChar(0x81) << unusable;
+        QTest::newRow("outside Windows-1252") << QString::fromUtf8("Команда") << unusable;
+    }
+    void nameChecks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, problem);
+        QCOMPARE(TeamNameProblem(name, {"Lions", "Tigers"}), problem);
+    }
+
+    void teamOfFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<QString>("team");
+        QTest::newRow("written by the editor") << "TigersPlayers.txt" << true << "Tigers";
+        QTest::newRow("other case") << "lionsPLAYERS.TXT" << true << "lions";
+        QTest::newRow("no team name") << "Players.txt" << true << "";
+        QTest::newRow("PLAYERS anywhere") << "Old players list.txt" << true << "Old playe";
+        QTest::newRow("a script") << "Standard Beeptest Script.txt" << false << "Standard Beeptest";
+        QTest::newRow("not text") << "TigersPlayers.txt.bak" << false << "TigersPlay";
+    }
+    void teamOfFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, listed);
+        QFETCH(QString, team);
+        QCOMPARE(IsPlayersFileName(file), listed);
+        QCOMPARE(TeamNameOfFile(file), team);
+    }
+
+    void sortedWithoutRegardToCase()
+    {
+        QStringList names;
+        for (const QString& name : QStringList{"Tigers", "lions", "", "Bears", "LIONS", "zebras"})
+            names.insert(SortedTeamPosition(names, name), name);
+        QCOMPARE(names, QStringList({"", "Bears", "lions", "LIONS", "Tigers", "zebras"}));
+    }
+
+    void windows1252RoundTrip()
+    {
+        std::string all;
+        for (int b = 1; b < 256; ++b)
+            all.push_back(char(b));
+        const QString text = teamtext::FromAnsi(all);
+        QCOMPARE(text[0x80 - 1], QChar(0x20AC));
+        QCOMPARE(text[0x92 - 1], QChar(0x2019));
+        QCOMPARE(text[0xE9 - 1], QChar(0xE9));
+        QCOMPARE(teamtext::ToAnsi(text), all);
+        QCOMPARE(teamtext::ToAnsi(QString::fromUtf8("a\u0416b")), std::string("a?b"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTeamNames)
+#include "test_team_names.moc"
