@@ -44,11 +44,20 @@ QPen CanvasPen(const QColor& colour, int width)
     return pen;
 }
 
-void SetPen(QPainter& canvas, const QColor& colour, int width) { canvas.setPen(CanvasPen(colour, width)); }
+void SetPen(QPainter& canvas, const QColor& colour, int width)
+{
+    canvas.setPen(CanvasPen(colour, width));
+}
 
-void SetPenColour(QPainter& canvas, const QColor& colour) { SetPen(canvas, colour, canvas.pen().width()); }
+void SetPenColour(QPainter& canvas, const QColor& colour)
+{
+    SetPen(canvas, colour, canvas.pen().width());
+}
 
-void SetPenWidth(QPainter& canvas, int width) { SetPen(canvas, canvas.pen().color(), width); }
+void SetPenWidth(QPainter& canvas, int width)
+{
+    SetPen(canvas, canvas.pen().color(), width);
+}
 
 QString FromWindows1252(const std::string& bytes)
 {
@@ -90,7 +99,7 @@ std::vector<QPoint> SlantedPositions(int x, int y, int angle, int textWidth, int
         return positions;
     const int step = textWidth / charCount;
     const double slope = std::tan(double(angle) * std::numbers::pi / 180.0) * double(step);
-    const double dy = -std::nearbyint(slope);  // the default rounding mode takes halves to even
+    const double dy = -std::nearbyint(slope); // the default rounding mode takes halves to even
     constexpr double lowest = double(std::numeric_limits<int>::min());
     constexpr double highest = double(std::numeric_limits<int>::max());
     positions.reserve(std::size_t(charCount));
@@ -121,10 +130,10 @@ void DrawCell(QPainter& canvas, const QFontMetrics& metrics, int x, int y, const
     canvas.drawText(x, y + metrics.ascent(), text);
 }
 
-}  // namespace
+} // namespace
 
-void DrawTextAt(QPainter& canvas, const std::string& text, int x, int y, int angle, const QString& faceName,
-                int size, int /*ignored*/, QColor fontColour, QColor backgroundColour)
+void DrawTextAt(QPainter& canvas, const std::string& text, int x, int y, int angle, const QString& faceName, int size,
+                int /*ignored*/, QColor fontColour, QColor backgroundColour)
 {
     // Text is drawn with the pen, so the pen carries the font colour while
     // the text is drawn; the remembered pen and brush come back afterwards.
@@ -151,7 +160,10 @@ void DrawTextAt(QPainter& canvas, const std::string& text, int x, int y, int ang
     canvas.setBrush(rememberedBrush);
 }
 
-void DrawLineBetween(QPainter& canvas, int x1, int y1, int x2, int y2) { canvas.drawLine(x1, y1, x2, y2); }
+void DrawLineBetween(QPainter& canvas, int x1, int y1, int x2, int y2)
+{
+    canvas.drawLine(x1, y1, x2, y2);
+}
 
 void DrawBox(QPainter& canvas, int left, int top, int right, int bottom)
 {

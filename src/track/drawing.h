@@ -43,8 +43,8 @@ private:
 // lines have round ends and joins.
 QPen CanvasPen(const QColor& colour, int width);
 void SetPen(QPainter& canvas, const QColor& colour, int width);
-void SetPenColour(QPainter& canvas, const QColor& colour);  // keeps the width
-void SetPenWidth(QPainter& canvas, int width);              // keeps the colour
+void SetPenColour(QPainter& canvas, const QColor& colour); // keeps the width
+void SetPenWidth(QPainter& canvas, int width);             // keeps the colour
 
 // Windows-1252 bytes as text.
 QString FromWindows1252(const std::string& bytes);
@@ -66,8 +66,8 @@ std::vector<QPoint> SlantedPositions(int x, int y, int angle, int textWidth, int
 // A non-zero angle draws the characters one by one along the slant of
 // SlantedPositions. The painter's pen and brush are as before afterwards;
 // the font stays as set. `ignored` has no effect.
-void DrawTextAt(QPainter& canvas, const std::string& text, int x, int y, int angle, const QString& faceName,
-                int size, int ignored, QColor fontColour, QColor backgroundColour);
+void DrawTextAt(QPainter& canvas, const std::string& text, int x, int y, int angle, const QString& faceName, int size,
+                int ignored, QColor fontColour, QColor backgroundColour);
 
 // A line from (x1, y1) to (x2, y2) with the canvas's pen.
 void DrawLineBetween(QPainter& canvas, int x1, int y1, int x2, int y2);

@@ -36,7 +36,10 @@ void TForm1::BeepTestGraphics()
         ScheduleFramePass();
 }
 
-bool TForm1::FrameLoopRunning() const { return frameWait_ != FrameWait::None; }
+bool TForm1::FrameLoopRunning() const
+{
+    return frameWait_ != FrameWait::None;
+}
 
 void TForm1::FramePass()
 {

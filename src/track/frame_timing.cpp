@@ -20,9 +20,12 @@ double StageLapTime(const StageSchedule& schedule, int stage)
 
 namespace {
 
-bool UsableLapTime(double lapTime) { return std::isfinite(lapTime) && lapTime > 0.0; }
+bool UsableLapTime(double lapTime)
+{
+    return std::isfinite(lapTime) && lapTime > 0.0;
+}
 
-}  // namespace
+} // namespace
 
 bool FrameDue(double secondsSinceFrame, double lapTime)
 {
@@ -39,6 +42,6 @@ int NextPassDelay(double secondsSinceFrame, double lapTime)
 
 bool RestAtRightEnd(float totalLaps)
 {
-    const double laps = std::nearbyint(double(totalLaps));  // halves to even
+    const double laps = std::nearbyint(double(totalLaps)); // halves to even
     return std::isfinite(laps) && std::fmod(laps, 2.0) != 0.0;
 }

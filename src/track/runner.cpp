@@ -49,7 +49,7 @@ constexpr Offset Head{6, -52};
 // Beyond this many pixels a position is no place on any picture.
 constexpr double FarthestPosition = 1 << 20;
 
-}  // namespace
+} // namespace
 
 std::vector<RunnerSegment> RunnerSegments(int pose, int x, int y, int direction)
 {
@@ -92,7 +92,7 @@ std::optional<int> LapPosition(double lapElapsed, double lapTime, int trackLengt
     const double position = lapElapsed / lapTime * double(trackLength);
     if (!std::isfinite(position) || std::fabs(position) > FarthestPosition)
         return std::nullopt;
-    return int(std::nearbyint(position));  // the default rounding mode takes halves to even
+    return int(std::nearbyint(position)); // the default rounding mode takes halves to even
 }
 
 int RunnerXFor(int p, int direction, int paintBoxWidth)
@@ -103,12 +103,20 @@ int RunnerXFor(int p, int direction, int paintBoxWidth)
 int PreviousPose(int pose)
 {
     switch (pose) {
-    case 1: return 4;
-    case 2: return 1;
-    case 3: return 2;
-    case 4: return 3;
-    default: return 0;
+    case 1:
+        return 4;
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    case 4:
+        return 3;
+    default:
+        return 0;
     }
 }
 
-int NextPose(int pose) { return pose == 4 ? 1 : pose + 1; }
+int NextPose(int pose)
+{
+    return pose == 4 ? 1 : pose + 1;
+}
