@@ -1,0 +1,103 @@
+#pragma once
+// Shared set-up of the teams window tests: a program folder with players
+// files, the windows started offscreen, and what the coach would see.
+
+#include "platform/clock.h"
+#include "platform/glyph_button.h"
+#include "platform/message_box.h"
+#include "platform/sound_player.h"
+#include "shell/main_window.h"
+#include "support/program_folder.h"
+#include "teams/players_form.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QStringList>
+#include <QTimer>
+#include <QTest>
+#include <memory>
+
+namespace teamstest {
+
+// The players file of a team as the editor writes it (CR LF line ends).
+inline QByteArray PlayersFile(const QString& team, const QStringList& players)
+{
+    QByteArray text = "TEAM = " + team.toLatin1() + "       ;TEAM NAME\r\n\r\n\r\n";
+    for (const QString& player : players)
+        text += player.toLatin1() + "\r\n";
+    return text + "\r\n\r\n";
+}
+
+// The main window started in the program folder, with the other windows.
+struct Started {
+    std::unique_ptr<SoundRecorder> sounds = std::make_unique<SoundRecorder>();
+    std::unique_ptr<clock_source::ManualClock> clock = std::make_unique<clock_source::ManualClock>(3579545);
+    std::unique_ptr<TForm1> form;
+    TForm1* operator->() const { return form.get(); }
+    TForm1& operator*() const { return *form; }
+};
+
+inline Started Start()
+{
+    Started s;
+    ApplicationWindows windows = CreateApplicationWindows();
+    s.form.reset(windows.Form1);
+    windows.Form1->FormActivate();
+    return s;
+}
+
+inline QStringList ComboEntries(const QComboBox* combo)
+{
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i);
+    return entries;
+}
+
+// Captions of the player buttons that are shown, in slot order.
+inline QStringList ShownPlayers(const TForm1& f)
+{
+    QStringList captions;
+    for (TBitBtnWithColor* button : f.PlayerButtons) {
+        if (!button->isHidden())
+            captions << button->text();
+    }
+    return captions;
+}
+
+inline bool GlyphIs(const TBitBtnWithColor* button, const QString& path)
+{
+    const QImage expected(path);
+    return !expected.isNull() && button->HasGlyph() &&
+           button->Glyph().toImage().convertToFormat(QImage::Format_ARGB32) ==
+               expected.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Records a result on slot k as a click during a run would.
+inline void RecordOn(TForm1& f, int k, int stage, float lapInStage, float totalLaps, float vo2)
+{
+    f.Run.Running = true;
+    f.Run.Stage = stage;
+    f.Run.LapInStage = lapInStage;
+    f.Run.TotalLaps = totalLaps;
+    f.Run.Vo2Max = vo2;
+    f.BeepTestPlayerBitBtnClick(f.PlayerButtons[std::size_t(k - 1)]);
+}
+
+// The texts of the boxes shown so far.
+inline QStringList BoxTexts()
+{
+    QStringList texts;
+    for (const msgbox::Shown& shown : msgbox::History())
+        texts << shown.Title + ": " + shown.Text;
+    return texts;
+}
+
+// Runs body once the next modal window has opened (the editor's exec()).
+template <typename Body>
+void WhenModalOpens(Body body)
+{
+    QTimer::singleShot(0, [body] { body(); });
+}
+
+}  // namespace teamstest

@@ -1,0 +1,255 @@
+// The team list: which teams it shows, loading the selected team, the save
+// question at a change of team, "Add New Team" and deleting a team.
+
+#include "teams_fixture.h"
+
+#include "platform/text_file.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace teamstest;
+
+namespace {
+
+const QString SaveQuestion = "Confirmation: You have recorded new Beeptest Scores, do you wish to Save ?";
+
+// Three teams; the first (Ants) is loaded.
+void WriteThreeTeams(const testsupport::ProgramFolder& folder)
+{
+    folder.Write("AntsPlayers.txt", PlayersFile("Ants", {"Ann                      , 7 , 52 "}));
+    folder.Write("BeesPlayers.txt", PlayersFile("Bees", {"Bea                      , 8 , 60 "}));
+    folder.Write("CrowsPlayers.txt", PlayersFile("Crows", {"Cy                       , 9 , 70 "}));
+}
+
+}  // namespace
+
+class TestTeamList : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { testsupport::QuietPlatform(); }
+
+    void listedInOrderAndFirstTeamLoaded()
+    {
+        testsupport::ProgramFolder folder;
+        folder.Write("TigersPlayers.txt", PlayersFile("Tigers", {"Tom                      , 1 , 70 "}));
+        folder.Write("lionsPLAYERS.TXT", PlayersFile("Lions", {"Lea                      , 2 , 60 ",
+                                                                "Leo (jnr)                , 3 , 50 "}));
+        folder.Write("Players.txt", "");
+        folder.Write("TigersPlayers.txt.bak", "");
+        auto f = Start();
+        QCOMPARE(ComboEntries(f->TeamCombo), QStringList({"", "lions", "Tigers", "Add New Team"}));
+        QCOMPARE(f->TeamFiles, (std::vector<std::string>{"Players.txt", "lionsPLAYERS.TXT", "TigersPlayers.txt"}));
+        QCOMPARE(f->TeamCombo->currentIndex(), 0);
+        QCOMPARE(f->Roster.PlayersCount, 0);  // the empty "Players.txt"
+
+        f->TeamCombo->setCurrentIndex(1);
+        f->TeamComboChange();
+        QCOMPARE(ShownPlayers(*f), QStringList({"Lea", "Leo jnr"}));
+        QCOMPARE(f->PlayerButtons[1]->Hint(), QString("Leo jnr"));
+        QVERIFY(!f->PlayerButtons[1]->ShowHint());
+        QCOMPARE(f->Settings.TeamName, std::string("Lions"));
+        QCOMPARE(f->PreviousTeamIndex, 1);
+        QVERIFY(msgbox::History().empty());
+
+        // Every ".txt" entry of the folder is logged by name.
+        f->FormClose();
+        const QByteArray log = folder.Read("test.txt");
+        QVERIFY(log.contains("\r\nTigersPlayers.txt\r\n"));
+        QVERIFY(log.contains("\r\nStandard Beeptest Script.txt\r\n"));
+        QVERIFY(log.contains("\n\r\n\rReading Application Players.txt File\r\n   PlayersCount:1>Lea<>2<>60<\r\n"));
+    }
+
+    void noTeamGivesAnEmptyRoster()
+    {
+        testsupport::ProgramFolder folder;
+        auto f = Start();
+        QCOMPARE(ComboEntries(f->TeamCombo), QStringList({"Add New Team"}));
+        QCOMPARE(f->TeamCombo->currentIndex(), -1);
+        QCOMPARE(f->Roster.PlayersCount, 0);
+        QVERIFY(ShownPlayers(*f).isEmpty());
+        QVERIFY(msgbox::History().empty());
+        // Saving has nothing to write to and writes nothing.
+        f->SaveClick();
+        QVERIFY(msgbox::History().empty());
+    }
+
+    // The save question at a change of team, answered Yes, No or Cancel.
+    void changeWithUnsavedResults_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes") << int(msgbox::Answer::Yes);
+        QTest::newRow("No") << int(msgbox::Answer::No);
+        QTest::newRow("Cancel") << int(msgbox::Answer::Cancel);
+    }
+    void changeWithUnsavedResults()
+    {
+        QFETCH(int, answer);
+        testsupport::ProgramFolder folder;
+        WriteThreeTeams(folder);
+        const QByteArray antsBefore = folder.Read("AntsPlayers.txt");
+        auto f = Start();
+        RecordOn(*f, 1, 4, 0, 24, 26.61f);
+        QVERIFY(f->Roster.ScoresUnsaved);
+        f->Run.Running = false;
+
+        msgbox::ScriptAnswers({msgbox::Answer(answer)});
+        f->TeamCombo->setCurrentIndex(2);
+        f->TeamComboChange();
+        QCOMPARE(BoxTexts(), QStringList({SaveQuestion}));
+        QCOMPARE(msgbox::History()[0].Buttons, msgbox::Yes | msgbox::No | msgbox::Cancel);
+
+        const QByteArray ants = folder.Read("AntsPlayers.txt");
+        if (msgbox::Answer(answer) == msgbox::Answer::Cancel) {
+            QCOMPARE(f->TeamCombo->currentIndex(), 0);
+            QCOMPARE(ShownPlayers(*f), QStringList({"Ann 4:0"}));
+            QVERIFY(f->Roster.ScoresUnsaved);
+            QCOMPARE(ants, antsBefore);
+            return;
+        }
+        QCOMPARE(f->TeamCombo->currentIndex(), 2);
+        QCOMPARE(ShownPlayers(*f), QStringList({"Cy"}));
+        QVERIFY(!f->Roster.ScoresUnsaved);
+        QCOMPARE(f->PreviousTeamIndex, 2);
+        if (msgbox::Answer(answer) == msgbox::Answer::Yes) {
+            const QByteArray date = QByteArray::fromStdString(environment::FormatShortDate(QDate::currentDate()));
+            QVERIFY(ants.contains("Ann                      , 7 , 52 ,  " + date + ", 4:0 480 26.61\r\n"));
+            QCOMPARE(ants.size(), antsBefore.size() + 18 + date.size());
+        } else {
+            QCOMPARE(ants, antsBefore);
+        }
+        QCOMPARE(folder.Read("CrowsPlayers.txt"), PlayersFile("Crows", {"Cy                       , 9 , 70 "}));
+    }
+
+    // A team changed from the keyboard, without the list dropping down:
+    // the Yes answer still saves into the team whose results were recorded.
+    void keyboardChangeSavesIntoTheLoadedTeam()
+    {
+        testsupport::ProgramFolder folder;
+        WriteThreeTeams(folder);
+        auto f = Start();
+        QTest::keyClick(f->TeamCombo, Qt::Key_Down);  // to Bees, loaded at once
+        QCOMPARE(f->TeamCombo->currentIndex(), 1);
+        QCOMPARE(ShownPlayers(*f), QStringList({"Bea"}));
+        RecordOn(*f, 1, 3, 5, 21, 24.0f);
+        f->Run.Running = false;
+
+        msgbox::ScriptAnswers({msgbox::Answer::Yes});
+        QTest::keyClick(f->TeamCombo, Qt::Key_Down);  // to Crows
+        QCOMPARE(BoxTexts(), QStringList({SaveQuestion}));
+        QVERIFY(folder.Read("BeesPlayers.txt").contains(", 3:5 420 24.00\r\n"));
+        QVERIFY(!folder.Read("AntsPlayers.txt").contains(", 3:5"));
+        QCOMPARE(ShownPlayers(*f), QStringList({"Cy"}));
+    }
+
+    void dropDownRemembersTheSelection()
+    {
+        testsupport::ProgramFolder folder;
+        WriteThreeTeams(folder);
+        auto f = Start();
+        f->TeamCombo->setCurrentIndex(1);
+        f->TeamComboChange();
+        f->PreviousTeamIndex = 99;
+        f->TeamCombo->showPopup();
+        QCOMPARE(f->PreviousTeamIndex, 1);
+        f->TeamCombo->hidePopup();
+    }
+
+    // "Add New Team" with unsaved results: Yes saves them into the previous
+    // team before the editor opens; OK writes the new team and loads it.
+    void addNewTeam()
+    {
+        testsupport::ProgramFolder folder;
+        WriteThreeTeams(folder);
+        auto f = Start();
+        RecordOn(*f, 1, 2, 1, 8, 20.5f);
+        f->Run.Running = false;
+        msgbox::ScriptAnswers({msgbox::Answer::Yes});
+        bool savedBeforeEditor = false, newTeamMode = false;
+        WhenModalOpens([&] {
+            savedBeforeEditor = folder.Read("AntsPlayers.txt").contains(", 2:1 160 20.50\r\n");
+            newTeamMode = f->NewTeamMode;
+            TPlayersForm* editor = f->PlayersForm;
+            QVERIFY(editor->TeamEdit->text().isEmpty() && editor->PlayersEdit[0]->text().isEmpty());
+            editor->TeamEdit->setText("Doves");
+            editor->PlayersEdit[0]->setText("Dot");
+            editor->NoEdit[0]->setText("4");
+            editor->WeightEdit[0]->setText("58");
+            editor->OKBtn->click();
+        });
+        f->TeamCombo->setCurrentIndex(3);
+        f->TeamComboChange();
+        QVERIFY(savedBeforeEditor);
+        QVERIFY(newTeamMode);
+        QVERIFY(!f->NewTeamMode);
+        QVERIFY(f->RepaintRequested);
+        QCOMPARE(folder.Read("DovesPlayers.txt"), PlayersFile("Doves", {"Dot                      , 4 , 58 "}));
+        QCOMPARE(ComboEntries(f->TeamCombo), QStringList({"Ants", "Bees", "Crows", "Doves", "Add New Team"}));
+        QCOMPARE(f->TeamCombo->currentText(), QString("Doves"));
+        QCOMPARE(ShownPlayers(*f), QStringList({"Dot"}));
+        QCOMPARE(f->Settings.TeamName, std::string("Doves"));
+    }
+
+    // Cancel in the editor opened by "Add New Team" goes back to the team
+    // that was loaded.
+    void addNewTeamCancelled()
+    {
+        testsupport::ProgramFolder folder;
+        WriteThreeTeams(folder);
+        auto f = Start();
+        f->TeamCombo->setCurrentIndex(1);
+        f->TeamComboChange();
+        WhenModalOpens([&] { f->PlayersForm->CancelBtn->click(); });
+        f->TeamCombo->setCurrentIndex(3);
+        f->TeamComboChange();
+        QVERIFY(!f->NewTeamMode);
+        QCOMPARE(f->TeamCombo->currentIndex(), 1);
+        QCOMPARE(ShownPlayers(*f), QStringList({"Bea"}));
+        QCOMPARE(ComboEntries(f->TeamCombo).size(), 4);
+    }
+
+    void deleteTeam()
+    {
+        testsupport::ProgramFolder folder;
+        WriteThreeTeams(folder);
+        auto f = Start();
+        f->TeamCombo->setCurrentIndex(1);
+        f->TeamComboChange();
+
+        msgbox::ScriptAnswers({msgbox::Answer::Cancel});
+        f->DeleteTeamButtonClick();
+        QCOMPARE(BoxTexts(), QStringList({"Confirmation: Are you sure you want to delete this team?"}));
+        QCOMPARE(msgbox::History()[0].Buttons, msgbox::Ok | msgbox::Cancel);
+        QVERIFY(QFile::exists(folder.File("BeesPlayers.txt")));
+
+        msgbox::ClearHistory();
+        msgbox::ScriptAnswers({msgbox::Answer::Ok});
+        f->DeleteTeamButtonClick();
+        QVERIFY(!QFile::exists(folder.File("BeesPlayers.txt")));
+        QCOMPARE(ComboEntries(f->TeamCombo), QStringList({"Ants", "Crows", "Add New Team"}));
+        QCOMPARE(f->TeamCombo->currentIndex(), 0);
+        QCOMPARE(ShownPlayers(*f), QStringList({"Ann"}));
+
+        // A file that is already gone is reported, not passed over.
+        msgbox::ClearHistory();
+        folder.Remove("AntsPlayers.txt");
+        msgbox::ScriptAnswers({msgbox::Answer::Ok});
+        f->DeleteTeamButton->click();
+        QCOMPARE(msgbox::History().size(), std::size_t(2));
+        QCOMPARE(msgbox::History()[1].IconKind, msgbox::Icon::Error);
+        QVERIFY(msgbox::History()[1].Text.startsWith("File not found"));
+
+        // The last team is never deleted.
+        folder.Write("AntsPlayers.txt", PlayersFile("Ants", {}));
+        folder.Remove("CrowsPlayers.txt");
+        f->InitialiseTeamCombo();
+        msgbox::ClearHistory();
+        f->DeleteTeamButtonClick();
+        QCOMPARE(BoxTexts(), QStringList({"Error: Cannot delete the last team"}));
+        QVERIFY(QFile::exists(folder.File("AntsPlayers.txt")));
+    }
+};
+
+QTEST_MAIN(TestTeamList)
+#include "test_team_list.moc"
