@@ -1,6 +1,7 @@
 #pragma once
 // A widget that plays an uncompressed AVI clip, silently, once per start.
 
+#include <QImage>
 #include <QWidget>
 
 class ClipPlayer : public QWidget {
@@ -19,6 +20,9 @@ public:
     void SetActive(bool active);
     bool Active() const;
     int FrameCount() const;
+    // The frame shown now, and any frame of the clip (empty when out of range).
+    int CurrentFrame() const;
+    QImage Frame(int index) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,8 +4,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class SoundPlayer : public QObject {
     Q_OBJECT
@@ -26,3 +28,35 @@ void SetSoundPlayerFactory(std::function<SoundPlayer*(QObject*)> factory);
 
 // The fallback signal when a sound cannot start: a 1000 Hz tone of 200 ms.
 void FallbackTone();
+// Replaces the fallback tone (tests); an empty function restores it.
+void SetFallbackToneHook(std::function<void()> hook);
+
+// ---- recording fake for tests ------------------------------------------------
+
+// What a recording player saw, in order, over all channels.
+struct SoundEvent {
+    enum Kind { Opened, Played, Tone };
+    Kind What = Opened;
+    QString Channel;  // the player's object name ("MediaPlayer1"); empty for Tone
+    QString Path;     // the file opened or played; empty for Tone
+};
+
+// Installs recording players and a recording fallback tone for as long as it
+// lives. Opening a file whose name (without folder) is in FailOpen throws
+// IoError; Play() returns PlayStarts.
+class SoundRecorder {
+public:
+    SoundRecorder();
+    ~SoundRecorder();
+    SoundRecorder(const SoundRecorder&) = delete;
+    SoundRecorder& operator=(const SoundRecorder&) = delete;
+
+    std::vector<SoundEvent> Events;
+    QStringList FailOpen;
+    bool PlayStarts = true;
+
+    // File names (without folder) played on a channel, in order.
+    QStringList Played(const QString& channel) const;
+    int ToneCount() const;
+    void Clear() { Events.clear(); }
+};

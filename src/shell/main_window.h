@@ -7,6 +7,7 @@
 #include "definitions/line_fields.h"
 #include "definitions/script_settings.h"
 #include "definitions/stage_schedule.h"
+#include "run/beep_clock.h"
 #include "run/run_state.h"
 #include "shell/diagnostic_log.h"
 #include "teams/player_roster.h"
@@ -114,6 +115,8 @@ public:
     void PausePlayClick();
 
     RunState Run;
+    // BeepTimer's schedule: its interval and the absolute moment of each beep.
+    BeepClock Beeps;
 
     // ---- track: picture, runner, frame loop --------------------------------
     void PaintBox1Paint();
@@ -186,6 +189,23 @@ private:
 
     // ---- private state of the subsystems (each keeps to its own block) ----
     // run:
+    bool RefuseRun();
+    void ResetRun();
+    void StartRun();
+    void StopRun();
+    void EndRunByItself();
+    void RestoreIdleControls();
+    void SetTakingPartGlyphs(const char* fileName);
+    void DrawBeepTexts();
+    void FreezeRest();
+    void ResumeRest();
+    void ReportSoundError(const QString& text);
+    bool soundErrorReported_ = false;       // a sound failure was reported in this run
+    std::int64_t restEndsAt_ = 0;           // counter value when the rest ends
+    std::int64_t exitCueAt_ = 0;            // counter value of the pending exit cue
+    bool exitCuePending_ = false;
+    std::int64_t frozenRestLeft_ = -1;      // counter ticks of a paused rest; -1: none
+    std::int64_t frozenExitCueLeft_ = -1;   // the same for its exit cue
     // track:
     enum class FrameWait { None, NextPass, Rest, Pause };
     FrameWait frameWait_ = FrameWait::None;  // None: no frame loop

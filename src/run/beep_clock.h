@@ -1,0 +1,53 @@
+#pragma once
+// Drives the beep timer on an absolute schedule. The timer behaves as a
+// periodic timer whose interval is the lap time in whole milliseconds, but
+// each beep is aimed at its ideal moment: the moment the period started plus
+// the exact lap times since, so neither the timer's millisecond steps nor the
+// time a handler takes ever add up over a run.
+//
+// "This moment", from which a changed interval restarts the period, is the
+// ideal moment of the beep being handled, or the moment the timer was
+// enabled when no beep has come since.
+
+#include <QtGlobal>
+#include <cstdint>
+
+class QTimer;
+
+class BeepClock {
+public:
+    // Takes over the timer (single shot, precise); the caller keeps it.
+    void Attach(QTimer* timer);
+
+    // The lap interval in milliseconds: the nearest integer to 1000 x the lap
+    // time, halves to even.
+    int Interval() const { return interval_; }
+    // Sets the lap time (seconds, finite and positive). While enabled, an
+    // interval that differs from the current one restarts the period from
+    // this moment; an equal one leaves the running period alone.
+    void SetLapTime(float lapTime);
+
+    // Starts the period now; nothing when already enabled.
+    void Enable();
+    void Disable();
+    bool Enabled() const;
+
+    // Called first by every beep: this beep's ideal moment becomes "this
+    // moment" and the next beep is aimed one lap later.
+    void Tick();
+
+    // Counter value of the ideal moment of the last beep (or of the enable).
+    std::int64_t ReferenceTicks() const { return reference_; }
+    // Counter value the next beep is aimed at.
+    std::int64_t NextTicks() const { return next_; }
+
+private:
+    void Arm();
+
+    QTimer* timer_ = nullptr;
+    bool enabled_ = false;
+    int interval_ = 1000;
+    double lapSeconds_ = 1.0;
+    std::int64_t reference_ = 0;
+    std::int64_t next_ = 0;
+};
