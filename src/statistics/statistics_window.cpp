@@ -1,11 +1,13 @@
 #include "statistics/statistics_window.h"
 
+#include "shell/main_window.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(TForm1* owner) : owner_(owner)
+TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(TForm1* owner) : QDialog(owner), owner_(owner)
 {
     setWindowTitle("Player Statistics");
     setModal(true);
