@@ -85,6 +85,8 @@ void TBitBtnWithColor::paintEvent(QPaintEvent*)
     option.icon = QIcon();
     option.palette.setColor(QPalette::Button, face_);
     painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    // The face in its own colour, flat, inside the style's frame.
+    painter.fillRect(rect().adjusted(2, 2, -2, -2), isDown() ? face_.darker(110) : face_);
 
     // Caption and glyph side by side, centred as a pair, glyph on the right.
     const QRect area = rect().adjusted(3, 3, -3, -3);
