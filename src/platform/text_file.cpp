@@ -152,7 +152,9 @@ void WriteComplete(QSaveFile& file, const QString& path, const std::string& cont
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         throw IoError(OpenErrorText(path, true), Local(path));
-    if (file.write(content.data(), qint64(content.size())) != qint64(content.size())) {
+    // QSaveFile::commit() does not look at a failure of its final flush
+    // (Qt 6.4): flush here, so a short write never replaces the old file.
+    if (file.write(content.data(), qint64(content.size())) != qint64(content.size()) || !file.flush()) {
         file.cancelWriting();
         throw IoError("Disk full", Local(path));
     }
