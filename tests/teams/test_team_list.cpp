@@ -191,8 +191,8 @@ private slots:
         QCOMPARE(f->Settings.TeamName, std::string("Doves"));
     }
 
-    // Cancel in the editor opened by "Add New Team" goes back to the team
-    // that was loaded.
+    // Cancelling the editor opened by "Add New Team" (here by Escape) goes
+    // back to the team that was loaded.
     void addNewTeamCancelled()
     {
         testsupport::ProgramFolder folder;
@@ -200,7 +200,7 @@ private slots:
         auto f = Start();
         f->TeamCombo->setCurrentIndex(1);
         f->TeamComboChange();
-        WhenModalOpens([&] { f->PlayersForm->CancelBtn->click(); });
+        WhenModalOpens([&] { QTest::keyClick(f->PlayersForm, Qt::Key_Escape); });
         f->TeamCombo->setCurrentIndex(3);
         f->TeamComboChange();
         QVERIFY(!f->NewTeamMode);
