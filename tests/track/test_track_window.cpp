@@ -180,13 +180,27 @@ private slots:
         t.Lapping(9.0f);
         f.Run.LapElapsed = 4.5f;
         const QImage clean = t.EndLinesOnly();
-        void (TForm1::*draw[])() = {&TForm1::DrawRunner1, &TForm1::DrawRunner2, &TForm1::DrawRunner3,
-                                    &TForm1::DrawRunner4};
+        const auto draw = [&f](int pose) {
+            switch (pose) {
+            case 1:
+                f.DrawRunner1();
+                break;
+            case 2:
+                f.DrawRunner2();
+                break;
+            case 3:
+                f.DrawRunner3();
+                break;
+            case 4:
+                f.DrawRunner4();
+                break;
+            }
+        };
         // RunnerPose names the pose to draw next; the one before it is shown.
         const int shown[] = {4, 1, 2, 3};
         for (int pose = 1; pose <= 4; ++pose) {
             t.EndLinesOnly();
-            (f.*draw[shown[pose - 1] - 1])();
+            draw(shown[pose - 1]);
             QVERIFY(f.TrackPicture != clean);
             f.Run.RunnerPose = pose;
             f.RuboutLastRunner();
