@@ -196,7 +196,6 @@ private:
     void EndRunByItself();
     void RestoreIdleControls();
     void SetTakingPartGlyphs(const char* fileName);
-    void DrawBeepTexts();
     void FreezeRest();
     void ResumeRest();
     void ReportSoundError(const QString& text);
