@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -38,14 +39,18 @@ void BeepClock::SetLapTime(float lapTime)
     if (!LapTimeUsable(lapTime))
         return;
     const int interval = int(numtext::RoundHalfEven(1000.0 * double(lapTime)));
-    lapSeconds_ = double(lapTime);
-    if (interval == interval_)
+    const double previous = std::exchange(lapSeconds_, double(lapTime));
+    if (interval == interval_) {
+        // The beep already aimed stays; the laps after it take the new time.
+        if (enabled_ && previous != lapSeconds_) {
+            anchor_ = next_;
+            elapsed_ = -lapSeconds_;
+        }
         return;
-    interval_ = interval;
-    if (enabled_) {
-        next_ = reference_ + SecondsToTicks(lapSeconds_);
-        Arm();
     }
+    interval_ = interval;
+    if (enabled_)
+        Restart(reference_);
 }
 
 void BeepClock::Enable()
@@ -53,9 +58,7 @@ void BeepClock::Enable()
     if (Enabled())
         return;
     enabled_ = true;
-    reference_ = clock_source::Now();
-    next_ = reference_ + SecondsToTicks(lapSeconds_);
-    Arm();
+    Restart(clock_source::Now());
 }
 
 void BeepClock::Disable()
@@ -72,13 +75,26 @@ void BeepClock::Tick()
     if (!enabled_)
         return;
     const std::int64_t now = clock_source::Now();
-    const std::int64_t lap = SecondsToTicks(lapSeconds_);
-    reference_ = next_;
     // A beep more than a lap late (the machine slept): start afresh from now
     // rather than fire the missed beeps in a burst.
-    if (now - reference_ > lap)
-        reference_ = now;
-    next_ = reference_ + lap;
+    if (now - next_ > SecondsToTicks(lapSeconds_)) {
+        Restart(now);
+        return;
+    }
+    elapsed_ += lapSeconds_;
+    reference_ = next_;
+    next_ = anchor_ + SecondsToTicks(elapsed_ + lapSeconds_);
+    Arm();
+}
+
+// The period starts at from: the next beep one lap later. The sum of lap
+// times is kept in seconds from the anchor, so no rounding adds up.
+void BeepClock::Restart(std::int64_t from)
+{
+    anchor_ = from;
+    elapsed_ = 0.0;
+    reference_ = from;
+    next_ = anchor_ + SecondsToTicks(lapSeconds_);
     Arm();
 }
 

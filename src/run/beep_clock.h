@@ -42,12 +42,15 @@ public:
     std::int64_t NextTicks() const { return next_; }
 
 private:
+    void Restart(std::int64_t from);
     void Arm();
 
     QTimer* timer_ = nullptr;
     bool enabled_ = false;
     int interval_ = 1000;
     double lapSeconds_ = 1.0;
+    std::int64_t anchor_ = 0;  // counter value where the period started
+    double elapsed_ = 0.0;     // exact seconds from the anchor to the reference
     std::int64_t reference_ = 0;
     std::int64_t next_ = 0;
 };

@@ -1,0 +1,108 @@
+// The beep timer's schedule: every beep aimed at the start of the period plus
+// the exact lap times since, interval changes restarting from the ideal
+// moment of the beep in hand, and no burst after a long stall.
+
+#include "platform/clock.h"
+#include "run/beep_clock.h"
+
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+constexpr std::int64_t Frequency = 1000000000;  // nanoseconds, as the real counter
+}
+
+class TestBeepClock : public QObject {
+    Q_OBJECT
+private slots:
+    // 200 laps of 7.5789475 s, each beep handled 3 ms late: the 200th beep is
+    // still aimed at 200 lap times after the start, to the nanosecond.
+    void noErrorAddsUp()
+    {
+        clock_source::ManualClock clock(Frequency);
+        clock.Advance(123456789);
+        QTimer timer;
+        BeepClock beeps;
+        beeps.Attach(&timer);
+        beeps.SetLapTime(7.5789475f);
+        QCOMPARE(beeps.Interval(), 7579);
+        beeps.Enable();
+        const std::int64_t start = clock.Ticks();
+        const double lap = double(7.5789475f);
+        for (int n = 1; n <= 200; ++n) {
+            clock.Advance(beeps.NextTicks() - clock.Ticks() + 3000000);
+            beeps.Tick();
+            QCOMPARE(beeps.ReferenceTicks(), start + std::llround(n * lap * 1e9));
+        }
+        QCOMPARE(beeps.NextTicks(), start + std::llround(201 * lap * 1e9));
+        // The timer is aimed at the next beep, on the millisecond below it.
+        QVERIFY(timer.isActive());
+        QCOMPARE(timer.interval(), int((beeps.NextTicks() - clock.Ticks()) / 1000000));
+    }
+
+    // A changed interval restarts the period from the ideal moment of the
+    // beep being handled; an equal one keeps the beep already aimed.
+    void intervalChanges()
+    {
+        clock_source::ManualClock clock(Frequency);
+        QTimer timer;
+        BeepClock beeps;
+        beeps.Attach(&timer);
+        beeps.SetLapTime(9.0f);
+        beeps.Enable();
+        clock.AdvanceSeconds(9.004);
+        beeps.Tick();
+        QCOMPARE(beeps.ReferenceTicks(), 9 * Frequency);
+        beeps.SetLapTime(8.0f);
+        QCOMPARE(beeps.Interval(), 8000);
+        QCOMPARE(beeps.NextTicks(), 17 * Frequency);
+
+        beeps.SetLapTime(8.0002f);
+        QCOMPARE(beeps.Interval(), 8000);
+        QCOMPARE(beeps.NextTicks(), 17 * Frequency);
+        clock.AdvanceSeconds(8.0);
+        beeps.Tick();
+        QCOMPARE(beeps.NextTicks(), 17 * Frequency + std::llround(double(8.0002f) * 1e9));
+    }
+
+    // After a stall of more than a lap the schedule starts afresh from now.
+    void aLongStallDoesNotBurst()
+    {
+        clock_source::ManualClock clock(Frequency);
+        QTimer timer;
+        BeepClock beeps;
+        beeps.Attach(&timer);
+        beeps.SetLapTime(4.0f);
+        beeps.Enable();
+        clock.AdvanceSeconds(30);
+        beeps.Tick();
+        QCOMPARE(beeps.NextTicks(), clock.Ticks() + 4 * Frequency);
+    }
+
+    // Enabling an enabled timer changes nothing; a disabled one is not armed
+    // again by a tick; a lap time a timer cannot take is not used.
+    void enableAndDisable()
+    {
+        clock_source::ManualClock clock(Frequency);
+        QTimer timer;
+        BeepClock beeps;
+        beeps.Attach(&timer);
+        beeps.SetLapTime(9.0f);
+        beeps.Enable();
+        clock.AdvanceSeconds(2);
+        beeps.Enable();
+        QCOMPARE(beeps.NextTicks(), 9 * Frequency);
+        beeps.Disable();
+        QVERIFY(!beeps.Enabled());
+        beeps.Tick();
+        QVERIFY(!timer.isActive());
+        for (float unusable : {0.0f, -4.0f, INFINITY, NAN, 0.0004f, 1e30f}) {
+            beeps.SetLapTime(unusable);
+            QCOMPARE(beeps.Interval(), 9000);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBeepClock)
+#include "test_beep_clock.moc"
