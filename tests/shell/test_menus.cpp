@@ -1,3 +1,4 @@
+#include "platform/message_box.h"
 #include "platform/shell_opener.h"
 #include "shell/information_window.h"
 #include "shell/main_window.h"
@@ -71,6 +72,69 @@ private slots:
         QVERIFY(!f->StatisticsWindow->isVisible());
     }
 
+    void editPlayersOffersToSaveFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("editorOpens");
+        QTest::addColumn<bool>("stillUnsaved");
+        QTest::newRow("Cancel keeps the results") << int(msgbox::Answer::Cancel) << false << true;
+        QTest::newRow("No drops them") << int(msgbox::Answer::No) << true << false;
+        QTest::newRow("Yes saves them") << int(msgbox::Answer::Yes) << true << false;
+    }
+    void editPlayersOffersToSaveFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, editorOpens);
+        QFETCH(bool, stillUnsaved);
+        testsupport::ProgramFolder folder;
+        folder.Write("TigersPlayers.txt", "TEAM = Tigers       ;TEAM NAME\r\n\r\n\r\nAnn Smith                , 7 , 52 \r\n");
+        std::unique_ptr<TForm1> f(CreateApplicationWindows().Form1);
+        f->FormActivate();
+        f->show();
+        f->Roster.Slots[0].Caption = "Ann Smith 3:5";
+        f->Roster.Slots[0].Score = "3:5";
+        f->Roster.Slots[0].Distance = "460";
+        f->Roster.Slots[0].Vo2 = "26.70";
+        f->Roster.ScoresUnsaved = true;
+        msgbox::ClearHistory();
+        msgbox::ScriptAnswers({msgbox::Answer(answer)});
+        auto opened = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [opened] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                *opened = true;
+                modal->close();
+            }
+        });
+        f->EditStaffFile1Click();
+        QCoreApplication::processEvents();
+        QCOMPARE(msgbox::History().size(), std::size_t(1));
+        QCOMPARE(msgbox::History()[0].Text, QString("You have recorded new Beeptest Scores, do you wish to Save ?"));
+        QCOMPARE(*opened, editorOpens);
+        QCOMPARE(f->Roster.ScoresUnsaved, stillUnsaved);
+        QCOMPARE(folder.Read("TigersPlayers.txt").contains("3:5 460 26.70"), answer == int(msgbox::Answer::Yes));
+        if (!editorOpens)
+            QCOMPARE(QString::fromStdString(f->Roster.Slots[0].Caption), QString("Ann Smith 3:5"));
+    }
+
+    void exitCancelledKeepsRunning()
+    {
+        testsupport::ProgramFolder folder;
+        std::unique_ptr<TForm1> f(CreateApplicationWindows().Form1);
+        f->FormActivate();
+        f->show();
+        f->Roster.ScoresUnsaved = true;
+        msgbox::ScriptAnswers({msgbox::Answer::Cancel});
+        f->Exit1Click();
+        QVERIFY(f->isVisible());
+        QVERIFY(f->Roster.ScoresUnsaved);
+        QVERIFY(LogIsOpen(f->Log));
+        f->Roster.ScoresUnsaved = false;
+        f->close();
+        const QByteArray log = folder.Read("test.txt");
+        QCOMPARE(log.count("INTO Exit1Click"), 1);
+        QVERIFY(log.endsWith("Closing BeepTest\r\n"));
+    }
+
     void helpDocument()
     {
         testsupport::ProgramFolder folder;
@@ -99,9 +163,11 @@ private slots:
             QVERIFY(!t->isActive());
         const QByteArray log = folder.Read("test.txt");
         const qsizetype exit = log.indexOf("\n\r\n\rINTO Exit1Click\r\n");
+        const qsizetype query = log.indexOf("\n\r\n\rINTO FormCloseQuery\r\n");
         const qsizetype closing = log.indexOf("\n\r\n\rClosing BeepTest\r\n");
         QVERIFY(exit > 0);
-        QVERIFY(closing > exit);
+        QVERIFY(query > exit);
+        QVERIFY(closing > query);
         QVERIFY(log.endsWith("Closing BeepTest\r\n"));
     }
 };
