@@ -8,7 +8,7 @@
 #include "platform/glyph_button.h"
 #include "platform/message_box.h"
 #include "platform/number_text.h"
-#include "teams/ansi_text.h"
+#include "platform/ansi_text.h"
 
 #include <algorithm>
 
@@ -55,7 +55,7 @@ void TForm1::BeepTestPlayerBitBtnClick(TBitBtnWithColor* button)
     RosterSlot& slot = Roster.Slots[std::size_t(found - PlayerButtons.begin())];
     slot.Score = IntToText(Run.Stage) + ":" + IntToText(numtext::RoundHalfEven(Run.LapInStage));
     slot.Caption = slot.Name + " " + slot.Score;
-    button->setText(teamtext::FromAnsi(slot.Caption));
+    button->setText(ansi::FromAnsi(slot.Caption));
     Roster.ScoresUnsaved = true;
     slot.Distance = IntToText(numtext::RoundHalfEven(double(Run.TotalLaps) * double(Settings.LapDistance)));
     slot.Vo2 = Vo2MaxFixed(Run.Vo2Max);

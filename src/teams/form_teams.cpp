@@ -8,7 +8,7 @@
 #include "platform/glyph_button.h"
 #include "platform/message_box.h"
 #include "platform/text_file.h"
-#include "teams/ansi_text.h"
+#include "platform/ansi_text.h"
 #include "teams/players_file.h"
 #include "teams/players_form.h"
 #include "teams/team_names.h"
@@ -83,7 +83,7 @@ void TForm1::InitialiseTeamCombo()
     TeamFiles.clear();
     QStringList names;
     for (const QString& fileName : textfile::ListEntries(ProgramFolder, ".txt")) {
-        LogLine(Log, teamtext::ToAnsi(fileName));
+        LogLine(Log, ansi::ToAnsi(fileName));
         if (!IsPlayersFileName(fileName))
             continue;
         const QString team = TeamNameOfFile(fileName);
@@ -156,8 +156,8 @@ void TForm1::Read_PlayersFile()
     LoadRoster(Roster, Settings.TeamName, Fields, Log, lines);
     for (int k = 0; k < RosterSize; ++k) {
         const RosterSlot& slot = Roster.Slots[std::size_t(k)];
-        PlayerButtons[std::size_t(k)]->setText(teamtext::FromAnsi(slot.Caption));
-        PlayerButtons[std::size_t(k)]->SetHint(teamtext::FromAnsi(slot.Name));
+        PlayerButtons[std::size_t(k)]->setText(ansi::FromAnsi(slot.Caption));
+        PlayerButtons[std::size_t(k)]->SetHint(ansi::FromAnsi(slot.Name));
         PlayerButtons[std::size_t(k)]->SetShowHint(false);
     }
     LayoutPlayerButtons();
@@ -178,7 +178,7 @@ void TForm1::UpdatePlayersScores()
     if (!saved.Unmatched.empty()) {
         QString names;
         for (const int k : saved.Unmatched)
-            names += "\r" + teamtext::FromAnsi(Roster.Slots[std::size_t(k - 1)].Name);
+            names += "\r" + ansi::FromAnsi(Roster.Slots[std::size_t(k - 1)].Name);
         msgbox::Error(this, "The results of these players were not saved: their lines are no longer in the "
                             "team's file." + names);
     }

@@ -7,7 +7,7 @@
 #include "platform/message_box.h"
 #include "platform/text_file.h"
 #include "shell/main_window.h"
-#include "teams/ansi_text.h"
+#include "platform/ansi_text.h"
 #include "teams/players_file.h"
 #include "teams/team_names.h"
 #include "teams/team_selection.h"
@@ -153,7 +153,7 @@ void TPlayersForm::FormActivate()
 
 void TPlayersForm::InitialisePlayersForm()
 {
-    TeamEdit->setText(teamtext::FromAnsi(owner_->Settings.TeamName));
+    TeamEdit->setText(ansi::FromAnsi(owner_->Settings.TeamName));
     for (int i = 0; i < RosterSize; ++i) {
         PlayersEdit[std::size_t(i)]->clear();
         NoEdit[std::size_t(i)]->clear();
@@ -168,9 +168,9 @@ void TPlayersForm::InitialisePlayersForm()
         if (ClassifyPlayersLine(fields, line) != PlayersLineKind::Player)
             continue;
         const auto i = std::size_t(r - 1);
-        PlayersEdit[i]->setText(teamtext::FromAnsi(fields[0]));
-        NoEdit[i]->setText(teamtext::FromAnsi(fields[1]));
-        WeightEdit[i]->setText(teamtext::FromAnsi(fields[2]));
+        PlayersEdit[i]->setText(ansi::FromAnsi(fields[0]));
+        NoEdit[i]->setText(ansi::FromAnsi(fields[1]));
+        WeightEdit[i]->setText(ansi::FromAnsi(fields[2]));
         LogWrite(owner_->Log, "   PlayersCount:" + IntToText(r));
         for (std::size_t f = 0; f < fields.Count(); ++f)
             LogWrite(owner_->Log, ">" + fields[f] + "<");
@@ -184,9 +184,9 @@ PlayerRows TPlayersForm::Rows() const
 {
     PlayerRows rows;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i].Name = teamtext::ToAnsi(PlayersEdit[i]->text());
-        rows[i].Number = teamtext::ToAnsi(NoEdit[i]->text());
-        rows[i].Weight = teamtext::ToAnsi(WeightEdit[i]->text());
+        rows[i].Name = ansi::ToAnsi(PlayersEdit[i]->text());
+        rows[i].Number = ansi::ToAnsi(NoEdit[i]->text());
+        rows[i].Weight = ansi::ToAnsi(WeightEdit[i]->text());
     }
     return rows;
 }
@@ -214,7 +214,7 @@ void TPlayersForm::OKBtnClick()
         const QString path = owner_->ProgramFolder + fileName;
         if (textfile::Exists(path))
             throw IoError("File exists", QDir::toNativeSeparators(path).toStdString());
-        textfile::SafeReplace(path, textfile::JoinLines(NewTeamLines(teamtext::ToAnsi(name), Rows())));
+        textfile::SafeReplace(path, textfile::JoinLines(NewTeamLines(ansi::ToAnsi(name), Rows())));
         owner_->InitialiseTeamCombo();
         SelectTeam(*owner_, fileName, name);
         owner_->NewTeamMode = false;
@@ -234,7 +234,7 @@ void TPlayersForm::UpdatePlayersFile()
         throw IoError("File not found");
     const QString oldPath = TeamFilePath(*owner_, team);
     const std::vector<std::string> lines =
-        RewritePlayersLines(textfile::ReadLines(oldPath), teamtext::ToAnsi(TeamEdit->text()), Rows(),
+        RewritePlayersLines(textfile::ReadLines(oldPath), ansi::ToAnsi(TeamEdit->text()), Rows(),
                             environment::Locale().DateSeparator);
     textfile::SafeReplaceRenamed(oldPath, owner_->ProgramFolder + PlayersFileNameOf(TeamEdit->text()),
                                  textfile::JoinLines(lines));

@@ -1,6 +1,6 @@
 #include "teams/team_names.h"
 
-#include "teams/ansi_text.h"
+#include "platform/ansi_text.h"
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ QString TeamNameProblem(const QString& name, const QStringList& otherTeams)
 {
     if (name.isEmpty())
         return TeamNameEmptyMessage;
-    const bool unusable = name.contains("..") || !teamtext::IsAnsi(name) ||
+    const bool unusable = name.contains("..") || !ansi::IsAnsi(name) ||
                           std::any_of(name.begin(), name.end(), [](QChar c) {
                               return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) ||
                                      QStringView(u"\\/:*?\"<>|").contains(c);

@@ -1,5 +1,7 @@
 #include "track/drawing.h"
 
+#include "platform/ansi_text.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPaintDevice>
@@ -57,24 +59,6 @@ void SetPenColour(QPainter& canvas, const QColor& colour)
 void SetPenWidth(QPainter& canvas, int width)
 {
     SetPen(canvas, canvas.pen().color(), width);
-}
-
-QString FromWindows1252(const std::string& bytes)
-{
-    // Bytes 0x80 to 0x9F; the five the code page leaves unassigned keep
-    // their own code, as Windows maps them.
-    static constexpr char16_t High[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-    };
-    QString text;
-    text.reserve(qsizetype(bytes.size()));
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        text.append(QChar(b >= 0x80 && b < 0xA0 ? High[b - 0x80] : char16_t(b)));
-    }
-    return text;
 }
 
 int FontPointSize(int size)
@@ -144,7 +128,7 @@ void DrawTextAt(QPainter& canvas, const std::string& text, int x, int y, int ang
     canvas.setPen(QPen(fontColour));
     canvas.setBrush(QBrush(backgroundColour));
     const QFontMetrics metrics = canvas.fontMetrics();
-    const QString characters = FromWindows1252(text);
+    const QString characters = ansi::FromAnsi(text);
 
     if (angle == 0) {
         DrawCell(canvas, metrics, x, y, characters);

@@ -46,9 +46,6 @@ void SetPen(QPainter& canvas, const QColor& colour, int width);
 void SetPenColour(QPainter& canvas, const QColor& colour); // keeps the width
 void SetPenWidth(QPainter& canvas, int width);             // keeps the colour
 
-// Windows-1252 bytes as text.
-QString FromWindows1252(const std::string& bytes);
-
 // The point size DrawTextAt uses for a size: the nearest integer to
 // size x 0.62, halves to the even neighbour (70 -> 43, 17 -> 11).
 int FontPointSize(int size);

@@ -1,7 +1,7 @@
 // Team names: which names the editor accepts (they become part of a file
 // name), and how a players file's name gives the team's name.
 
-#include "teams/ansi_text.h"
+#include "platform/ansi_text.h"
 #include "teams/team_names.h"
 
 #include <QTest>
@@ -78,12 +78,12 @@ private slots:
         std::string all;
         for (int b = 1; b < 256; ++b)
             all.push_back(char(b));
-        const QString text = teamtext::FromAnsi(all);
+        const QString text = ansi::FromAnsi(all);
         QCOMPARE(text[0x80 - 1], QChar(0x20AC));
         QCOMPARE(text[0x92 - 1], QChar(0x2019));
         QCOMPARE(text[0xE9 - 1], QChar(0xE9));
-        QCOMPARE(teamtext::ToAnsi(text), all);
-        QCOMPARE(teamtext::ToAnsi(QString::fromUtf8("a\u0416b")), std::string("a?b"));
+        QCOMPARE(ansi::ToAnsi(text), all);
+        QCOMPARE(ansi::ToAnsi(QString::fromUtf8("a\u0416b")), std::string("a?b"));
     }
 };
 

@@ -1,6 +1,7 @@
 // The drawing helpers: texts at an angle with opaque cells, the font size
 // rule, lines and boxes, clearing, and the canvas state kept between painters.
 
+#include "platform/ansi_text.h"
 #include "track/drawing.h"
 #include "track/recording_canvas.h"
 
@@ -175,8 +176,8 @@ private slots:
 
     void windows1252Text()
     {
-        QCOMPARE(FromWindows1252("\x80\x93x\x94\xe9\xff"), QString::fromUtf8("€“x”éÿ"));
-        QCOMPARE(FromWindows1252("\x81"), QString(QChar(0x81)));
+        QCOMPARE(ansi::FromAnsi("\x80\x93x\x94\xe9\xff"), QString::fromUtf8("€“x”éÿ"));
+        QCOMPARE(ansi::FromAnsi("\x81"), QString(QChar(0x81)));
     }
 
     void boxLinesInTheirOrder()

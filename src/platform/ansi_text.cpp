@@ -1,6 +1,6 @@
-#include "teams/ansi_text.h"
+#include "platform/ansi_text.h"
 
-namespace teamtext {
+namespace ansi {
 namespace {
 
 // Characters of the bytes 0x80 to 0x9F.
@@ -60,4 +60,4 @@ bool IsAnsi(const QString& text)
     return true;
 }
 
-}  // namespace teamtext
+}  // namespace ansi

@@ -5,7 +5,7 @@
 #include <QString>
 #include <string>
 
-namespace teamtext {
+namespace ansi {
 
 // Windows-1252 bytes to text; the five unassigned bytes map to the control
 // characters of the same code, as Windows maps them.
@@ -15,4 +15,4 @@ std::string ToAnsi(const QString& text);
 // True when every character of text has a Windows-1252 byte.
 bool IsAnsi(const QString& text);
 
-}  // namespace teamtext
+}  // namespace ansi
