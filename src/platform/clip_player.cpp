@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
-#include <QtEndian>
 #include <vector>
 
 // Our own reader for the clips the program ships: RIFF 'AVI ' files with one
@@ -39,14 +38,16 @@ public:
     quint32 U32(qint64 at) const
     {
         Need(at, 4);
-        return qFromLittleEndian<quint32>(data_.constData() + at);
+        return quint32(Byte(at)) | quint32(Byte(at + 1)) << 8 | quint32(Byte(at + 2)) << 16 |
+               quint32(Byte(at + 3)) << 24;
     }
     qint32 I32(qint64 at) const { return qint32(U32(at)); }
     quint16 U16(qint64 at) const
     {
         Need(at, 2);
-        return qFromLittleEndian<quint16>(data_.constData() + at);
+        return quint16(Byte(at) | Byte(at + 1) << 8);
     }
+    uchar Byte(qint64 at) const { return uchar(data_.at(qsizetype(at))); }
     QByteArray Id(qint64 at) const
     {
         Need(at, 4);

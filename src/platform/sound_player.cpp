@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QtEndian>
 #include <cmath>
+#include <cstring>
 
 // How sounds are played. Measured with Qt 6.4 and PulseAudio: one QSoundEffect
 // reused for every play falls silent after a few plays, while a fresh one per
@@ -54,8 +55,20 @@ QString ResolveCase(const QString& path)
     return path;
 }
 
-quint32 U32(const QByteArray& data, qsizetype at) { return qFromLittleEndian<quint32>(data.constData() + at); }
-quint16 U16(const QByteArray& data, qsizetype at) { return qFromLittleEndian<quint16>(data.constData() + at); }
+quint32 U32(const QByteArray& data, qsizetype at)
+{
+    uchar bytes[4] = {};
+    if (at >= 0 && at + 4 <= data.size())
+        std::memcpy(bytes, data.constData() + at, 4);
+    return qFromLittleEndian<quint32>(bytes);
+}
+quint16 U16(const QByteArray& data, qsizetype at)
+{
+    uchar bytes[2] = {};
+    if (at >= 0 && at + 2 <= data.size())
+        std::memcpy(bytes, data.constData() + at, 2);
+    return qFromLittleEndian<quint16>(bytes);
+}
 
 [[noreturn]] void NotAWave(const QString& path, const std::string& why)
 {

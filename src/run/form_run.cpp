@@ -33,7 +33,15 @@ constexpr double ExitCueLead = 2.5;        // seconds before the end of a rest
 
 bool StageInRange(std::int64_t stage) { return stage >= FirstStage && stage <= LastStage; }
 
-std::string IntervalText(float lapTime) { return numtext::FixedWidth(double(lapTime), 4, 3); }
+// "Stage " + stage + "   Interval " + the lap time with width 4 and 3 decimals.
+std::string StageLogLine(std::int32_t stage, float lapTime)
+{
+    std::string line("Stage ");
+    line += IntToText(stage);
+    line += "   Interval ";
+    line += numtext::FixedWidth(double(lapTime), 4, 3);
+    return line;
+}
 
 std::int64_t Frequency()
 {
@@ -111,7 +119,7 @@ void TForm1::ResetRun()
     Beeps.SetLapTime(lapTime);
     if (LapTimeUsable(lapTime))
         GfxTimer->setInterval(int(numtext::RoundHalfEven(1000.0 * double(lapTime) * 0.02)));
-    LogLine(Log, "Stage " + IntToText(Run.Stage) + "   Interval " + IntervalText(lapTime));
+    LogLine(Log, StageLogLine(Run.Stage, lapTime));
 }
 
 void TForm1::StartRun()
@@ -231,7 +239,13 @@ void TForm1::BeepTimerTimer()
 
     const std::int64_t now = clock_source::Now();
     const double seconds = PerformanceFrequency > 0 ? double(now - Run.LastBeepCount) / double(PerformanceFrequency) : 0.0;
-    LogLine(Log, " " + numtext::Scientific23(seconds) + " " + IntToText(Run.GfxTickCount) + " " + IntToText(Run.RunnerX));
+    std::string line(" ");
+    line += numtext::Scientific23(seconds);
+    line += ' ';
+    line += IntToText(Run.GfxTickCount);
+    line += ' ';
+    line += IntToText(Run.RunnerX);
+    LogLine(Log, line);
     Run.LastBeepCount = now;
 
     Run.TotalLaps += 1.0f;
@@ -288,7 +302,7 @@ void TForm1::MinuteTimerTimer()
     }
     if (Run.Stage >= 20)
         EndRunByItself();
-    LogLine(Log, "Stage " + IntToText(next) + "   Interval " + IntervalText(Schedule.LapTime[std::size_t(next)]));
+    LogLine(Log, StageLogLine(next, Schedule.LapTime[std::size_t(next)]));
 }
 
 void TForm1::PlayCue(SoundPlayer* player, const std::string& fileName)
@@ -369,8 +383,7 @@ void TForm1::ScriptFileProcessing()
             Run.Stage = stage;
             Run.LapInStage = 0.0f;
             Beeps.SetLapTime(Schedule.LapTime[std::size_t(stage)]);
-            LogLine(Log, "Stage " + IntToText(stage) + "   Interval " + IntervalText(Schedule.LapTime[std::size_t(stage)]) +
-                             " SC");
+            LogLine(Log, StageLogLine(stage, Schedule.LapTime[std::size_t(stage)]) + " SC");
             {
                 CanvasPainter canvas(TrackPicture, TrackCanvas);
                 if (canvas.isActive()) {

@@ -20,9 +20,9 @@ std::string Whole(double value)
     return IntToText(numtext::RoundHalfEven(value));
 }
 
-std::string StartTitle(int stage) { return "Stage " + IntToText(stage) + "  "; }
-std::string NextStageTitle(int stage) { return "Stage " + IntToText(stage) + " "; }
-std::string Interval(float lapInStage) { return ":" + Whole(lapInStage) + "  "; }
+std::string StartTitle(int stage) { return std::string("Stage ").append(IntToText(stage)).append("  "); }
+std::string NextStageTitle(int stage) { return std::string("Stage ").append(IntToText(stage)).append(" "); }
+std::string Interval(float lapInStage) { return std::string(":").append(Whole(lapInStage)).append("  "); }
 std::string Laps(float totalLaps) { return Whole(totalLaps) + "  "; }
 std::string Distance(float totalLaps, float lapDistance)
 {

@@ -1,0 +1,160 @@
+// How exactly the beeps come, and what a run costs.
+//
+// Runs the real main window offscreen with its real timers and handlers (and
+// the frame loop), sounds replaced by the recording fake, in a temporary
+// program folder:
+//   1. short laps: the standard lap times divided by 30 (0.30 s down to
+//      0.13 s), stages 1 to 20, about 240 beeps. Every beep's moment (the
+//      counter reading the beep handler takes first) is compared with its
+//      ideal moment, Start plus the sum of the lap times since; prints mean,
+//      p99 and max of the error and the drift at the last beep.
+//   2. standard laps: stage 1 of the standard test (9 s laps) for a while;
+//      prints the process's CPU time as a share of one core.
+//
+//   beep_timing [--standard-seconds N]   (default 60)
+
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/message_box.h"
+#include "platform/shell_opener.h"
+#include "platform/sound_player.h"
+#include "shell/main_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QEventLoop>
+#include <algorithm>
+#include <numeric>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+double CpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double WallSeconds() { return double(clock_source::Now()) * 1e-9; }
+
+struct Figures {
+    std::vector<double> ErrorsMs;  // signed, beep moment minus ideal moment
+    double CpuShare = 0.0;
+    double WallSeconds = 0.0;
+};
+
+// Runs until the run ends by itself or maxSeconds have passed.
+Figures Run(TForm1& form, double maxSeconds)
+{
+    Figures figures;
+    std::int64_t ideal = 0;
+    int stageOfLap = 0;
+    const QMetaObject::Connection probe = QObject::connect(form.BeepTimer, &QTimer::timeout, &form, [&] {
+        // Runs right after the beep handler, which took LastBeepCount first.
+        ideal += std::llround(double(form.Schedule.LapTime[std::size_t(stageOfLap)]) * 1e9);
+        figures.ErrorsMs.push_back(double(form.Run.LastBeepCount - ideal) * 1e-6);
+        stageOfLap = form.Run.Stage;
+    });
+
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!form.Run.Running)
+            loop.quit();
+    });
+    QTimer::singleShot(int(maxSeconds * 1000), &loop, &QEventLoop::quit);
+    poll.start(200);
+
+    const double cpu0 = CpuSeconds();
+    const double wall0 = WallSeconds();
+    form.StartGymTestClick();
+    ideal = form.Beeps.ReferenceTicks();
+    stageOfLap = form.Run.Stage;
+    loop.exec();
+    figures.WallSeconds = WallSeconds() - wall0;
+    figures.CpuShare = (CpuSeconds() - cpu0) / figures.WallSeconds;
+    if (form.Run.Running)
+        form.StartGymTestClick();
+    QObject::disconnect(probe);
+    return figures;
+}
+
+void PrintErrors(const Figures& f)
+{
+    std::vector<double> magnitudes;
+    double sum = 0.0;
+    for (double e : f.ErrorsMs) {
+        magnitudes.push_back(std::fabs(e));
+        sum += e;
+    }
+    std::sort(magnitudes.begin(), magnitudes.end());
+    const std::size_t n = magnitudes.size();
+    if (n == 0) {
+        std::printf("no beeps\n");
+        return;
+    }
+    const double p99 = magnitudes[std::min(n - 1, std::size_t(std::ceil(0.99 * double(n))) - 1)];
+    std::printf("beeps                 %zu in %.1f s\n", n, f.WallSeconds);
+    std::printf("error per beep (ms)   mean %+.3f   mean |e| %.3f   p99 |e| %.3f   max |e| %.3f\n", sum / double(n),
+                std::accumulate(magnitudes.begin(), magnitudes.end(), 0.0) / double(n), p99, magnitudes.back());
+    std::printf("drift at last beep    %+.3f ms\n", f.ErrorsMs.back());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    double standardSeconds = 60.0;
+    const QStringList args = app.arguments();
+    const int at = int(args.indexOf("--standard-seconds"));
+    if (at > 0 && at + 1 < args.size())
+        standardSeconds = args[at + 1].toDouble();
+    const bool printEvery = args.contains("--every");
+
+    // A program folder of the shipped files.
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/Korvalindesset/";
+    QDir().mkpath(folder);
+    for (const QString& name : QDir(KV_ASSETS_DIR).entryList(QDir::Files))
+        QFile::copy(QString(KV_ASSETS_DIR) + "/" + name, folder + name);
+    environment::SetExecutableFolderOverride(folder);
+    msgbox::EnableTestMode(true);
+    shell::EnableTestMode(true);
+    SoundRecorder sounds;
+
+    std::unique_ptr<TForm1> form(CreateApplicationWindows().Form1);
+    form->FormActivate();
+    form->show();
+    const StageSchedule standard = form->Schedule;
+
+    std::printf("== short laps: standard lap times / 30, stages 1 to 20\n");
+    for (int s = 0; s < StageCount; ++s)
+        form->Schedule.LapTime[std::size_t(s)] = standard.LapTime[std::size_t(s)] / 30.0f;
+    Figures shortLaps = Run(*form, 600.0);
+    PrintErrors(shortLaps);
+    if (printEvery) {
+        for (std::size_t i = 0; i < shortLaps.ErrorsMs.size(); ++i)
+            std::printf("  beep %3zu  %+.3f ms\n", i + 1, shortLaps.ErrorsMs[i]);
+    }
+    std::printf("CPU                   %.2f %% of one core\n", 100.0 * shortLaps.CpuShare);
+
+    std::printf("== standard laps: stage 1 (9 s laps) for %.0f s\n", standardSeconds);
+    form->Schedule = standard;
+    Figures standardLaps = Run(*form, standardSeconds);
+    PrintErrors(standardLaps);
+    std::printf("CPU                   %.2f %% of one core\n", 100.0 * standardLaps.CpuShare);
+    std::printf("recorded sounds       %zu\n", sounds.Events.size());
+    form.reset();
+    return 0;
+}
