@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
 
 // The pictures built into the program (logo and button glyphs).
 static void InitKorvalindessetResources() { Q_INIT_RESOURCE(korvalindesset); }
@@ -87,6 +89,10 @@ void TForm1::CreateControls()
         Label1->setPalette(lp);
         Label1->setToolTip("VO2 Max table courtesy of Department of Physical Education and Sports Science Loughborough "
                            "University, 1987");
+        // The label stands behind the track area, where the track picture
+        // draws its own "VO2 Max"; the track area shows the label's hint.
+        Label1->lower();
+        PaintBox1->installEventFilter(this);
     }
 
     Image2 = new QLabel(client);
@@ -210,6 +216,20 @@ void TForm1::ConnectHandlers()
     connect(SoundTimer, &QTimer::timeout, this, guarded(&TForm1::SoundTimerTimer));
 
     PaintBox1->OnPaint = [this] { Guarded(this, [this] { PaintBox1Paint(); }); };
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == PaintBox1 && event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QPoint inForm = PaintBox1->mapTo(centralWidget(), help->pos());
+        if (Label1->geometry().contains(inForm))
+            QToolTip::showText(help->globalPos(), Label1->toolTip(), PaintBox1);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::showEvent(QShowEvent* event)

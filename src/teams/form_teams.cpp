@@ -2,6 +2,7 @@
 // saving of recorded results.
 
 #include "shell/main_window.h"
+#include "track/paint_box.h"
 
 #include "platform/environment.h"
 #include "platform/error_guard.h"
@@ -124,6 +125,7 @@ void TForm1::TeamComboChange()
         if (PlayersForm)
             PlayersForm->exec();
         RepaintRequested = true;
+        PaintBox1->update();
     }
     Read_PlayersFile();
 }
