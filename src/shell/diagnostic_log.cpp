@@ -1,5 +1,6 @@
 #include "shell/diagnostic_log.h"
 
+#include "platform/errors.h"
 #include "platform/text_file.h"
 
 DiagnosticLog::DiagnosticLog() = default;
@@ -11,19 +12,36 @@ void LogOpen(DiagnosticLog& log, const QString& path)
     log.File = std::make_unique<textfile::Writer>(path);
 }
 
-void LogWrite(DiagnosticLog& log, const std::string& text)
+namespace {
+
+// A failed write is reported once: the log is given up, so a trace that
+// cannot be written (disk full) does not raise an error at every beep.
+template <typename Operation>
+void Checked(DiagnosticLog& log, Operation operation)
 {
     if (!log.File)
         return;
-    log.File->Write(text);
+    try {
+        operation(*log.File);
+    } catch (const IoError&) {
+        log.File.reset();
+        throw;
+    }
+}
+
+}  // namespace
+
+void LogWrite(DiagnosticLog& log, const std::string& text)
+{
+    Checked(log, [&text](textfile::Writer& file) { file.Write(text); });
 }
 
 void LogEndLine(DiagnosticLog& log)
 {
-    if (!log.File)
-        return;
-    log.File->Write("\r\n");
-    log.File->Flush();
+    Checked(log, [](textfile::Writer& file) {
+        file.Write("\r\n");
+        file.Flush();
+    });
 }
 
 void LogLine(DiagnosticLog& log, const std::string& text)

@@ -2,7 +2,8 @@
 // The diagnostic trace "test.txt": rewritten at every start, written line by
 // line, closed at shutdown. Every write is checked and a failure throws
 // IoError. Writes before the log is opened or after it was closed are
-// ignored, so code that logs can run without a log (tests, shutdown).
+// ignored, so code that logs can run without a log (tests, shutdown). A
+// write that fails throws once and gives the log up.
 
 #include <QString>
 #include <memory>
