@@ -35,7 +35,7 @@ QByteArray Chunk(const QByteArray& id, const QByteArray& data)
 }
 QByteArray List(const QByteArray& type, const QByteArray& payload) { return Chunk("LIST", type + payload); }
 
-struct ClipSpec {
+struct ClipLayout {
     int Width = 3;
     int Height = 2;
     int Fps = 10;
@@ -45,24 +45,24 @@ struct ClipSpec {
 
 // A clip whose frame k is filled with the grey level 40 k, except that the
 // top-left pixel is red, so the row order shows.
-QByteArray MakeClip(int frames, const ClipSpec& spec = {})
+QByteArray MakeClip(int frames, const ClipLayout& clip = {})
 {
-    const int stride = (3 * spec.Width + 3) / 4 * 4;
-    const int frameBytes = stride * spec.Height;
-    QByteArray avih = U32(quint32(1000000 / spec.Fps)) + U32(0) + U32(0) + U32(0x10) + U32(quint32(frames)) + U32(0) +
-                      U32(1) + U32(quint32(frameBytes)) + U32(quint32(spec.Width)) + U32(quint32(spec.Height)) +
+    const int stride = (3 * clip.Width + 3) / 4 * 4;
+    const int frameBytes = stride * clip.Height;
+    QByteArray avih = U32(quint32(1000000 / clip.Fps)) + U32(0) + U32(0) + U32(0x10) + U32(quint32(frames)) + U32(0) +
+                      U32(1) + U32(quint32(frameBytes)) + U32(quint32(clip.Width)) + U32(quint32(clip.Height)) +
                       QByteArray(16, '\0');
-    QByteArray strh = QByteArray("vids") + "DIB " + U32(0) + U16(0) + U16(0) + U32(0) + U32(1) + U32(quint32(spec.Fps)) +
+    QByteArray strh = QByteArray("vids") + "DIB " + U32(0) + U16(0) + U16(0) + U32(0) + U32(1) + U32(quint32(clip.Fps)) +
                       U32(0) + U32(quint32(frames)) + U32(quint32(frameBytes)) + U32(0xFFFFFFFF) + U32(0) +
                       QByteArray(8, '\0');
-    QByteArray strf = U32(40) + U32(quint32(spec.Width)) + U32(quint32(spec.Height)) + U16(1) +
-                      U16(quint16(spec.Bits)) + spec.Compression + U32(quint32(frameBytes)) + QByteArray(16, '\0');
+    QByteArray strf = U32(40) + U32(quint32(clip.Width)) + U32(quint32(clip.Height)) + U16(1) +
+                      U16(quint16(clip.Bits)) + clip.Compression + U32(quint32(frameBytes)) + QByteArray(16, '\0');
     QByteArray hdrl = List("hdrl", Chunk("avih", avih) + List("strl", Chunk("strh", strh) + Chunk("strf", strf)));
     QByteArray movi;
     for (int k = 0; k < frames; ++k) {
         QByteArray pixels(frameBytes, char(40 * k));
         // Bottom-up rows: the top row is the last in the data; blue, green, red.
-        const int top = (spec.Height - 1) * stride;
+        const int top = (clip.Height - 1) * stride;
         pixels[top + 0] = 0;
         pixels[top + 1] = 0;
         pixels[top + 2] = char(255);
@@ -141,11 +141,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QString>("says");
-        ClipSpec compressed;
+        ClipLayout compressed;
         compressed.Compression = "MJPG";
-        ClipSpec eightBit;
+        ClipLayout eightBit;
         eightBit.Bits = 8;
-        ClipSpec huge;
+        ClipLayout huge;
         huge.Width = 100000;
         QTest::newRow("not a clip") << QByteArray("just some text, not a clip") << "not a RIFF AVI file";
         QTest::newRow("compressed") << MakeClip(2, compressed) << "compressed";
