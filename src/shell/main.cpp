@@ -7,7 +7,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Korvalindesset");
-    QApplication::setApplicationDisplayName("Korvalindesset");
 
     ApplicationWindows windows = CreateApplicationWindows();
     QObject::connect(windows.Form1, &TForm1::TerminateRequested, &app, &QApplication::quit, Qt::QueuedConnection);
