@@ -74,6 +74,9 @@ void TForm1::FramePass()
         Run.LapElapsed = 0.0f;
         ShowRestAnimation();
         RuboutLastRunner();
+        // Erasing the runner near an end cuts into its end line; no frame
+        // redraws it during the rest, so do it here.
+        DrawTrackEnds();
         CopyTrackToScreen();
         frameWait_ = FrameWait::Rest;
         return;

@@ -261,19 +261,23 @@ private slots:
     {
         QTest::addColumn<float>("totalLaps");
         QTest::addColumn<bool>("right");
-        QTest::newRow("rest at the start") << 0.0f << false;
-        QTest::newRow("after 3 laps") << 3.0f << true;
-        QTest::newRow("after 4 laps") << 4.0f << false;
+        QTest::addColumn<float>("elapsed");
+        QTest::newRow("rest at the start") << 0.0f << false << 4.5f;
+        QTest::newRow("after 3 laps") << 3.0f << true << 4.5f;
+        QTest::newRow("after 4 laps") << 4.0f << false << 4.5f;
+        // The runner erased over an end line leaves the line whole.
+        QTest::newRow("runner standing on the end line") << 2.0f << false << 0.0f;
     }
     void restShowsTheClipOfItsEnd()
     {
         QFETCH(float, totalLaps);
         QFETCH(bool, right);
+        QFETCH(float, elapsed);
         Track t;
         TForm1& f = *t.Form;
         t.Lapping(9.0f);
         const QImage clean = t.EndLinesOnly();
-        f.Run.LapElapsed = 4.5f;
+        f.Run.LapElapsed = elapsed;
         f.DrawRunner2();
         f.Run.RunnerPose = 3;
         f.Run.TotalLaps = totalLaps;
