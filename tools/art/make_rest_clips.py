@@ -19,8 +19,9 @@ FRAMES = 24
 BREATHS = 2            # per loop
 STROKE = 2.2           # the track runner's pen
 HEAD_WIDTH = 8.5       # the track runner's head is a short thick stroke
-END_LINE_X = 101.0     # the end line stands at the clip's inner edge, as tall as the track's
-END_LINE = ((END_LINE_X, 10.0), (END_LINE_X, 110.0))
+# The track's own end line stands just inside the clip's inner edge on the
+# screen, so the clip draws none of its own (two lines side by side looked
+# like a doubled end line).
 
 # The resting pose, facing the track (to the right in the left-hand clip).
 HIP = (30.0, 62.0)
@@ -58,7 +59,6 @@ def frame(k, mirror):
     head_end = (neck_top[0] + 6.5, neck_top[1] - 5.0 + 1.0 * breath)
     grey = (110, 110, 110)
 
-    c.line(X(END_LINE[0]), X(END_LINE[1]), 2.0, raster.BLACK)
     # far limbs in grey, behind the body
     c.polyline([X(HIP), X(KNEE_F), X(ANKLE_F), X(TOE_F)], STROKE, grey)
     c.polyline([X(shoulder), X(elbow(shoulder, HAND_F, 1)), X(HAND_F)], STROKE, grey)
