@@ -284,6 +284,10 @@ void TForm1::BeepTimerTimer()
     RuboutLastRunner();
     Run.RunnerDirection = Run.RunnerDirection > 0 ? -1 : 1;
     ScriptFileProcessing();
+    // A run that ended in this beep draws no more frames, so nothing else
+    // mends the end line the erase above may have cut.
+    if (!Run.Running)
+        DrawTrackEnds();
 }
 
 // The stage's laps are done: the next stage, or the end after stage 20.

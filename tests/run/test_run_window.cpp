@@ -248,6 +248,7 @@ private slots:
         QVERIFY(!f.RestTimer->isActive());
         QVERIFY(CountRed(f.TrackPicture, QRect(295, 30, 300, 120)) > 500);
         QVERIFY(CountRed(f.PaintBox1->Shown(), QRect(295, 30, 300, 120)) > 500);
+        QVERIFY(EndLinesWhole(f));
         QVERIFY(SameTexts(f.TrackPicture.copy(0, 245, 95, 200), Expected(f.TrackPicture, {
             {"20  ", 10, 275, 50, "hgfdfa", Qt::black},
             {"400 m      ", 10, 360, 30, "hgfdfa", Qt::black},
@@ -622,6 +623,17 @@ private slots:
 
     // The end of the programme leaves the controls as a Stop does and keeps
     // the counters and the banner.
+    // The picture left after a run shows both end lines whole, even where
+    // the last erase of the runner crossed one.
+    static bool EndLinesWhole(const TForm1& f)
+    {
+        for (int x : {100, 100 + f.Run.TrackLength})
+            for (int y = 252; y < 349; ++y)
+                if (f.TrackPicture.pixel(x, y) != qRgb(0, 0, 0))
+                    return false;
+        return true;
+    }
+
     void theEndOfTheProgrammeLeavesTheControlsIdle()
     {
         Window w({{TeamFile, Squad()}});
@@ -633,6 +645,7 @@ private slots:
         QCOMPARE(f.Run.TotalLaps, 2.0f);
         QCOMPARE(f.Run.ProgrammePos, 1);
         QVERIFY(CountRed(f.TrackPicture, QRect(295, 30, 300, 120)) > 500);
+        QVERIFY(EndLinesWhole(f));
         QVERIFY(!f.PausePlay->isEnabled());
         QVERIFY(f.ScriptFileCombo->isEnabled());
         QVERIFY(f.TeamCombo->isEnabled());
