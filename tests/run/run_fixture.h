@@ -23,14 +23,7 @@ namespace runtest {
 
 inline constexpr std::int64_t Frequency = 1000000;  // the fake counter counts microseconds
 
-// The players file of a team (CR LF line ends).
-inline QByteArray PlayersFile(const QString& team, const QStringList& players)
-{
-    QByteArray text = "TEAM = " + team.toLatin1() + "       ;TEAM NAME\r\n\r\n\r\n";
-    for (const QString& player : players)
-        text += player.toLatin1() + "\r\n";
-    return text + "\r\n\r\n";
-}
+using testsupport::PlayersFile;
 
 struct Window {
     testsupport::ProgramFolder Folder;

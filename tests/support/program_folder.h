@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <string>
 
@@ -54,6 +55,16 @@ private:
     QTemporaryDir dir_;
     QString path_;
 };
+
+// The players file of a team as the editor writes it: the team line, two
+// empty lines, the player lines, two empty lines (CR LF line ends).
+inline QByteArray PlayersFile(const QString& team, const QStringList& players)
+{
+    QByteArray text = "TEAM = " + team.toLatin1() + "       ;TEAM NAME\r\n\r\n\r\n";
+    for (const QString& player : players)
+        text += player.toLatin1() + "\r\n";
+    return text + "\r\n\r\n";
+}
 
 // Turns on the test modes of message boxes and the shell opener and clears
 // what they recorded.

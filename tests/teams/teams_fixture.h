@@ -19,14 +19,7 @@
 
 namespace teamstest {
 
-// The players file of a team as the editor writes it (CR LF line ends).
-inline QByteArray PlayersFile(const QString& team, const QStringList& players)
-{
-    QByteArray text = "TEAM = " + team.toLatin1() + "       ;TEAM NAME\r\n\r\n\r\n";
-    for (const QString& player : players)
-        text += player.toLatin1() + "\r\n";
-    return text + "\r\n\r\n";
-}
+using testsupport::PlayersFile;
 
 // The main window started in the program folder, with the other windows.
 struct Started {
