@@ -71,14 +71,7 @@ def dustbin():
 
 
 def main():
-    args = [a for a in sys.argv[1:]]
-    preview = None
-    if "--preview" in args:
-        i = args.index("--preview")
-        preview = args[i + 1]
-        del args[i:i + 2]
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = args[0] if args else os.path.join(here, "..", "..", "assets")
+    out, preview = raster.output_arguments(sys.argv[1:])
     pictures = {name: button_runner(colour) for name, colour in BUTTON_COLOURS.items()}
     pictures["StartRunner.bmp"] = start_runner()
     pictures["Dustbin.bmp"] = dustbin()

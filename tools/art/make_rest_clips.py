@@ -83,14 +83,7 @@ def frame(k, mirror):
 
 
 def main():
-    args = list(sys.argv[1:])
-    preview = None
-    if "--preview" in args:
-        i = args.index("--preview")
-        preview = args[i + 1]
-        del args[i:i + 2]
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = args[0] if args else os.path.join(here, "..", "..", "assets")
+    out, preview = raster.output_arguments(sys.argv[1:])
     for name, mirror in (("Rest Animation Left.avi", False), ("Rest Animation Right.avi", True)):
         canvases = [frame(k, mirror) for k in range(FRAMES)]
         avi.write_avi(os.path.join(out, name), WIDTH, HEIGHT, FPS, [cv.dib_bytes() for cv in canvases])

@@ -6,6 +6,7 @@ the share of samples inside the shape. Coordinates are in pixels, y downwards, w
 """
 
 import math
+import os
 import struct
 import zlib
 
@@ -153,3 +154,17 @@ def write_png(canvas, path, scale=1):
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
                 + chunk(b"IEND", b""))
+
+
+def output_arguments(args):
+    """The generators' command line: [OUT_DIR] [--preview DIR]. OUT_DIR
+    defaults to the repository's assets/; returns (out, preview or None)."""
+    args = list(args)
+    preview = None
+    if "--preview" in args:
+        i = args.index("--preview")
+        preview = args[i + 1]
+        del args[i:i + 2]
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = args[0] if args else os.path.join(here, "..", "..", "assets")
+    return out, preview
