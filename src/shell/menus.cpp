@@ -2,13 +2,17 @@
 
 #include "shell/main_window.h"
 
+#include "platform/ansi_text.h"
+#include "platform/environment.h"
 #include "platform/message_box.h"
 #include "platform/shell_opener.h"
 #include "shell/information_window.h"
 #include "statistics/statistics_window.h"
 #include "teams/players_form.h"
+#include "teams/team_selection.h"
 #include "track/paint_box.h"
 
+#include <QComboBox>
 #include <QTimer>
 
 void TForm1::EditStaffFile1Click()
@@ -33,6 +37,16 @@ void TForm1::EditStaffFile1Click()
 
 void TForm1::Statistics1Click()
 {
+    StatisticsInput& input = StatisticsWindow->Input;
+    const int team = SelectedTeamFile(*this);
+    input.ProgramFolder = ProgramFolder;
+    input.TeamFilePath = team >= 0 ? TeamFilePath(*this, team) : QString();
+    input.TeamFileName = team >= 0 ? TeamFiles[std::size_t(team)] : std::string();
+    input.TeamListName = team >= 0 ? ansi::ToAnsi(TeamCombo->currentText()) : std::string();
+    input.ResultsUnsaved = Roster.ScoresUnsaved;
+    input.Schedule = Schedule;
+    input.Locale = environment::Locale();
+    input.Trace = {[this](const std::string& text) { LogWrite(Log, text); }, [this] { LogEndLine(Log); }};
     StatisticsWindow->exec();
     RepaintRequested = true;
     PaintBox1->update();

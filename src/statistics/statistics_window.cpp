@@ -1,26 +1,314 @@
 #include "statistics/statistics_window.h"
 
-#include "shell/main_window.h"
+#include "platform/ansi_text.h"
+#include "platform/error_guard.h"
+#include "platform/message_box.h"
+#include "platform/number_text.h"
+#include "platform/text_file.h"
+#include "statistics/results_chart.h"
+#include "track/drawing.h"
+#include "track/paint_box.h"
 
-#include <QHBoxLayout>
+#include <QFileDialog>
+#include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QScrollBar>
+#include <QTimer>
 
-TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(TForm1* owner) : QDialog(owner), owner_(owner)
+namespace {
+
+constexpr int PaintBoxWidth = 865;
+constexpr int PaintBoxHeight = 489;
+
+QPushButton* Button(QWidget* parent, const QString& caption, int x)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setGeometry(x, 530, 77, 27);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// Twice the character height of the 8-point default font of a picture,
+// upwards.
+int DefaultLabelStep(const QImage& picture)
+{
+    return -2 * int(numtext::RoundHalfEven(8.0 * picture.logicalDpiY() / 72.0));
+}
+
+QString SkippedText(const ResultsReading& reading)
+{
+    QString text = "Some results could not be read and are not in the chart:";
+    for (const SkippedResult& skipped : reading.Skipped)
+        text += "\n" + ansi::FromAnsi(skipped.Player) + ", " + ansi::FromAnsi(skipped.Date) + ": \""
+                + ansi::FromAnsi(skipped.Text) + "\" (" + QString::fromStdString(skipped.Reason) + ")";
+    for (const std::string& date : reading.UnreadableDates)
+        text += "\n" + ansi::FromAnsi(date) + " is not a date; its results are shown after all others.";
+    return text;
+}
+
+}  // namespace
+
+TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle("Player Statistics");
     setModal(true);
-    resize(800, 600);
-    auto* layout = new QVBoxLayout(this);
-    auto* note = new QLabel("The results chart of the selected team will be shown here.", this);
-    note->setAlignment(Qt::AlignCenter);
-    layout->addWidget(note, 1);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    OKButton = new QPushButton("OK", this);
-    OKButton->setDefault(true);
-    row->addWidget(OKButton);
-    layout->addLayout(row);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(897, 576);
+    move(11, 65);
+
+    Panel1 = new QFrame(this);
+    auto* panel = static_cast<QFrame*>(Panel1);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setGeometry(8, 8, 881, 505);
+    panel->setAutoFillBackground(true);
+    QPalette white = panel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(white);
+
+    PaintBox1 = new TPaintBox(Panel1);
+    PaintBox1->setGeometry(8, 8, PaintBoxWidth, PaintBoxHeight);
+    PaintBox1->setMouseTracking(true);
+    PaintBox1->installEventFilter(this);
+
+    ExportCsvButton = Button(this, "Export CSV\u2026", 319);
+    SavePdfButton = Button(this, "Save PDF\u2026", 415);
+    PrintBitBtn = Button(this, "Print", 511);
+    OKButton = Button(this, "OK", 607);
+    PrintBitBtn->setDefault(true);
+    setTabOrder(OKButton, ExportCsvButton);
+    setTabOrder(ExportCsvButton, SavePdfButton);
+    setTabOrder(SavePdfButton, PrintBitBtn);
+
+    ScrollBarHorizontal = new QScrollBar(Qt::Horizontal, this);
+    ScrollBarHorizontal->setGeometry(704, 520, 177, 15);
+    ScrollBarHorizontal->setRange(0, 0);
+    ScrollBarHorizontal->setSingleStep(1);
+    ScrollBarHorizontal->setPageStep(ShownDateColumns);
+
+    NoticeLabel = new QLabel(this);
+    NoticeLabel->setGeometry(8, 516, 305, 56);
+    NoticeLabel->setWordWrap(true);
+    NoticeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(100);
+    redrawTimer_ = new QTimer(this);
+    redrawTimer_->setSingleShot(true);
+    redrawTimer_->setInterval(0);
+
+    PrintDialog1 = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    ChooseSaveFile = [this](const QString& caption, const QString& suggested, const QString& filter) {
+        return QFileDialog::getSaveFileName(this, caption, suggested, filter);
+    };
+
+    connect(Timer1, &QTimer::timeout, this, [this] { Guarded(this, [this] { Timer1Timer(); }); });
+    connect(redrawTimer_, &QTimer::timeout, this, [this] {
+        if (open_ && Chart.View.ChartRedrawRequested) {
+            ShowChart();
+            Chart.View.ChartRedrawRequested = false;
+        }
+    });
+    connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
+    connect(PrintBitBtn, &QPushButton::clicked, this, [this] { Guarded(this, [this] { PrintBitBtnClick(); }); });
+    connect(SavePdfButton, &QPushButton::clicked, this, [this] { Guarded(this, [this] { SavePdfClick(); }); });
+    connect(ExportCsvButton, &QPushButton::clicked, this, [this] { Guarded(this, [this] { ExportCsvClick(); }); });
+    connect(ScrollBarHorizontal, &QScrollBar::valueChanged, this, [this](int position) {
+        ScrollBarHorizontalChange(position);
+    });
+}
+
+void TVelmoraStatisticsWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Once per showing; activations (a box or dialog closing) do not read again.
+    if (!open_)
+        FormActivate();
+}
+
+void TVelmoraStatisticsWindow::FormActivate()
+{
+    open_ = true;
+    Chart.Matrix = ResultsMatrix();
+    Chart.Width = PaintBoxWidth;
+    Chart.Height = PaintBoxHeight;
+    ChartPicture = QImage(PaintBoxWidth, PaintBoxHeight, QImage::Format_RGB32);
+    ChartPicture.fill(Qt::white);
+    PaintBox1->CopyFrom(ChartPicture);
+    ResetChartView(Chart.View, PaintBoxWidth);
+    Chart.View.LabelStep = DefaultLabelStep(ChartPicture);
+    setWindowTitle("Player Statistics   -   Left Click to Zoom, Right Click to Print, Mouse Over name to Highlight");
+    NoticeLabel->clear();
+    Timer1->start();
+}
+
+void TVelmoraStatisticsWindow::Timer1Timer()
+{
+    Timer1->stop();
+    FormSequencer();
+}
+
+void TVelmoraStatisticsWindow::FormSequencer()
+{
+    Input.Trace.Line("INTO FormSequencer");
+    // Even when the reading fails the window shows what there is.
+    Guarded(this, [this] { Read_PlayersTxtFile(); });
+    RequestRedraw();
+}
+
+void TVelmoraStatisticsWindow::Read_PlayersTxtFile()
+{
+    Input.Trace.Section();
+    Input.Trace.Line("Reading Results from " + Input.TeamFileName);
+    Chart.Matrix = ResultsMatrix();
+    Chart.TeamName = Input.TeamListName;
+    ResultsReading reading;
+    if (!Input.TeamFilePath.isEmpty()) {
+        const std::vector<std::string> lines = textfile::ReadLines(Input.TeamFilePath);
+        reading = ReadResultsMatrix(Chart.Matrix, lines, Input.Schedule, Input.Locale, Today(), Input.Trace);
+        if (!Chart.Matrix.TeamLineName.empty())
+            Chart.TeamName = Chart.Matrix.TeamLineName;
+    }
+
+    // The scroll bar ends where the last 22 dates fill the chart; the first
+    // opening shows the newest dates, later ones keep the position.
+    const int dates = int(Chart.Matrix.DateTexts.size());
+    const int last = std::max(0, dates - ShownDateColumns);
+    const int position = openedBefore_ ? std::min(Chart.View.FirstDateColumn, last) : last;
+    openedBefore_ = true;
+    {
+        const QSignalBlocker quiet(ScrollBarHorizontal);
+        ScrollBarHorizontal->setRange(0, last);
+        ScrollBarHorizontal->setValue(position);
+    }
+    Chart.View.FirstDateColumn = position;
+
+    const int players = int(Chart.Matrix.PlayerNames.size());
+    for (int row = ChartedPlayers; row < players; ++row)
+        Input.Trace.Line("NOT DRAWN: " + Chart.Matrix.PlayerNames[std::size_t(row)]);
+    ShowNotices(std::max(0, players - ChartedPlayers));
+    if (!reading.Skipped.empty() || !reading.UnreadableDates.empty()) {
+        RequestRedraw();
+        msgbox::Warning(this, SkippedText(reading));
+    }
+}
+
+void TVelmoraStatisticsWindow::ShowNotices(int undrawnPlayers)
+{
+    QStringList notices;
+    if (undrawnPlayers > 0)
+        notices << QString("The chart shows the first %1 players; %2 more in the file are not drawn.")
+                       .arg(ChartedPlayers)
+                       .arg(undrawnPlayers);
+    if (Input.ResultsUnsaved)
+        notices << "Results recorded in this run are not saved yet; they are not in the chart.";
+    NoticeLabel->setText(notices.join("\n"));
+}
+
+void TVelmoraStatisticsWindow::RequestRedraw()
+{
+    Chart.View.ChartRedrawRequested = true;
+    redrawTimer_->start();
+}
+
+void TVelmoraStatisticsWindow::ShowChart()
+{
+    if (ChartPicture.isNull())
+        return;
+    ChartPicture.fill(Qt::white);
+    {
+        QPainter canvas(&ChartPicture);
+        DrawBeepTestResults(canvas, Chart, 1, 1, 1);
+        if (Chart.View.HoveredPlayer != -1)
+            DrawHighlitedPlayer(canvas, Chart, Chart.View.HoveredPlayer, 1, 1, 1);
+    }
+    Chart.View.PreviousHoveredPlayer = Chart.View.HoveredPlayer;
+    ++RedrawCount;
+    PaintBox1->CopyFrom(ChartPicture);
+}
+
+void TVelmoraStatisticsWindow::ScrollBarHorizontalChange(int position)
+{
+    Chart.View.FirstDateColumn = position;
+    if (open_)
+        RequestRedraw();
+}
+
+void TVelmoraStatisticsWindow::PaintBox1MouseMove(int x, int y)
+{
+    if (ChartPicture.isNull())
+        return;
+    ChartView& view = Chart.View;
+    {
+        QPainter canvas(&ChartPicture);
+        view.HoveredPlayer = LegendPlayerAt(canvas, Chart, x, y);
+    }
+    if (view.HoveredPlayer != view.PreviousHoveredPlayer)
+        ShowChart();
+    view.PreviousHoveredPlayer = view.HoveredPlayer;
+}
+
+void TVelmoraStatisticsWindow::PaintBox1MouseDown(Qt::MouseButton button, int /*x*/, int y)
+{
+    if (button != Qt::LeftButton) {
+        PrintBitBtnClick();
+        return;
+    }
+    ChartView& view = Chart.View;
+    const int stage = StageClicked(y);
+    ZoomAtStage(view, stage);
+    Input.Trace.Line("StageClicked:" + std::to_string(stage) + " TOP STAGE: " + std::to_string(view.TopStage)
+                     + "  BOTTOM STAGE: " + std::to_string(view.BottomStage));
+    ShowChart();
+}
+
+bool TVelmoraStatisticsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == PaintBox1 && open_) {
+        if (event->type() == QEvent::MouseMove) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            PaintBox1MouseMove(mouse->position().toPoint().x(), mouse->position().toPoint().y());
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint at = mouse->position().toPoint();
+            Guarded(this, [&] { PaintBox1MouseDown(mouse->button(), at.x(), at.y()); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TVelmoraStatisticsWindow::OKButtonClick()
+{
+    Chart.View.CloseRequested = true;
+    accept();
+}
+
+void TVelmoraStatisticsWindow::reject()
+{
+    // Escape takes the OK path.
+    OKButtonClick();
+}
+
+void TVelmoraStatisticsWindow::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TVelmoraStatisticsWindow::FormClose()
+{
+    Chart.View.CloseRequested = true;
+    open_ = false;
+    Timer1->stop();
+    redrawTimer_->stop();
+    Chart.Matrix = ResultsMatrix();
+    ChartPicture = QImage();
 }

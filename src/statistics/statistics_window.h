@@ -1,17 +1,100 @@
 #pragma once
-// The statistics window: the chart of a team's saved results.
+// The statistics window: the chart of a team's saved results by date, with
+// scrolling through the dates, a left click to zoom on five stages, a player
+// highlighted while the pointer rests on the legend name, printing, a PDF
+// copy and a CSV export. The main window fills Input before showing it.
+
+#include "definitions/stage_schedule.h"
+#include "platform/environment.h"
+#include "statistics/chart_view.h"
+#include "statistics/statistics_trace.h"
 
 #include <QDialog>
+#include <QImage>
+#include <functional>
+#include <string>
 
-class TForm1;
+class QLabel;
+class QPrinter;
 class QPushButton;
+class QScrollBar;
+class QTimer;
+class TPaintBox;
+
+// What the window needs from the main window for one showing.
+struct StatisticsInput {
+    QString ProgramFolder;       // ends in "/"
+    QString TeamFilePath;        // empty: no team selected
+    std::string TeamFileName;    // for the trace
+    std::string TeamListName;    // the title when the file has no TEAM line
+    bool ResultsUnsaved = false; // results recorded in this run and not saved
+    StageSchedule Schedule;      // lap times of the chosen script
+    environment::LocaleFacts Locale = environment::Locale();
+    StatisticsTrace Trace;
+};
 
 class TVelmoraStatisticsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TVelmoraStatisticsWindow(TForm1* owner);
+    explicit TVelmoraStatisticsWindow(QWidget* parent = nullptr);
+
+    StatisticsInput Input;
+
+    // Controls.
+    QWidget* Panel1 = nullptr;
+    TPaintBox* PaintBox1 = nullptr;
     QPushButton* OKButton = nullptr;
+    QPushButton* PrintBitBtn = nullptr;
+    QPushButton* SavePdfButton = nullptr;
+    QPushButton* ExportCsvButton = nullptr;
+    QScrollBar* ScrollBarHorizontal = nullptr;
+    QLabel* NoticeLabel = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // The chart and its off-screen picture, while the window is open.
+    StatisticsChart Chart;
+    QImage ChartPicture;
+    int RedrawCount = 0;  // drawings of the picture since start (tests, benchmark)
+
+    // The print dialog (true when confirmed) and the save-file chooser
+    // (empty when cancelled); tests replace them.
+    std::function<bool(QPrinter&)> PrintDialog1;
+    std::function<QString(const QString& caption, const QString& suggested, const QString& filter)> ChooseSaveFile;
+    // Today, for two-digit years and the offered file names.
+    std::function<QDate()> Today = [] { return QDate::currentDate(); };
+
+    // Handlers.
+    void FormActivate();
+    void Timer1Timer();
+    void FormSequencer();
+    void Read_PlayersTxtFile();
+    void ScrollBarHorizontalChange(int position);
+    void PaintBox1MouseMove(int x, int y);
+    void PaintBox1MouseDown(Qt::MouseButton button, int x, int y);
+    void OKButtonClick();
+    void FormClose();
+    void PrintBitBtnClick();
+    void SavePdfClick();
+    void ExportCsvClick();
+
+    // The chart on the screen: plain, or with the hovered player highlighted.
+    void ShowChart();
+    // Draws the chart (and the highlight of row highlight, -1 for none) on a
+    // printer's page; shows an Error box and returns false when it fails.
+    bool PrintChart(QPrinter& printer, int highlight);
+    // "<Team> statistics <yyyy-mm-dd>.<extension>" in the program folder.
+    QString OfferedFileName(const QString& extension) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TForm1* owner_;
+    void RequestRedraw();
+    void ShowNotices(int undrawnPlayers);
+    QTimer* redrawTimer_ = nullptr;
+    bool openedBefore_ = false;
+    bool open_ = false;
 };

@@ -61,6 +61,16 @@ void SetPenWidth(QPainter& canvas, int width)
     SetPen(canvas, canvas.pen().color(), width);
 }
 
+void SetPenDotted(QPainter& canvas, bool dotted)
+{
+    QPen pen = CanvasPen(canvas.pen().color(), canvas.pen().width());
+    if (dotted) {
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setDashPattern({1.0, 1.0});
+    }
+    canvas.setPen(pen);
+}
+
 int FontPointSize(int size)
 {
     // size x 62 / 100 in whole numbers, so halves are exact halves.
@@ -142,6 +152,12 @@ void DrawTextAt(QPainter& canvas, const std::string& text, int x, int y, int ang
 
     canvas.setPen(rememberedPen);
     canvas.setBrush(rememberedBrush);
+}
+
+QSize TextExtent(QPainter& canvas, const std::string& text, const QString& faceName, int size)
+{
+    const QFontMetrics metrics(TextFont(canvas.font(), faceName, size), canvas.device());
+    return QSize(metrics.horizontalAdvance(ansi::FromAnsi(text)), metrics.height());
 }
 
 void DrawLineBetween(QPainter& canvas, int x1, int y1, int x2, int y2)

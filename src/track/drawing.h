@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ QPen CanvasPen(const QColor& colour, int width);
 void SetPen(QPainter& canvas, const QColor& colour, int width);
 void SetPenColour(QPainter& canvas, const QColor& colour); // keeps the width
 void SetPenWidth(QPainter& canvas, int width);             // keeps the colour
+// A dotted pen (one dot, one gap, in pen widths) or a solid one again; keeps
+// colour and width.
+void SetPenDotted(QPainter& canvas, bool dotted);
 
 // The point size DrawTextAt uses for a size: the nearest integer to
 // size x 0.62, halves to the even neighbour (70 -> 43, 17 -> 11).
@@ -65,6 +69,9 @@ std::vector<QPoint> SlantedPositions(int x, int y, int angle, int textWidth, int
 // the font stays as set. `ignored` has no effect.
 void DrawTextAt(QPainter& canvas, const std::string& text, int x, int y, int angle, const QString& faceName, int size,
                 int ignored, QColor fontColour, QColor backgroundColour);
+
+// The width and height of the cell DrawTextAt draws for text at angle 0.
+QSize TextExtent(QPainter& canvas, const std::string& text, const QString& faceName, int size);
 
 // A line from (x1, y1) to (x2, y2) with the canvas's pen.
 void DrawLineBetween(QPainter& canvas, int x1, int y1, int x2, int y2);

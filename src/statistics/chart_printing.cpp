@@ -1,0 +1,108 @@
+// The statistics window's printed page, its PDF copy and its CSV export.
+
+#include "statistics/statistics_window.h"
+
+#include "platform/ansi_text.h"
+#include "platform/message_box.h"
+#include "platform/text_file.h"
+#include "statistics/results_chart.h"
+#include "statistics/results_csv.h"
+#include "track/paint_box.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <cstdio>
+
+namespace {
+
+std::string Right6(int value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%6d", value);
+    return text;
+}
+
+}  // namespace
+
+void TVelmoraStatisticsWindow::PrintBitBtnClick()
+{
+    Input.Trace.Section();
+    Input.Trace.Line("INTO DIRECT GRAPHICS PRINT KORVALINDESSET FORM");
+    Chart.View.PrintHighlightPlayer = Chart.View.HoveredPlayer;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (!PrintDialog1 || !PrintDialog1(printer))
+        return;
+    PrintChart(printer, Chart.View.PrintHighlightPlayer);
+    ShowChart();
+}
+
+bool TVelmoraStatisticsWindow::PrintChart(QPrinter& printer, int highlight)
+{
+    QPainter canvas;
+    if (!canvas.begin(&printer)) {
+        const QString target = printer.outputFileName().isEmpty()
+                                   ? "The printer could not be started."
+                                   : "The file could not be written:\n" + printer.outputFileName();
+        msgbox::Error(this, "The chart was not printed. " + target);
+        return false;
+    }
+    QFont font = canvas.font();
+    font.setPointSize(12);
+    canvas.setFont(font);
+    const int pageWidth = printer.width();
+    const int pageHeight = printer.height();
+    const StatisticsTrace& trace = Input.Trace;
+    trace.Line("Printer Page - Height:" + Right6(pageHeight) + " Width:" + Right6(pageWidth));
+    trace.Line("Paintbox     - Height:" + Right6(Chart.Height) + " Width:" + Right6(Chart.Width));
+    trace.Line("Printer Font - Name:" + canvas.font().family().toStdString() + " Size:"
+               + std::to_string(canvas.font().pointSize()));
+    trace.Line("Printer.Canvas.Font.PixelsPerInch:" + std::to_string(printer.logicalDpiY())
+               + " PaintBox1.Canvas.Font.PixelsPerInch:" + std::to_string(PaintBox1->logicalDpiY()));
+    const PageScales scales = ChartPageScales(pageWidth, pageHeight, Chart.Width, Chart.Height);
+    trace.Line("ScaleX:" + std::to_string(scales.ScaleX) + "  ScaleY:" + std::to_string(scales.ScaleY)
+               + " PenWidth:" + std::to_string(scales.PenWidth) + " PrintHighlitedPlayer:" + std::to_string(highlight));
+
+    DrawBeepTestResults(canvas, Chart, scales.ScaleX, scales.ScaleY, scales.PenWidth);
+    if (highlight != -1)
+        DrawHighlitedPlayer(canvas, Chart, highlight, scales.ScaleX, scales.ScaleY, scales.PenWidth);
+    const bool ended = canvas.end();
+    if (!ended || printer.printerState() == QPrinter::Error) {
+        msgbox::Error(this, "The chart was not printed: the printer reported an error.");
+        return false;
+    }
+    return true;
+}
+
+QString TVelmoraStatisticsWindow::OfferedFileName(const QString& extension) const
+{
+    return Input.ProgramFolder + ansi::FromAnsi(Chart.TeamName) + " statistics " + Today().toString("yyyy-MM-dd") + "."
+           + extension;
+}
+
+void TVelmoraStatisticsWindow::SavePdfClick()
+{
+    const QString path = ChooseSaveFile ? ChooseSaveFile("Save PDF", OfferedFileName("pdf"), "PDF files (*.pdf)")
+                                        : QString();
+    if (path.isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(600);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setOutputFileName(path);
+    Input.Trace.Line("Saving the chart as " + path.toStdString());
+    PrintChart(printer, Chart.View.HoveredPlayer);
+}
+
+void TVelmoraStatisticsWindow::ExportCsvClick()
+{
+    const QString path = ChooseSaveFile ? ChooseSaveFile("Export CSV", OfferedFileName("csv"), "CSV files (*.csv)")
+                                        : QString();
+    if (path.isEmpty())
+        return;
+    textfile::SafeReplace(path, ResultsCsv(Chart.Matrix, Input.Locale, Today()));
+}

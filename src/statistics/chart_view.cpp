@@ -1,0 +1,62 @@
+#include "statistics/chart_view.h"
+
+#include <algorithm>
+
+void ResetChartView(ChartView& view, int width)
+{
+    view.TopStage = 20;
+    view.BottomStage = 0;
+    view.StageScale = 1;
+    view.Zoomed = false;
+    view.HoveredPlayer = -1;
+    view.PreviousHoveredPlayer = -1;
+    view.PrintHighlightPlayer = -1;
+    view.ChartRedrawRequested = true;
+    view.CloseRequested = false;
+    const int step = (width - 40) / 8;
+    for (std::size_t k = 0; k < view.LegendColumnX.size(); ++k)
+        view.LegendColumnX[k] = 60 + int(k) * step;
+    view.LegendRowY = {344, 364, 384, 404, 424};
+}
+
+int StageClicked(int y)
+{
+    // (y - 40) / 20 in whole numbers, so a half is an exact half.
+    const long long offset = (long long)y - 40;
+    long long whole = offset / 20;
+    long long rest = offset % 20;
+    if (rest < 0) {
+        whole -= 1;
+        rest += 20;
+    }
+    if (rest > 10 || (rest == 10 && whole % 2 != 0))
+        whole += 1;
+    return int(std::clamp(20 - whole, -1000000LL, 1000000LL));
+}
+
+bool ZoomAtStage(ChartView& view, int stage)
+{
+    if (stage < 0 || stage > 20)
+        return false;
+    if (view.Zoomed) {
+        view.StageScale = 1;
+        view.Zoomed = false;
+        view.TopStage = 20;
+        view.BottomStage = 0;
+    } else {
+        view.StageScale = 5;
+        view.Zoomed = true;
+        view.TopStage = std::clamp(stage + 2, 4, 20);
+        view.BottomStage = view.TopStage - 4;
+    }
+    return true;
+}
+
+PageScales ChartPageScales(int pageWidth, int pageHeight, int chartWidth, int chartHeight)
+{
+    PageScales scales;
+    scales.ScaleX = std::max(1, chartWidth > 0 ? pageWidth / chartWidth : 1);
+    scales.ScaleY = std::max(1, chartHeight > 0 ? pageHeight / chartHeight : 1);
+    scales.PenWidth = scales.ScaleX / 2;
+    return scales;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// What the statistics chart shows: the stage window, the first date column,
+// the legend grid and the hover state. The window owns one and changes it on
+// mouse and scroll-bar events; the drawing only reads it.
+
+#include "statistics/results_matrix.h"
+
+#include <array>
+#include <string>
+
+struct ChartView {
+    int TopStage = 20;
+    int BottomStage = 0;
+    int StageScale = 1;  // one stage is 20 x StageScale pixels
+    bool Zoomed = false;
+    int FirstDateColumn = 0;
+    std::array<int, 9> LegendColumnX{60, 163, 266, 369, 472, 575, 678, 781, 884};
+    std::array<int, 5> LegendRowY{344, 364, 384, 404, 424};
+    int LabelStep = -22;  // vertical step of the score labels (negative: upwards)
+    int HoveredPlayer = -1;
+    int PreviousHoveredPlayer = -1;
+    int PrintHighlightPlayer = -1;
+    bool ChartRedrawRequested = false;
+    bool CloseRequested = false;
+};
+
+// Everything one drawing of the chart reads.
+struct StatisticsChart {
+    ResultsMatrix Matrix;
+    ChartView View;
+    std::string TeamName;  // the title
+    int Width = 865;       // the paint box
+    int Height = 489;
+};
+
+inline constexpr int ShownDateColumns = 22;
+inline constexpr int ChartedPlayers = 40;  // rows with a colour, a marker and a legend place
+
+// Opening: full stage range, unzoomed, nothing hovered, the legend grid of
+// a paint box width wide.
+void ResetChartView(ChartView& view, int width);
+
+// The stage of a left click at y on the unzoomed scale: 20 - (y - 40) / 20
+// taken to the nearest integer, halves to even.
+int StageClicked(int y);
+
+// A left click at stage s: zoom on five stages around it, or back to the
+// full range when zoomed. Outside 0..20 nothing changes. Returns true when
+// the view changed.
+bool ZoomAtStage(ChartView& view, int stage);
+
+// Whole-number page scales for a page of pageWidth x pageHeight device
+// pixels: the largest that keeps the chart on the page, at least 1.
+struct PageScales {
+    int ScaleX = 1;
+    int ScaleY = 1;
+    int PenWidth = 0;
+};
+PageScales ChartPageScales(int pageWidth, int pageHeight, int chartWidth, int chartHeight);

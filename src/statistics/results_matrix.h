@@ -1,0 +1,70 @@
+#pragma once
+// A team's saved results as the statistics window charts them: one row per
+// player, one column per test date, each cell the result text as stored and
+// its score value on the chart's stage scale.
+
+#include "definitions/stage_schedule.h"
+#include "platform/environment.h"
+#include "statistics/statistics_trace.h"
+
+#include <QDate>
+#include <string>
+#include <vector>
+
+struct ResultsMatrix {
+    std::vector<std::string> PlayerNames;               // rows, in order of first appearance
+    std::vector<std::string> DateTexts;                 // columns, by calendar date once read
+    std::vector<std::vector<float>> Scores;             // [row][column]; 0 means no result
+    std::vector<std::vector<std::string>> ResultTexts;  // [row][column]; empty means no result
+    std::string TeamLineName;                           // the file's own TEAM line, if any
+};
+
+// A result that has no place on the chart, and why.
+struct SkippedResult {
+    std::string Player;
+    std::string Date;
+    std::string Text;
+    std::string Reason;
+};
+
+// What a reading found besides the matrix.
+struct ResultsReading {
+    std::vector<SkippedResult> Skipped;         // results that are not charted
+    std::vector<std::string> UnreadableDates;   // date texts that are no calendar date; sorted last
+};
+
+// How a result text decodes.
+enum class ScoreStatus { Charted, NotAResult, StageOutOfRange };
+struct ScoreReading {
+    float Value = 0.0f;
+    ScoreStatus Status = ScoreStatus::Charted;
+};
+
+inline constexpr int HighestChartStage = 21;
+
+// The score value of a result text "stage:lap distance vo2": the stage plus
+// the share of a minute that the laps of that stage took (lap x LapTime / 60).
+// A text without two numbers is not a result; a stage outside 0..21 has no
+// lap time and is not charted; a lap time that is not positive and finite
+// gives the stage alone. Traces the text and the value.
+ScoreReading DecodeScore(const std::string& text, const StageSchedule& schedule, const StatisticsTrace& trace);
+
+// The value clamped to [bottomStage, topStage].
+float TruncScore(float value, int bottomStage, int topStage);
+
+// True for digits, a separator, digits, the same separator, digits and
+// nothing else; the separator is "/", "." or "-" or the locale's own.
+bool ValidDate(const std::string& text, char localeSeparator);
+
+// The calendar date of a date text: the locale's order of day, month and
+// year first, then the other numeric orders; a two-digit year is the year
+// within 80 years before and 19 after today. Invalid when none fits.
+QDate ResultDate(const std::string& text, const environment::LocaleFacts& locale, const QDate& today);
+
+// Builds the matrix from the lines of a players file, orders the date
+// columns by calendar date (stable; unreadable dates last) and traces what
+// it read. Names are read as the main window reads them; never throws on a
+// bad result or date.
+ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::string>& lines,
+                                 const StageSchedule& schedule, const environment::LocaleFacts& locale,
+                                 const QDate& today, const StatisticsTrace& trace);

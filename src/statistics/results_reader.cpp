@@ -1,0 +1,246 @@
+#include "statistics/results_matrix.h"
+
+#include "definitions/line_fields.h"
+#include "platform/ansi_text.h"
+#include "platform/number_text.h"
+#include "teams/players_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+namespace {
+
+// Dates and results keep only these characters; names are read as the
+// main window reads them.
+const KeptCharacters& ResultKeptCharacters()
+{
+    static const KeptCharacters kept = MakeKeptCharacters(
+        " +-./0123456789:ABCDEFGHIJKLMNOPQRSTUVWXYZ\\_abcdefghijklmnopqrstuvwxyz");
+    return kept;
+}
+
+// Look-ups ignore letter case.
+std::string CaseKey(const std::string& text) { return ansi::FromAnsi(text).toCaseFolded().toStdString(); }
+
+class CaselessIndex {
+public:
+    CaselessIndex(std::vector<std::string>& texts) : texts_(texts) {}
+    // The index of text, appended when absent; `added` tells which.
+    std::size_t Find(const std::string& text, bool& added)
+    {
+        const auto [it, inserted] = index_.emplace(CaseKey(text), texts_.size());
+        added = inserted;
+        if (inserted)
+            texts_.push_back(text);
+        return it->second;
+    }
+
+private:
+    std::vector<std::string>& texts_;
+    std::unordered_map<std::string, std::size_t> index_;
+};
+
+bool AllDigits(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// Where the decimal separator is a comma, a VO2 such as 45,20 reaches the
+// line as two fields: "9:4 1520 45" and "20". The second one is put back.
+bool EndsInSplitDecimal(const std::string& result, const std::string& next)
+{
+    if (!AllDigits(next))
+        return false;
+    const std::size_t lastBlank = result.find_last_of(' ');
+    if (lastBlank == std::string::npos)
+        return false;
+    int parts = 0;
+    bool inPart = false;
+    for (char c : result) {
+        if (c != ' ' && !inPart)
+            ++parts;
+        inPart = c != ' ';
+    }
+    return parts == 3 && AllDigits(result.substr(lastBlank + 1));
+}
+
+std::string RightAligned(const std::string& text, std::size_t width)
+{
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+void AddColumn(ResultsMatrix& matrix)
+{
+    for (std::size_t r = 0; r < matrix.Scores.size(); ++r) {
+        matrix.Scores[r].push_back(0.0f);
+        matrix.ResultTexts[r].emplace_back();
+    }
+}
+
+void AddRow(ResultsMatrix& matrix)
+{
+    matrix.Scores.emplace_back(matrix.DateTexts.size(), 0.0f);
+    matrix.ResultTexts.emplace_back(matrix.DateTexts.size());
+}
+
+void SortDateColumns(ResultsMatrix& matrix, ResultsReading& reading, const environment::LocaleFacts& locale,
+                     const QDate& today, const StatisticsTrace& trace);
+
+}  // namespace
+
+ScoreReading DecodeScore(const std::string& text, const StageSchedule& schedule, const StatisticsTrace& trace)
+{
+    const std::string trimmed = TrimSpaces(text);
+    std::string parts[6];
+    std::size_t part = 0;
+    for (char c : trimmed) {
+        if (c >= '0' && c <= '9')
+            parts[part] += c;
+        else if ((c == ' ' || c == ',' || c == '.' || c == ':') && part < 5)
+            ++part;
+    }
+    ScoreReading reading;
+    const auto stage = numtext::TryStrToInt(parts[0]);
+    const auto lap = numtext::TryStrToInt(parts[1]);
+    if (parts[0].empty() || parts[1].empty() || !stage || !lap) {
+        reading.Status = ScoreStatus::NotAResult;
+    } else if (*stage < 0 || *stage > HighestChartStage) {
+        reading.Status = ScoreStatus::StageOutOfRange;
+    } else {
+        const long double lapTime = schedule.LapTime[std::size_t(*stage)];
+        long double value = *stage;
+        if (std::isfinite(lapTime) && lapTime > 0)
+            value += (long double)(*lap) / (60.0L / lapTime);
+        reading.Value = float(value);
+    }
+    std::string line = trimmed + " " + numtext::FixedWidth(reading.Value, 4, 2);
+    if (reading.Status == ScoreStatus::NotAResult)
+        line += " NOT A RESULT";
+    else if (reading.Status == ScoreStatus::StageOutOfRange)
+        line += " STAGE OUT OF RANGE";
+    trace.Line(line);
+    return reading;
+}
+
+float TruncScore(float value, int bottomStage, int topStage)
+{
+    float result = value;
+    if (float(topStage) < value)
+        result = float(topStage);
+    if (float(bottomStage) > value)
+        result = float(bottomStage);
+    return result;
+}
+
+ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::string>& lines,
+                                 const StageSchedule& schedule, const environment::LocaleFacts& locale,
+                                 const QDate& today, const StatisticsTrace& trace)
+{
+    matrix = ResultsMatrix();
+    ResultsReading reading;
+    CaselessIndex players(matrix.PlayerNames);
+    CaselessIndex dates(matrix.DateTexts);
+    LineFields nameFields;
+    LineFields fields;
+
+    for (const std::string& line : lines) {
+        const PlayersLineKind kind = ClassifyPlayersLine(nameFields, line);
+        if (kind == PlayersLineKind::Setting && IsTeamLine(nameFields, line) && matrix.TeamLineName.empty())
+            matrix.TeamLineName = nameFields[1];
+        if (kind != PlayersLineKind::Player)
+            continue;
+        bool added = false;
+        const std::size_t row = players.Find(nameFields[0], added);
+        if (added)
+            AddRow(matrix);
+
+        // The name field is never taken for a date.
+        SplitLineFields(fields, line, ResultKeptCharacters());
+        std::size_t j = 1;
+        while (j < fields.LastFieldIndex) {
+            if (!ValidDate(fields[j], locale.DateSeparator)) {
+                ++j;
+                continue;
+            }
+            const std::size_t column = dates.Find(fields[j], added);
+            if (added)
+                AddColumn(matrix);
+            std::string result = fields[j + 1];
+            std::size_t step = 2;
+            if (j + 2 <= fields.LastFieldIndex && EndsInSplitDecimal(result, fields[j + 2])) {
+                result += "," + fields[j + 2];
+                step = 3;
+            }
+            const ScoreReading score = DecodeScore(result, schedule, trace);
+            matrix.Scores[row][column] = score.Value;
+            matrix.ResultTexts[row][column] = result;
+            if (score.Status != ScoreStatus::Charted)
+                reading.Skipped.push_back({matrix.PlayerNames[row], fields[j], result,
+                                           score.Status == ScoreStatus::NotAResult ? "not a result"
+                                                                                   : "stage out of range"});
+            j += step;
+        }
+    }
+
+    trace.Section();
+    trace.Line("KORVALINDESSET RESULTS MATRIX");
+    SortDateColumns(matrix, reading, locale, today, trace);
+
+    for (std::size_t r = 0; r < matrix.PlayerNames.size(); ++r) {
+        std::string line = RightAligned(matrix.PlayerNames[r], 20);
+        for (std::size_t c = 0; c < matrix.DateTexts.size(); ++c)
+            line += " " + numtext::FixedWidth(matrix.Scores[r][c], 10, 2) + " " + RightAligned(matrix.ResultTexts[r][c], 16);
+        trace.Line(line);
+    }
+    return reading;
+}
+
+namespace {
+
+void SortDateColumns(ResultsMatrix& matrix, ResultsReading& reading, const environment::LocaleFacts& locale,
+                     const QDate& today, const StatisticsTrace& trace)
+{
+    const std::size_t count = matrix.DateTexts.size();
+    const qint64 dayZero = QDate(1899, 12, 30).toJulianDay();
+    std::vector<qint64> days(count);
+    for (std::size_t c = 0; c < count; ++c) {
+        const QDate date = ResultDate(matrix.DateTexts[c], locale, today);
+        days[c] = date.isValid() ? date.toJulianDay() - dayZero : std::numeric_limits<qint64>::max();
+        if (!date.isValid())
+            reading.UnreadableDates.push_back(matrix.DateTexts[c]);
+    }
+    std::vector<std::size_t> order(count);
+    for (std::size_t c = 0; c < count; ++c)
+        order[c] = c;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return days[a] < days[b]; });
+
+    auto permute = [&order](auto& values) {
+        auto sorted = values;
+        for (std::size_t c = 0; c < order.size(); ++c)
+            sorted[c] = std::move(values[order[c]]);
+        values = std::move(sorted);
+    };
+    permute(matrix.DateTexts);
+    for (std::size_t r = 0; r < matrix.PlayerNames.size(); ++r) {
+        permute(matrix.Scores[r]);
+        permute(matrix.ResultTexts[r]);
+    }
+
+    for (std::size_t c = 0; c < count; ++c) {
+        const qint64 day = days[order[c]];
+        trace.Text(" DATES IN NATIVE FORM >>");
+        trace.Text(day == std::numeric_limits<qint64>::max() ? " " + matrix.DateTexts[c] + " (no date)"
+                                                             : numtext::FixedWidth(double(day), 10, 1));
+    }
+    trace.Section();
+    trace.End();
+}
+
+}  // namespace
