@@ -74,14 +74,14 @@ TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(QWidget* parent) : QDialog(pa
     PaintBox1->setMouseTracking(true);
     PaintBox1->installEventFilter(this);
 
-    ExportCsvButton = Button(this, "Export CSV\u2026", 319);
-    SavePdfButton = Button(this, "Save PDF\u2026", 415);
-    PrintBitBtn = Button(this, "Print", 511);
     OKButton = Button(this, "OK", 607);
+    PrintBitBtn = Button(this, "Print", 511);
+    SavePdfButton = Button(this, "Save PDF\u2026", 415);
+    ExportCsvButton = Button(this, "Export CSV\u2026", 319);
     PrintBitBtn->setDefault(true);
-    setTabOrder(OKButton, ExportCsvButton);
-    setTabOrder(ExportCsvButton, SavePdfButton);
-    setTabOrder(SavePdfButton, PrintBitBtn);
+    setTabOrder(OKButton, SavePdfButton);
+    setTabOrder(SavePdfButton, ExportCsvButton);
+    setTabOrder(ExportCsvButton, PrintBitBtn);
 
     ScrollBarHorizontal = new QScrollBar(Qt::Horizontal, this);
     ScrollBarHorizontal->setGeometry(704, 520, 177, 15);
