@@ -1,0 +1,320 @@
+// The results chart: exact geometry from recorded lines, colours and the
+// highlight from pixels of a picture (never text pixels), and the
+// arithmetic of zoom clicks and printed scales.
+
+#include "statistics/results_chart.h"
+#include "statistics_fixture.h"
+#include "track/drawing.h"
+#include "track/recording_canvas.h"
+
+#include <QImage>
+#include <QTest>
+
+using namespace statsfixture;
+
+namespace {
+
+// The line recorder, quiet about the text it does not record.
+class ChartRecorder : public RecordingCanvas {
+public:
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const std::vector<RecordedLine>& Lines() const { return engine_.Lines; }
+
+private:
+    struct TextIgnoringEngine : RecordingEngine {
+        void drawPath(const QPainterPath&) override {}
+    };
+    mutable TextIgnoringEngine engine_;
+};
+
+// A chart of the given rows of scores over as many dates.
+StatisticsChart ChartOf(const std::vector<std::vector<float>>& rows, std::size_t dates = 0)
+{
+    StatisticsChart chart;
+    chart.TeamName = "Tigers";
+    for (const auto& row : rows)
+        dates = std::max(dates, row.size());
+    for (std::size_t c = 0; c < dates; ++c)
+        chart.Matrix.DateTexts.push_back(QDate(2026, 1, 1).addDays(qint64(c)).toString("dd/MM/yyyy").toStdString());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        chart.Matrix.PlayerNames.push_back("P" + std::to_string(r));
+        std::vector<float> scores = rows[r];
+        scores.resize(dates, 0.0f);
+        chart.Matrix.Scores.push_back(scores);
+        std::vector<std::string> texts;
+        for (float v : scores)
+            texts.push_back(v == 0.0f ? std::string() : "8:5 1340 42.35");
+        chart.Matrix.ResultTexts.push_back(texts);
+    }
+    ResetChartView(chart.View, chart.Width);
+    return chart;
+}
+
+std::vector<RecordedLine> Recorded(const StatisticsChart& chart, int scale = 1, int pen = 1)
+{
+    ChartRecorder device;
+    QPainter canvas(&device);
+    DrawBeepTestResults(canvas, chart, scale, scale, pen);
+    canvas.end();
+    return device.Lines();
+}
+
+std::vector<QLine> LinesOf(const std::vector<RecordedLine>& lines, const QColor& colour)
+{
+    std::vector<QLine> found;
+    for (const RecordedLine& l : lines)
+        if (l.Colour == colour)
+            found.push_back(l.Line);
+    return found;
+}
+
+bool Has(const std::vector<QLine>& lines, const QLine& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+QImage Picture(const StatisticsChart& chart, int highlight = -1, int height = 489)
+{
+    QImage picture(chart.Width, height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter canvas(&picture);
+    DrawBeepTestResults(canvas, chart, 1, 1, 1);
+    if (highlight >= 0)
+        DrawHighlitedPlayer(canvas, chart, highlight, 1, 1, 1);
+    return picture;
+}
+
+const QColor Silver(192, 192, 192);
+
+}  // namespace
+
+class TestResultsChart : public QObject {
+    Q_OBJECT
+private slots:
+    void stageGridAndBox_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<QList<int>>("stageYs");
+        QTest::newRow("full range") << 20 << QList<int>{440, 420, 400, 380, 360, 340, 320, 300, 280, 260, 240,
+                                                        220, 200, 180, 160, 140, 120, 100, 80,  60,  40};
+        QTest::newRow("zoomed on 8 to 12") << 12 << QList<int>{440, 340, 240, 140, 40};
+    }
+
+    void stageGridAndBox()
+    {
+        QFETCH(int, top);
+        QFETCH(QList<int>, stageYs);
+        StatisticsChart chart = ChartOf({});
+        if (top != 20)
+            ZoomAtStage(chart.View, top - 2);
+        const std::vector<QLine> silver = LinesOf(Recorded(chart), Silver);
+        QCOMPARE(silver.size(), std::size_t(stageYs.size() + 22));
+        for (int i = 0; i < stageYs.size(); ++i)
+            QCOMPARE(silver[std::size_t(i)], QLine(40, stageYs[i], 825, stageYs[i]));
+        for (int k = 1; k <= 22; ++k)
+            QCOMPARE(silver[std::size_t(stageYs.size() + k - 1)], QLine(35 * k + 40, 40, 35 * k + 40, 440));
+        const std::vector<QLine> black = LinesOf(Recorded(chart), Qt::black);
+        for (const QLine& edge : {QLine(40, 40, 825, 40), QLine(40, 40, 40, 440), QLine(40, 440, 825, 440),
+                                  QLine(825, 40, 825, 440)})
+            QVERIFY(Has(black, edge));
+    }
+
+    void printedScalesStretchEveryCoordinate()
+    {
+        const std::vector<RecordedLine> lines = Recorded(ChartOf({}), 5, 2);
+        bool boxTop = false;
+        for (const RecordedLine& l : lines)
+            if (l.Line == QLine(200, 200, 4125, 200) && l.Colour == Qt::black && l.Width == 2)
+                boxTop = true;
+        QVERIFY(boxTop);
+    }
+
+    void markers_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QList<QLine>>("lines");
+        QTest::newRow("row 0: black diagonal cross")
+            << 0 << 1 << QColor(0, 0, 0) << QList<QLine>{QLine(97, 103, 104, 96), QLine(103, 103, 96, 96)};
+        QTest::newRow("row 6: red upright cross, scaled 5")
+            << 6 << 5 << QColor(255, 0, 0) << QList<QLine>{QLine(100, 115, 100, 80), QLine(115, 100, 80, 100)};
+        QTest::newRow("row 8: red square") << 8 << 1 << QColor(255, 0, 0)
+                                           << QList<QLine>{QLine(97, 103, 103, 103), QLine(103, 103, 103, 97),
+                                                           QLine(103, 97, 97, 97), QLine(97, 97, 97, 103)};
+        QTest::newRow("row 22: purple star")
+            << 22 << 1 << QColor(128, 0, 128)
+            << QList<QLine>{QLine(97, 103, 104, 96), QLine(103, 103, 96, 96), QLine(100, 103, 100, 96),
+                            QLine(103, 100, 96, 100)};
+        QTest::newRow("row 39: olive diamond")
+            << 39 << 1 << QColor(128, 128, 0)
+            << QList<QLine>{QLine(100, 96, 104, 100), QLine(104, 100, 100, 104), QLine(100, 104, 96, 100),
+                            QLine(96, 100, 100, 96)};
+        QTest::newRow("row 40: none") << 40 << 1 << QColor(0, 0, 0) << QList<QLine>{};
+    }
+
+    void markers()
+    {
+        QFETCH(int, row);
+        QFETCH(int, scale);
+        QFETCH(QColor, colour);
+        QFETCH(QList<QLine>, lines);
+        ChartRecorder device;
+        QPainter canvas(&device);
+        DrawGraphPoint(canvas, scale, scale, 100, 100, row);
+        canvas.end();
+        QCOMPARE(device.Lines().size(), std::size_t(lines.size()));
+        for (std::size_t i = 0; i < device.Lines().size(); ++i) {
+            QCOMPARE(device.Lines()[i].Line, lines[qsizetype(i)]);
+            QCOMPARE(device.Lines()[i].Colour, colour);
+        }
+    }
+
+    void playerLineBridgesGapsAndRunsAlongTheEdge()
+    {
+        StatisticsChart chart = ChartOf({{8.5f, 0.0f, 9.0f, 19.5f}});
+        std::vector<QLine> black = LinesOf(Recorded(chart), Qt::black);
+        QVERIFY(Has(black, QLine(75, 270, 145, 260)));
+        QVERIFY(Has(black, QLine(145, 260, 180, 50)));
+
+        ZoomAtStage(chart.View, 10);  // stages 8 to 12
+        black = LinesOf(Recorded(chart), Qt::black);
+        QVERIFY(Has(black, QLine(145, 340, 180, 40)));
+        // No marker at the clamped point on the top edge.
+        for (const QLine& l : black)
+            QVERIFY2(!(l.p1() == QPoint(180 - 3, 43) || l.p1() == QPoint(180 + 3, 43)), "marker drawn out of window");
+    }
+
+    void onlyFortyPlayersAndExistingColumnsAreDrawn()
+    {
+        std::vector<std::vector<float>> rows(45, std::vector<float>{5.0f, 6.0f});
+        StatisticsChart chart = ChartOf(rows, 3);
+        chart.View.FirstDateColumn = 1;
+        QVERIFY(!Recorded(chart).empty());
+        chart.View.FirstDateColumn = 30;  // past the last date: an empty chart
+        const std::vector<QLine> olive = LinesOf(Recorded(chart), QColor(128, 128, 0));
+        QCOMPARE(olive.size(), std::size_t(2 + 2 + 4 + 4 + 4));  // the legend markers of rows 35 to 39
+        QCOMPARE(PlayerColour(44), QColor(Qt::black));
+    }
+
+    void pixels()
+    {
+        StatisticsChart chart = ChartOf({{}, {}, {}, {}, {}, {}, {10.0f, 0.0f, 0.0f, 12.0f}});
+        const QImage plain = Picture(chart);
+        QCOMPARE(plain.pixelColor(60, 340), Silver);   // stage 5, solid
+        int silverDots = 0;
+        for (int x = 41; x < 75; ++x)
+            silverDots += plain.pixelColor(x, 420) == Silver;  // stage 1, dotted
+        QVERIFY2(silverDots > 10 && silverDots < 24, qPrintable(QString::number(silverDots)));
+        for (const QPoint edge : {QPoint(40, 200), QPoint(825, 200), QPoint(400, 40), QPoint(400, 440)})
+            QCOMPARE(plain.pixelColor(edge), QColor(Qt::black));
+        QCOMPARE(plain.pixelColor(75, 242), QColor(255, 0, 0));  // row 6's marker at stage 10
+        QCOMPARE(plain.pixelColor(150, 215), QColor(Qt::white));
+
+        const QImage highlighted = Picture(chart, 6);
+        // Between (75, 240) and (180, 200) the line passes x = 150 at y = 211.4.
+        QCOMPARE(highlighted.pixelColor(150, 215), QColor(255, 255, 0));  // the band beside the line
+        QVERIFY(highlighted.pixelColor(150, 211) == QColor(255, 0, 0) || highlighted.pixelColor(150, 212) == QColor(255, 0, 0));
+    }
+
+    void dateLabelsFitThePicture()
+    {
+        const QImage picture = Picture(ChartOf({{5.0f}}), -1, 600);
+        int drawnBelowBox = 0;
+        for (int y = 441; y < 600; ++y)
+            for (int x = 70; x < 200; ++x) {
+                const bool white = picture.pixelColor(x, y) == QColor(Qt::white);
+                QVERIFY2(white || y < 489, qPrintable(QString("drawn at %1,%2").arg(x).arg(y)));
+                drawnBelowBox += !white;
+            }
+        QVERIFY(drawnBelowBox > 0);
+    }
+
+    void legend()
+    {
+        StatisticsChart chart = ChartOf({{5.0f}, {5.0f}});
+        chart.Matrix.PlayerNames[1] = "Bartholomew Fitzwilliam-Montgomery";
+        QImage picture(865, 489, QImage::Format_RGB32);
+        QPainter canvas(&picture);
+        QCOMPARE(LegendName(canvas, chart, 0, 1), std::string("P0"));
+        const std::string cut = LegendName(canvas, chart, 1, 1);
+        QVERIFY(cut.size() < chart.Matrix.PlayerNames[1].size() && cut.back() == '\x85');
+        QVERIFY(TextExtent(canvas, cut, ChartFace, 15).width() <= 103 - 14);
+
+        QCOMPARE(LegendPlayerAt(canvas, chart, 62, 350), 0);
+        QCOMPARE(LegendPlayerAt(canvas, chart, 62, 370), 1);
+        QCOMPARE(LegendPlayerAt(canvas, chart, 60, 350), -1);  // strictly inside
+        QCOMPARE(LegendPlayerAt(canvas, chart, 62, 363), -1);  // between two names
+        QCOMPARE(LegendPlayerAt(canvas, chart, 300, 200), -1);
+    }
+
+    void stageClicked_data()
+    {
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("stage");
+        QTest::newRow("top") << 40 << 20;
+        QTest::newRow("bottom") << 440 << 0;
+        QTest::newRow("half below the bottom goes to the even stage") << 450 << 0;
+        QTest::newRow("below") << 452 << -1;
+        QTest::newRow("half between 10 and 11") << 250 << 10;
+        QTest::newRow("half between 8 and 9") << 270 << 8;
+        QTest::newRow("above the box") << 20 << 21;
+    }
+
+    void stageClicked()
+    {
+        QFETCH(int, y);
+        QTEST(StageClicked(y), "stage");
+    }
+
+    void zoom_data()
+    {
+        QTest::addColumn<bool>("zoomed");
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("bottom");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("near 9") << false << 9 << 11 << 7 << 5;
+        QTest::newRow("near 1") << false << 1 << 4 << 0 << 5;
+        QTest::newRow("near 20") << false << 20 << 20 << 16 << 5;
+        QTest::newRow("zoomed: back to the full view") << true << 3 << 20 << 0 << 1;
+        QTest::newRow("outside the stages: no change") << false << -1 << 20 << 0 << 1;
+    }
+
+    void zoom()
+    {
+        QFETCH(bool, zoomed);
+        QFETCH(int, stage);
+        ChartView view;
+        if (zoomed)
+            ZoomAtStage(view, 12);
+        ZoomAtStage(view, stage);
+        QTEST(view.TopStage, "top");
+        QTEST(view.BottomStage, "bottom");
+        QTEST(view.StageScale, "scale");
+    }
+
+    void pageScales_data()
+    {
+        QTest::addColumn<QSize>("page");
+        QTest::addColumn<int>("scaleX");
+        QTest::addColumn<int>("scaleY");
+        QTest::addColumn<int>("penWidth");
+        QTest::newRow("A4 landscape, 600 dpi") << QSize(6851, 4792) << 7 << 9 << 3;
+        QTest::newRow("A4 landscape, screen resolution") << QSize(1097, 767) << 1 << 1 << 0;
+        QTest::newRow("smaller than the chart") << QSize(500, 300) << 1 << 1 << 0;
+        QTest::newRow("7.63 by 9.82 times the chart") << QSize(6600, 4802) << 7 << 9 << 3;
+    }
+
+    void pageScales()
+    {
+        QFETCH(QSize, page);
+        const PageScales scales = ChartPageScales(page.width(), page.height(), 865, 489);
+        QTEST(scales.ScaleX, "scaleX");
+        QTEST(scales.ScaleY, "scaleY");
+        QTEST(scales.PenWidth, "penWidth");
+    }
+};
+
+QTEST_MAIN(TestResultsChart)
+#include "test_results_chart.moc"
