@@ -39,3 +39,45 @@ struct CollectedTrace {
 };
 
 }  // namespace statsfixture
+
+#include "statistics/statistics_window.h"
+#include "support/program_folder.h"
+
+#include <QTest>
+
+namespace statsfixture {
+
+// A players file of `players` players with a result on each of `dates`
+// consecutive days from 1 March 2026, written oldest first.
+inline QByteArray ResultsFile(int players, int dates, const QByteArray& teamLine = "TEAM = Tigers       ;TEAM NAME")
+{
+    QByteArray text = teamLine + "\r\n\r\n\r\n";
+    for (int p = 0; p < players; ++p) {
+        text += "Player " + QByteArray::number(p + 1) + ", 7 , 52 ";
+        for (int d = 0; d < dates; ++d)
+            text += ",  " + QDate(2026, 3, 1).addDays(d).toString("dd/MM/yyyy").toLatin1() + ", "
+                    + QByteArray::number(5 + (p + d) % 10) + ":" + QByteArray::number((p * 3 + d) % 9) + " 1340 42.35";
+        text += "\r\n";
+    }
+    return text + "\r\n\r\n";
+}
+
+// Fills the window's input for the team file `fileName` of the folder,
+// shows the window and waits for its first drawing.
+inline void OpenStatistics(TVelmoraStatisticsWindow& window, const testsupport::ProgramFolder& folder,
+                           const QString& fileName, CollectedTrace& trace, const std::string& listName = "Tigers")
+{
+    window.Input.ProgramFolder = folder.Path();
+    window.Input.TeamFilePath = fileName.isEmpty() ? QString() : folder.File(fileName);
+    window.Input.TeamFileName = fileName.toStdString();
+    window.Input.TeamListName = listName;
+    window.Input.Schedule = TenthsSchedule();
+    window.Input.Locale = LocaleNamed("en_GB");
+    window.Input.Trace = trace.Trace();
+    window.Today = [] { return Today(); };
+    const int drawn = window.RedrawCount;
+    window.show();
+    QTRY_VERIFY(window.RedrawCount > drawn);
+}
+
+}  // namespace statsfixture

@@ -1,0 +1,244 @@
+// The statistics window offscreen: opening and reading once per showing,
+// hover highlight, zoom, scrolling, closing, and the notices and boxes a
+// coach sees about the file.
+
+#include "statistics/statistics_window.h"
+#include "statistics_fixture.h"
+#include "track/paint_box.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace statsfixture;
+
+namespace {
+
+void Mouse(TVelmoraStatisticsWindow& w, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::NoButton)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(w.PaintBox1->mapToGlobal(at)), button, button, Qt::NoModifier);
+    QApplication::sendEvent(w.PaintBox1, &event);
+}
+
+int YellowPixels(const QImage& picture)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += picture.pixelColor(x, y) == QColor(255, 255, 0);
+    return count;
+}
+
+int Occurrences(const std::string& text, const std::string& what)
+{
+    int count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+class TestStatisticsWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { testsupport::QuietPlatform(); }
+
+    void opensAtTheNewestDatesAndReadsOncePerShowing()
+    {
+        testsupport::ProgramFolder folder("Korvalindesset", false);
+        folder.Write("TigersPlayers.txt", ResultsFile(3, 30));
+        TVelmoraStatisticsWindow w;
+        CollectedTrace trace;
+        OpenStatistics(w, folder, "TigersPlayers.txt", trace);
+        QCOMPARE(w.windowTitle(), QString("Player Statistics   -   Left Click to Zoom, Right Click to Print, Mouse Over "
+                                          "name to Highlight"));
+        QCOMPARE(w.Chart.Matrix.PlayerNames.size(), std::size_t(3));
+        QCOMPARE(w.ScrollBarHorizontal->maximum(), 8);
+        QCOMPARE(w.ScrollBarHorizontal->value(), 8);
+        QCOMPARE(w.Chart.View.FirstDateColumn, 8);
+        QVERIFY(Occurrences(*trace.Text, "INTO FormSequencer\r\n\n\r\n\rReading Results from TigersPlayers.txt\r\n") == 1);
+
+        // Activations do not read again; idle, nothing is drawn.
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&w, &activate);
+        const int drawn = w.RedrawCount;
+        QTest::qWait(300);
+        QCOMPARE(w.RedrawCount, drawn);
+        QCOMPARE(Occurrences(*trace.Text, "Reading Results from"), 1);
+
+        // The position carries over to the next showing.
+        w.ScrollBarHorizontal->setValue(3);
+        w.OKButton->click();
+        OpenStatistics(w, folder, "TigersPlayers.txt", trace);
+        QCOMPARE(Occurrences(*trace.Text, "Reading Results from"), 2);
+        QCOMPARE(w.Chart.View.FirstDateColumn, 3);
+    }
+
+    void hoverHighlightsTheNameUnderThePointer()
+    {
+        testsupport::ProgramFolder folder("Korvalindesset", false);
+        folder.Write("TigersPlayers.txt", ResultsFile(3, 5));
+        TVelmoraStatisticsWindow w;
+        CollectedTrace trace;
+        OpenStatistics(w, folder, "TigersPlayers.txt", trace);
+        QCOMPARE(w.Chart.View.HoveredPlayer, -1);
+        QCOMPARE(YellowPixels(w.PaintBox1->Shown()), 0);
+
+        Mouse(w, QEvent::MouseMove, QPoint(62, 350));  // row 0's name
+        QCOMPARE(w.Chart.View.HoveredPlayer, 0);
+        QVERIFY(YellowPixels(w.PaintBox1->Shown()) > 100);
+        w.PaintBox1->repaint();
+        QVERIFY(YellowPixels(w.PaintBox1->Shown()) > 100);
+
+        Mouse(w, QEvent::MouseMove, QPoint(62, 370));  // row 1's name
+        QCOMPARE(w.Chart.View.HoveredPlayer, 1);
+        Mouse(w, QEvent::MouseMove, QPoint(400, 200));  // the open chart
+        QCOMPARE(w.Chart.View.HoveredPlayer, -1);
+        QCOMPARE(YellowPixels(w.PaintBox1->Shown()), 0);
+
+        // Every opening starts with nothing hovered.
+        Mouse(w, QEvent::MouseMove, QPoint(62, 350));
+        w.OKButton->click();
+        OpenStatistics(w, folder, "TigersPlayers.txt", trace);
+        QCOMPARE(w.Chart.View.HoveredPlayer, -1);
+        QCOMPARE(YellowPixels(w.PaintBox1->Shown()), 0);
+    }
+
+    void leftClicksZoomAndUnzoom()
+    {
+        testsupport::ProgramFolder folder("Korvalindesset", false);
+        folder.Write("TigersPlayers.txt", ResultsFile(2, 3));
+        TVelmoraStatisticsWindow w;
+        CollectedTrace trace;
+        OpenStatistics(w, folder, "TigersPlayers.txt", trace);
+        Mouse(w, QEvent::MouseButtonPress, QPoint(300, 260), Qt::LeftButton);
+        QVERIFY(w.Chart.View.Zoomed);
+        QCOMPARE(w.Chart.View.TopStage, 11);
+        QCOMPARE(w.Chart.View.BottomStage, 7);
+        QCOMPARE(w.Chart.View.StageScale, 5);
+        QVERIFY(Occurrences(*trace.Text, "StageClicked:9 TOP STAGE: 11  BOTTOM STAGE: 7\r\n") == 1);
+
+        Mouse(w, QEvent::MouseButtonPress, QPoint(300, 450), Qt::LeftButton);  // stage 0: back to the full view
+        QVERIFY(!w.Chart.View.Zoomed);
+        QCOMPARE(w.Chart.View.TopStage, 20);
+        Mouse(w, QEvent::MouseButtonPress, QPoint(300, 450), Qt::LeftButton);
+        QCOMPARE(w.Chart.View.TopStage, 4);
+        QCOMPARE(w.Chart.View.BottomStage, 0);
+        const int drawn = w.RedrawCount;
+        Mouse(w, QEvent::MouseButtonPress, QPoint(300, 470), Qt::LeftButton);  // below the stages: no change
+        QCOMPARE(w.Chart.View.TopStage, 4);
+        QCOMPARE(w.RedrawCount, drawn + 1);
+    }
+
+    void scrollingRedraws()
+    {
+        testsupport::ProgramFolder folder("Korvalindesset", false);
+        folder.Write("TigersPlayers.txt", ResultsFile(2, 25));
+        TVelmoraStatisticsWindow w;
+        CollectedTrace trace;
+        OpenStatistics(w, folder, "TigersPlayers.txt", trace);
+        const int drawn = w.RedrawCount;
+        w.ScrollBarHorizontal->setValue(1);
+        QCOMPARE(w.Chart.View.FirstDateColumn, 1);
+        QTRY_VERIFY(w.RedrawCount > drawn);
+    }
+
+    void okAndEscapeClose_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("OK") << false;
+        QTest::newRow("Escape") << true;
+    }
+
+    void okAndEscapeClose()
+    {
+        QFETCH(bool, escape);
+        testsupport::ProgramFolder folder("Korvalindesset", false);
+        folder.Write("TigersPlayers.txt", ResultsFile(2, 3));
+        TVelmoraStatisticsWindow w;
+        CollectedTrace trace;
+        OpenStatistics(w, folder, "TigersPlayers.txt", trace);
+        if (escape)
+            QTest::keyClick(&w, Qt::Key_Escape);
+        else
+            w.OKButton->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QVERIFY(w.Chart.View.CloseRequested);
+        QVERIFY(!w.Timer1->isActive());
+        QVERIFY(w.ChartPicture.isNull());
+        QVERIFY(w.Chart.Matrix.PlayerNames.empty());
+    }
+
+    void closingBeforeTheFirstReadingReadsNothing()
+    {
+        testsupport::ProgramFolder folder("Korvalindesset", false);
+        folder.Write("TigersPlayers.txt", ResultsFile(2, 3));
+        TVelmoraStatisticsWindow w;
+        w.Input.TeamFilePath = folder.File("TigersPlayers.txt");
+        w.show();
+        w.OKButton->click();
+        QTest::qWait(200);
+        QVERIFY(w.Chart.Matrix.PlayerNames.empty());
+        QCOMPARE(w.RedrawCount, 0);
+    }
+
+    void whatTheCoachIsTold_data()
+    {
+        QTest::addColumn<QByteArray>("file");  // empty: no file
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("box");      // "Title: text" of the one box, or empty
+        QTest::addColumn<QString>("notice");
+
+        QTest::newRow("the file's own team line is the title")
+            << ResultsFile(1, 1, "TEAM = Lions       ;TEAM NAME") << "TigersPlayers.txt" << false << "Lions" << ""
+            << "";
+        QTest::newRow("without a team line, the list's name")
+            << ResultsFile(1, 1, "") << "TigersPlayers.txt" << false << "Tigers" << "" << "";
+        QTest::newRow("no team selected: an empty chart") << QByteArray() << "" << false << "Tigers" << "" << "";
+        QTest::newRow("missing file") << QByteArray() << "TigersPlayers.txt" << false << "Tigers"
+                                      << "Korvalindesset: File not found" << "";
+        QTest::newRow("bad cells are listed once")
+            << QByteArray("Ann, 1, 2, 12/03/2026, DNF, 19/03/2026, 8:1 1 1, 31/02/2026, 7:1 1 1\r\n")
+            << "TigersPlayers.txt" << false << "Tigers"
+            << "Warning: Some results could not be read and are not in the chart:\nAnn, 12/03/2026: \"DNF\" (not a "
+               "result)\n31/02/2026 is not a date; its results are shown after all others."
+            << "";
+        QTest::newRow("unsaved results") << ResultsFile(1, 1) << "TigersPlayers.txt" << true << "Tigers" << ""
+                                         << "Results recorded in this run are not saved yet; they are not in the chart.";
+        QTest::newRow("more than forty players")
+            << ResultsFile(43, 2) << "TigersPlayers.txt" << false << "Tigers" << ""
+            << "The chart shows the first 40 players; 3 more in the file are not drawn.";
+    }
+
+    void whatTheCoachIsTold()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, fileName);
+        QFETCH(bool, unsaved);
+        testsupport::ProgramFolder folder("Korvalindesset", false);
+        if (!file.isEmpty())
+            folder.Write(fileName, file);
+        TVelmoraStatisticsWindow w;
+        w.Input.ResultsUnsaved = unsaved;
+        CollectedTrace trace;
+        OpenStatistics(w, folder, fileName, trace);
+        QTEST(QString::fromStdString(w.Chart.TeamName), "title");
+        QStringList boxes;
+        for (const msgbox::Shown& shown : msgbox::History())
+            boxes << shown.Title + ": " + shown.Text.section('\n', 0, shown.Title == "Warning" ? -1 : 0);
+        QTEST(boxes.join("|"), "box");
+        QTEST(w.NoticeLabel->text(), "notice");
+        QVERIFY(!w.PaintBox1->Shown().isNull());
+    }
+};
+
+QTEST_MAIN(TestStatisticsWindow)
+#include "test_statistics_window.moc"
