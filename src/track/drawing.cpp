@@ -3,6 +3,7 @@
 #include "platform/ansi_text.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <cmath>
@@ -67,6 +68,9 @@ void SetPenDotted(QPainter& canvas, bool dotted)
     if (dotted) {
         pen.setCapStyle(Qt::FlatCap);
         pen.setDashPattern({1.0, 1.0});
+        // A thin dotted line is drawn pixel by pixel rather than stroked: the
+        // same dots, many times faster.
+        pen.setCosmetic(pen.width() <= 1);
     }
     canvas.setPen(pen);
 }
@@ -109,9 +113,20 @@ std::vector<QPoint> SlantedPositions(int x, int y, int angle, int textWidth, int
 
 namespace {
 
+// The face to use for a face name. Asking the font system costs about a
+// millisecond and the answer holds while the program runs, so it is kept.
+QString InstalledFace(const QString& faceName)
+{
+    static QHash<QString, QString> faces;
+    auto face = faces.constFind(faceName);
+    if (face == faces.constEnd())
+        face = faces.insert(faceName, QFontDatabase::hasFamily(faceName) ? faceName : QFont().family());
+    return *face;
+}
+
 QFont TextFont(QFont font, const QString& faceName, int size)
 {
-    font.setFamily(QFontDatabase::hasFamily(faceName) ? faceName : QFont().family());
+    font.setFamily(InstalledFace(faceName));
     const int points = FontPointSize(size);
     font.setPointSize(points > 0 ? points : 1);
     return font;

@@ -1,0 +1,174 @@
+// What the statistics window costs with a large team history.
+//
+// A players file of 40 players x 300 dates (12,000 results), each player's
+// dates in shuffled order, is read and charted offscreen:
+//   1. read and sort: the file read into the results matrix, dates ordered;
+//   2. one redraw: the plain chart drawn on the 865 x 489 picture (p99 of 200);
+//   3. a hover redraw: the legend hit test and the chart with one player
+//      highlighted (p99 of 200);
+//   4. a 600 dpi A4 PDF of the highlighted chart (Save PDF);
+//   5. CPU while the window is open and idle.
+//
+//   statistics_chart [--idle-seconds N]   (default 5)
+
+#include "platform/environment.h"
+#include "platform/message_box.h"
+#include "platform/text_file.h"
+#include "statistics/results_chart.h"
+#include "statistics/statistics_window.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <random>
+#include <vector>
+
+namespace {
+
+double CpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+QByteArray LargeTeamFile()
+{
+    std::mt19937 random(7);
+    QByteArray text = "TEAM = Bench       ;TEAM NAME\r\n\r\n\r\n";
+    std::vector<int> days(300);
+    for (int d = 0; d < 300; ++d)
+        days[std::size_t(d)] = d * 3;
+    for (int p = 0; p < 40; ++p) {
+        std::shuffle(days.begin(), days.end(), random);
+        text += "Player number " + QByteArray::number(p + 1) + ", 7 , 52 ";
+        for (int day : days) {
+            const int stage = 3 + int(random() % 15);
+            const int lap = int(random() % 9);
+            text += ",  " + QDate(2020, 1, 1).addDays(day).toString("dd/MM/yyyy").toLatin1() + ", "
+                    + QByteArray::number(stage) + ":" + QByteArray::number(lap) + " "
+                    + QByteArray::number(stage * 140 + lap * 20) + " 42.35";
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+double Percentile(std::vector<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t at = std::min(values.size() - 1, std::size_t(share * double(values.size())));
+    return values[at];
+}
+
+template <typename F>
+std::vector<double> TimesMs(int count, F&& work)
+{
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < count; ++i) {
+        timer.start();
+        work();
+        times.push_back(double(timer.nsecsElapsed()) * 1e-6);
+    }
+    return times;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    double idleSeconds = 5.0;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--idle-seconds")
+            idleSeconds = QByteArray(argv[i + 1]).toDouble();
+    msgbox::EnableTestMode(true);
+    environment::LocaleFacts locale;  // dd/MM/yyyy
+
+    QTemporaryDir folder;
+    const QString file = folder.path() + "/BenchPlayers.txt";
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            return 1;
+        out.write(LargeTeamFile());
+    }
+    StageSchedule schedule;
+    schedule.LapTime.fill(6.0f);
+    std::string traced;
+    const StatisticsTrace trace{[&traced](const std::string& t) { traced += t; }, [&traced] { traced += "\r\n"; }};
+
+    StatisticsChart chart;
+    const std::vector<double> reads = TimesMs(20, [&] {
+        traced.clear();
+        ReadResultsMatrix(chart.Matrix, textfile::ReadLines(file), schedule, locale, QDate::currentDate(), trace);
+    });
+    std::printf("results: %zu players x %zu dates\n", chart.Matrix.PlayerNames.size(), chart.Matrix.DateTexts.size());
+    std::printf("read and sort (with the trace): median %.1f ms, max %.1f ms (target <= 50 ms)\n",
+                Percentile(reads, 0.5), Percentile(reads, 1.0));
+
+    ResetChartView(chart.View, chart.Width);
+    chart.View.FirstDateColumn = int(chart.Matrix.DateTexts.size()) - ShownDateColumns;
+    chart.TeamName = "Bench";
+    QImage picture(chart.Width, chart.Height, QImage::Format_RGB32);
+    const std::vector<double> redraws = TimesMs(200, [&] {
+        picture.fill(Qt::white);
+        QPainter canvas(&picture);
+        DrawBeepTestResults(canvas, chart, 1, 1, 1);
+    });
+    std::printf("one redraw: median %.2f ms, p99 %.2f ms (target p99 <= 16 ms)\n", Percentile(redraws, 0.5),
+                Percentile(redraws, 0.99));
+
+    int row = 0;
+    const std::vector<double> hovers = TimesMs(200, [&] {
+        QPainter canvas(&picture);
+        const int hovered = LegendPlayerAt(canvas, chart, chart.View.LegendColumnX[std::size_t(row / 5)] + 2,
+                                           chart.View.LegendRowY[std::size_t(row % 5)] + 4);
+        picture.fill(Qt::white);
+        DrawBeepTestResults(canvas, chart, 1, 1, 1);
+        DrawHighlitedPlayer(canvas, chart, hovered, 1, 1, 1);
+        row = (row + 1) % ChartedPlayers;
+    });
+    std::printf("hover redraw: median %.2f ms, p99 %.2f ms (target p99 <= 16 ms)\n", Percentile(hovers, 0.5),
+                Percentile(hovers, 0.99));
+
+    // The real window: Save PDF at 600 dpi, then idle.
+    TVelmoraStatisticsWindow window;
+    window.Input.ProgramFolder = folder.path() + "/";
+    window.Input.TeamFilePath = file;
+    window.Input.TeamFileName = "BenchPlayers.txt";
+    window.Input.TeamListName = "Bench";
+    window.Input.Schedule = schedule;
+    window.Input.Locale = locale;
+    window.show();
+    while (window.RedrawCount == 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    window.Chart.View.HoveredPlayer = 5;
+    const QString pdf = folder.path() + "/chart.pdf";
+    window.ChooseSaveFile = [&pdf](const QString&, const QString&, const QString&) { return pdf; };
+    QElapsedTimer pdfTimer;
+    pdfTimer.start();
+    window.SavePdfClick();
+    std::printf("600 dpi PDF: %.0f ms, %lld bytes (target <= 2000 ms)\n", double(pdfTimer.nsecsElapsed()) * 1e-6,
+                (long long)QFile(pdf).size());
+
+    const double cpu0 = CpuSeconds();
+    QElapsedTimer idle;
+    idle.start();
+    QTimer::singleShot(int(idleSeconds * 1000), &app, &QApplication::quit);
+    app.exec();
+    const double wall = double(idle.nsecsElapsed()) * 1e-9;
+    std::printf("open and idle for %.1f s: CPU %.2f %% of one core (target <= 1 %%)\n", wall,
+                100.0 * (CpuSeconds() - cpu0) / wall);
+    return 0;
+}
