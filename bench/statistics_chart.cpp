@@ -32,10 +32,10 @@
 
 namespace {
 
-double CpuSeconds()
+double CpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
 {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
@@ -68,17 +68,34 @@ double Percentile(std::vector<double> values, double share)
     return values[at];
 }
 
+// Wall-clock and CPU milliseconds of each run. On a machine shared with
+// other work the wall clock includes waiting for a core; the CPU time is
+// the work itself.
+struct Times {
+    std::vector<double> Wall;
+    std::vector<double> Cpu;
+};
+
 template <typename F>
-std::vector<double> TimesMs(int count, F&& work)
+Times TimesMs(int count, F&& work)
 {
-    std::vector<double> times;
+    Times times;
     QElapsedTimer timer;
     for (int i = 0; i < count; ++i) {
+        const double cpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         timer.start();
         work();
-        times.push_back(double(timer.nsecsElapsed()) * 1e-6);
+        times.Wall.push_back(double(timer.nsecsElapsed()) * 1e-6);
+        times.Cpu.push_back((CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpu) * 1e3);
     }
     return times;
+}
+
+void PrintTimes(const char* what, const Times& times, double share, const char* target)
+{
+    std::printf("%s: median %.2f ms, %s %.2f ms wall; median %.2f ms, %s %.2f ms CPU (target %s)\n", what,
+                Percentile(times.Wall, 0.5), share < 1.0 ? "p99" : "max", Percentile(times.Wall, share),
+                Percentile(times.Cpu, 0.5), share < 1.0 ? "p99" : "max", Percentile(times.Cpu, share), target);
 }
 
 }  // namespace
@@ -109,28 +126,26 @@ int main(int argc, char** argv)
     const StatisticsTrace trace{[&traced](const std::string& t) { traced += t; }, [&traced] { traced += "\r\n"; }};
 
     StatisticsChart chart;
-    const std::vector<double> reads = TimesMs(20, [&] {
+    const Times reads = TimesMs(20, [&] {
         traced.clear();
         ReadResultsMatrix(chart.Matrix, textfile::ReadLines(file), schedule, locale, QDate::currentDate(), trace);
     });
     std::printf("results: %zu players x %zu dates\n", chart.Matrix.PlayerNames.size(), chart.Matrix.DateTexts.size());
-    std::printf("read and sort (with the trace): median %.1f ms, max %.1f ms (target <= 50 ms)\n",
-                Percentile(reads, 0.5), Percentile(reads, 1.0));
+    PrintTimes("read and sort (with the trace)", reads, 1.0, "<= 50 ms");
 
     ResetChartView(chart.View, chart.Width);
     chart.View.FirstDateColumn = int(chart.Matrix.DateTexts.size()) - ShownDateColumns;
     chart.TeamName = "Bench";
     QImage picture(chart.Width, chart.Height, QImage::Format_RGB32);
-    const std::vector<double> redraws = TimesMs(200, [&] {
+    const Times redraws = TimesMs(200, [&] {
         picture.fill(Qt::white);
         QPainter canvas(&picture);
         DrawBeepTestResults(canvas, chart, 1, 1, 1);
     });
-    std::printf("one redraw: median %.2f ms, p99 %.2f ms (target p99 <= 16 ms)\n", Percentile(redraws, 0.5),
-                Percentile(redraws, 0.99));
+    PrintTimes("one redraw", redraws, 0.99, "p99 <= 16 ms");
 
     int row = 0;
-    const std::vector<double> hovers = TimesMs(200, [&] {
+    const Times hovers = TimesMs(200, [&] {
         QPainter canvas(&picture);
         const int hovered = LegendPlayerAt(canvas, chart, chart.View.LegendColumnX[std::size_t(row / 5)] + 2,
                                            chart.View.LegendRowY[std::size_t(row % 5)] + 4);
@@ -139,8 +154,7 @@ int main(int argc, char** argv)
         DrawHighlitedPlayer(canvas, chart, hovered, 1, 1, 1);
         row = (row + 1) % ChartedPlayers;
     });
-    std::printf("hover redraw: median %.2f ms, p99 %.2f ms (target p99 <= 16 ms)\n", Percentile(hovers, 0.5),
-                Percentile(hovers, 0.99));
+    PrintTimes("hover redraw", hovers, 0.99, "p99 <= 16 ms");
 
     // The real window: Save PDF at 600 dpi, then idle.
     TVelmoraStatisticsWindow window;

@@ -119,7 +119,11 @@ QColor PlayerColour(int row)
 
 void DrawGraphPoint(QPainter& canvas, int scaleX, int scaleY, int x, int y, int row)
 {
-    SetPen(canvas, PlayerColour(row), canvas.pen().width());
+    // Setting a pen costs more than the few lines of a marker: set it only
+    // when the colour or the style changes.
+    const QPen& pen = canvas.pen();
+    if (pen.color() != PlayerColour(row) || pen.style() != Qt::SolidLine)
+        SetPen(canvas, PlayerColour(row), pen.width());
     if (row < 0 || row >= ChartedPlayers)
         return;
     const int u = scaleX;

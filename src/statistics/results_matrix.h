@@ -16,7 +16,7 @@ struct ResultsMatrix {
     std::vector<std::string> DateTexts;                 // columns, by calendar date once read
     std::vector<std::vector<float>> Scores;             // [row][column]; 0 means no result
     std::vector<std::vector<std::string>> ResultTexts;  // [row][column]; empty means no result
-    std::string TeamLineName;                           // the file's own TEAM line, if any
+    std::string TeamLineName;                           // the file's own (last) TEAM line, if any
 };
 
 // A result that has no place on the chart, and why.

@@ -152,7 +152,7 @@ ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::s
 
     for (const std::string& line : lines) {
         const PlayersLineKind kind = ClassifyPlayersLine(nameFields, line);
-        if (kind == PlayersLineKind::Setting && IsTeamLine(nameFields, line) && matrix.TeamLineName.empty())
+        if (kind == PlayersLineKind::Setting && IsTeamLine(nameFields, line))
             matrix.TeamLineName = nameFields[1];
         if (kind != PlayersLineKind::Player)
             continue;
