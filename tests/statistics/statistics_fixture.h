@@ -43,6 +43,7 @@ struct CollectedTrace {
 #include "statistics/statistics_window.h"
 #include "support/program_folder.h"
 
+#include <QPushButton>
 #include <QTest>
 
 namespace statsfixture {
@@ -79,5 +80,24 @@ inline void OpenStatistics(TVelmoraStatisticsWindow& window, const testsupport::
     window.show();
     QTRY_VERIFY(window.RedrawCount > drawn);
 }
+
+// A statistics window open on the team file TigersPlayers.txt holding file.
+struct OpenedWindow {
+    testsupport::ProgramFolder Folder{"Korvalindesset", false};
+    TVelmoraStatisticsWindow Window;
+    CollectedTrace Trace;
+
+    explicit OpenedWindow(const QByteArray& file)
+    {
+        Folder.Write("TigersPlayers.txt", file);
+        OpenStatistics(Window, Folder, "TigersPlayers.txt", Trace);
+    }
+    // Closes the window with OK and shows it again.
+    void Reopen()
+    {
+        Window.OKButton->click();
+        OpenStatistics(Window, Folder, "TigersPlayers.txt", Trace);
+    }
+};
 
 }  // namespace statsfixture

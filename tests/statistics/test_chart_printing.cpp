@@ -76,17 +76,10 @@ void CheckOneLandscapePageWithTheWholeBox(const QString& path)
             && columns.last() - columns.first() > page.width() / 2);
 }
 
-struct PrintFixture {
-    testsupport::ProgramFolder Folder{"Korvalindesset", false};
-    TVelmoraStatisticsWindow Window;
-    CollectedTrace Trace;
+struct PrintFixture : OpenedWindow {
     int Dialogs = 0;
 
-    PrintFixture()
-    {
-        Folder.Write("TigersPlayers.txt", ResultsFile(6, 12));
-        OpenStatistics(Window, Folder, "TigersPlayers.txt", Trace);
-    }
+    explicit PrintFixture(const QByteArray& file = ResultsFile(6, 12)) : OpenedWindow(file) {}
     // The print dialog is confirmed with the printer writing a PDF to path.
     void PrintTo(const QString& path, bool confirm = true)
     {
@@ -106,6 +99,12 @@ struct PrintFixture {
         };
     }
 };
+
+QByteArray DataFile(const QString& name)
+{
+    QFile file(QString(KV_TEST_DATA_DIR) + "/statistics/export/" + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QStringList ErrorBoxes()
 {
@@ -207,31 +206,15 @@ private slots:
 
     void exportsCsv()
     {
-        testsupport::ProgramFolder folder("Korvalindesset", false);
-        QFile input(QString(KV_TEST_DATA_DIR) + "/statistics/export/input.txt");
-        QVERIFY(input.open(QIODevice::ReadOnly));
-        folder.Write("TigersPlayers.txt", input.readAll());
-        TVelmoraStatisticsWindow w;
-        CollectedTrace trace;
-        OpenStatistics(w, folder, "TigersPlayers.txt", trace);
+        PrintFixture f(DataFile("input.txt"));
         QString offered;
-        const QString csv = folder.File("export.csv");
-        w.ChooseSaveFile = [&](const QString&, const QString& suggested, const QString&) {
-            offered = suggested;
-            return csv;
-        };
-        w.ExportCsvButton->click();
-        QCOMPARE(offered, folder.File("Tigers statistics 2026-12-13.csv"));
-        QFile expected(QString(KV_TEST_DATA_DIR) + "/statistics/export/expected.csv");
-        QVERIFY(expected.open(QIODevice::ReadOnly));
-        QCOMPARE(folder.Read("export.csv"), expected.readAll());
+        f.SaveAs(f.Folder.File("export.csv"), &offered);
+        f.Window.ExportCsvButton->click();
+        QCOMPARE(offered, f.Folder.File("Tigers statistics 2026-12-13.csv"));
+        QCOMPARE(f.Folder.Read("export.csv"), DataFile("expected.csv"));
 
-        // A file that cannot be written is reported.
-        msgbox::ClearHistory();
-        w.ChooseSaveFile = [&](const QString&, const QString&, const QString&) {
-            return folder.Path() + "no such folder/export.csv";
-        };
-        w.ExportCsvButton->click();
+        f.SaveAs(f.Folder.Path() + "no such folder/export.csv");
+        f.Window.ExportCsvButton->click();
         QCOMPARE(ErrorBoxes().size(), 1);
     }
 };

@@ -50,11 +50,9 @@ private slots:
 
     void opensAtTheNewestDatesAndReadsOncePerShowing()
     {
-        testsupport::ProgramFolder folder("Korvalindesset", false);
-        folder.Write("TigersPlayers.txt", ResultsFile(3, 30));
-        TVelmoraStatisticsWindow w;
-        CollectedTrace trace;
-        OpenStatistics(w, folder, "TigersPlayers.txt", trace);
+        OpenedWindow opened(ResultsFile(3, 30));
+        TVelmoraStatisticsWindow& w = opened.Window;
+        CollectedTrace& trace = opened.Trace;
         QCOMPARE(w.windowTitle(), QString("Player Statistics   -   Left Click to Zoom, Right Click to Print, Mouse Over "
                                           "name to Highlight"));
         QCOMPARE(w.Chart.Matrix.PlayerNames.size(), std::size_t(3));
@@ -73,19 +71,16 @@ private slots:
 
         // The position carries over to the next showing.
         w.ScrollBarHorizontal->setValue(3);
-        w.OKButton->click();
-        OpenStatistics(w, folder, "TigersPlayers.txt", trace);
+        opened.Reopen();
         QCOMPARE(Occurrences(*trace.Text, "Reading Results from"), 2);
         QCOMPARE(w.Chart.View.FirstDateColumn, 3);
     }
 
     void hoverHighlightsTheNameUnderThePointer()
     {
-        testsupport::ProgramFolder folder("Korvalindesset", false);
-        folder.Write("TigersPlayers.txt", ResultsFile(3, 5));
-        TVelmoraStatisticsWindow w;
-        CollectedTrace trace;
-        OpenStatistics(w, folder, "TigersPlayers.txt", trace);
+        OpenedWindow opened(ResultsFile(3, 5));
+        TVelmoraStatisticsWindow& w = opened.Window;
+        CollectedTrace& trace = opened.Trace;
         QCOMPARE(w.Chart.View.HoveredPlayer, -1);
         QCOMPARE(YellowPixels(w.PaintBox1->Shown()), 0);
 
@@ -103,19 +98,16 @@ private slots:
 
         // Every opening starts with nothing hovered.
         Mouse(w, QEvent::MouseMove, QPoint(62, 350));
-        w.OKButton->click();
-        OpenStatistics(w, folder, "TigersPlayers.txt", trace);
+        opened.Reopen();
         QCOMPARE(w.Chart.View.HoveredPlayer, -1);
         QCOMPARE(YellowPixels(w.PaintBox1->Shown()), 0);
     }
 
     void leftClicksZoomAndUnzoom()
     {
-        testsupport::ProgramFolder folder("Korvalindesset", false);
-        folder.Write("TigersPlayers.txt", ResultsFile(2, 3));
-        TVelmoraStatisticsWindow w;
-        CollectedTrace trace;
-        OpenStatistics(w, folder, "TigersPlayers.txt", trace);
+        OpenedWindow opened(ResultsFile(2, 3));
+        TVelmoraStatisticsWindow& w = opened.Window;
+        CollectedTrace& trace = opened.Trace;
         Mouse(w, QEvent::MouseButtonPress, QPoint(300, 260), Qt::LeftButton);
         QVERIFY(w.Chart.View.Zoomed);
         QCOMPARE(w.Chart.View.TopStage, 11);
@@ -137,11 +129,9 @@ private slots:
 
     void scrollingRedraws()
     {
-        testsupport::ProgramFolder folder("Korvalindesset", false);
-        folder.Write("TigersPlayers.txt", ResultsFile(2, 25));
-        TVelmoraStatisticsWindow w;
-        CollectedTrace trace;
-        OpenStatistics(w, folder, "TigersPlayers.txt", trace);
+        OpenedWindow opened(ResultsFile(2, 25));
+        TVelmoraStatisticsWindow& w = opened.Window;
+        CollectedTrace& trace = opened.Trace;
         const int drawn = w.RedrawCount;
         w.ScrollBarHorizontal->setValue(1);
         QCOMPARE(w.Chart.View.FirstDateColumn, 1);
@@ -158,11 +148,9 @@ private slots:
     void okAndEscapeClose()
     {
         QFETCH(bool, escape);
-        testsupport::ProgramFolder folder("Korvalindesset", false);
-        folder.Write("TigersPlayers.txt", ResultsFile(2, 3));
-        TVelmoraStatisticsWindow w;
-        CollectedTrace trace;
-        OpenStatistics(w, folder, "TigersPlayers.txt", trace);
+        OpenedWindow opened(ResultsFile(2, 3));
+        TVelmoraStatisticsWindow& w = opened.Window;
+        CollectedTrace& trace = opened.Trace;
         if (escape)
             QTest::keyClick(&w, Qt::Key_Escape);
         else
