@@ -101,11 +101,17 @@ TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(QWidget* parent) : QDialog(pa
     redrawTimer_->setSingleShot(true);
     redrawTimer_->setInterval(0);
 
+    // With the message boxes in test mode the dialogs answer Cancel, so no
+    // test blocks on one it did not script.
     PrintDialog1 = [this](QPrinter& printer) {
+        if (msgbox::TestMode())
+            return false;
         QPrintDialog dialog(&printer, this);
         return dialog.exec() == QDialog::Accepted;
     };
     ChooseSaveFile = [this](const QString& caption, const QString& suggested, const QString& filter) {
+        if (msgbox::TestMode())
+            return QString();
         return QFileDialog::getSaveFileName(this, caption, suggested, filter);
     };
 

@@ -154,6 +154,15 @@ private slots:
         QVERIFY(QFile::exists(pdf));
     }
 
+    void unscriptedDialogsAnswerCancelInTests()
+    {
+        PrintFixture f;  // the window's own dialogs
+        f.Window.PrintBitBtn->click();
+        f.Window.SavePdfButton->click();
+        f.Window.ExportCsvButton->click();
+        QVERIFY(ErrorBoxes().isEmpty());
+    }
+
     void cancellingThePrintDialogPrintsNothing()
     {
         PrintFixture f;
