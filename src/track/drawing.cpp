@@ -1,8 +1,8 @@
 #include "track/drawing.h"
 
 #include "platform/ansi_text.h"
+#include "platform/fonts.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <cmath>
@@ -101,7 +101,7 @@ namespace {
 
 QFont TextFont(QFont font, const QString& faceName, int size)
 {
-    font.setFamily(QFontDatabase::hasFamily(faceName) ? faceName : QFont().family());
+    font.setFamily(fonts::ResolveFace(faceName));
     const int points = FontPointSize(size);
     font.setPointSize(points > 0 ? points : 1);
     return font;
