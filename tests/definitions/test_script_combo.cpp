@@ -158,7 +158,14 @@ private slots:
             std::ofstream out(raw.constData(), std::ios::binary);
             out << "Short hall\r\nLAPDISTANCE = 15\r\n";
         }
+        // A UTF-8 name stays as it is.
+        w.Folder.Write(QString::fromUtf8("Cr\u00e8me Script.txt"), "Cream\r\nLAPDISTANCE = 18\r\n");
         w.Form->InitialiseScriptCombo();
+        QVERIFY(w.Entries().contains(QString::fromUtf8("Cr\u00e8me Script")));
+        QVERIFY(w.Log().contains("\r\nCr\xC3\xA8me Script.txt\r\n"));
+        w.Choose(QString::fromUtf8("Cr\u00e8me Script"));
+        QCOMPARE(w.Form->Settings.LapDistance, 18.0f);
+
         QVERIFY(w.Entries().contains(QString::fromUtf8("Caf\u00e9 Script")));
         QVERIFY(w.Entries().indexOf(QString::fromUtf8("Caf\u00e9 Script")) < w.Entries().indexOf("IRTL1 Script"));
         QVERIFY(w.Log().contains("\r\nCaf\xE9 Script.txt\r\n"));

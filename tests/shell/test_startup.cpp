@@ -9,10 +9,12 @@
 #include "support/program_folder.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -64,6 +66,13 @@ private slots:
             QCOMPARE(shown.pixelColor(white), QColor(Qt::white));
         for (const QPoint end : {QPoint(100, 300), QPoint(100 + 1064, 300)})
             QCOMPARE(shown.pixelColor(end), QColor(Qt::black));
+
+        // The layout's looks: the delete-team button's face in the window
+        // colour, the VO2 label's text cell 35 pixels high.
+        QCOMPARE(f.DeleteTeamButton->FaceColor(), QColor(Qt::white));
+        const QFontMetricsF label(f.Label1->font());
+        QVERIFY2(std::abs(label.ascent() + label.descent() - 35.0) <= 1.0,
+                 qPrintable(QString::number(label.ascent() + label.descent())));
 
         // The script the list shows is in force: the shipped standard
         // script turns the stage beep on.

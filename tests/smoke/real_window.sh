@@ -22,6 +22,7 @@ fail() {
             say "screen at the failure: $PWD/smoke_failure.png"
     fi
     [ -f "$folder/test.txt" ] && { say "last trace lines:"; tail -n 15 "$folder/test.txt" | tr '\r' ' '; }
+    [ -s "$work/program.log" ] && { say "the program's output:"; head -n 30 "$work/program.log"; }
     exit 1
 }
 
@@ -91,13 +92,21 @@ fi
 export QT_QPA_PLATFORM=xcb
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../lsan.supp:print_suppressions=0}
+# libxkbcommon-x11 hands strndup() a keymap name that is not NUL-terminated
+# but shorter than its bound; strict string checks take that for an overflow.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0"
 "$folder/korvalindesset" >"$work/program.log" 2>&1 &
 program_pid=$!
 pids+=($program_pid)
 
 window=""
-find_window() { window=$(xdotool search --onlyvisible --name '^Korvalindesset  ' | head -n1); [ -n "$window" ]; }
-poll "$timeout" find_window || fail "the main window did not appear"
+running() { kill -0 "$program_pid" 2>/dev/null; }
+# True once the window is there, or the program has gone.
+find_window() {
+    window=$(xdotool search --onlyvisible --name '^Korvalindesset  ' | head -n1)
+    [ -n "$window" ] || ! running
+}
+poll "$timeout" find_window && running || fail "the main window did not appear"
 caption() { xdotool getwindowname "$window"; }
 caption_is() { [ "$(caption)" = "$1" ]; }
 poll "$timeout" caption_is "Korvalindesset  20 metres   Version 4.0" || fail "caption: '$(caption)'"
@@ -154,9 +163,9 @@ say "saved: $(grep -a '^Ann Smoke' "$folder/SmokePlayers.txt" | tr -d '\r')"
 click 15 9
 poll "$timeout" popup_open || fail "the File menu did not open"
 xdotool key Down Down Down Down Return
-exited() { ! kill -0 "$program_pid" 2>/dev/null; }
+exited() { ! running; }
 poll "$timeout" exited || fail "the program did not exit"
 wait "$program_pid"
 status=$?
-[ "$status" -eq 0 ] || { cat "$work/program.log"; fail "the program exited with $status"; }
+[ "$status" -eq 0 ] || fail "the program exited with $status"
 say "the program closed through its menu and exited with 0"
