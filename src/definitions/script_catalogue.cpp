@@ -2,6 +2,7 @@
 
 #include "definitions/script_reader.h"
 #include "platform/environment.h"
+#include "platform/file_names.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"
 
@@ -50,8 +51,8 @@ std::size_t SortedEntryPosition(const std::vector<QString>& sorted, const QStrin
 std::vector<QString> ListScripts(DiagnosticLog& log, const QString& programFolder)
 {
     std::vector<QString> entries;
-    for (const QString& name : textfile::ListEntries(programFolder, QStringLiteral(".txt"))) {
-        LogLine(log, name.toLocal8Bit().toStdString());
+    for (const QString& name : filenames::ListEntries(programFolder, QStringLiteral(".txt"))) {
+        LogLine(log, filenames::DiskName(programFolder + name).toStdString());
         if (IsScriptFileName(name)) {
             const QString entry = ScriptEntryText(name);
             entries.insert(entries.begin() + std::ptrdiff_t(SortedEntryPosition(entries, entry)), entry);
@@ -73,7 +74,7 @@ QString ScriptFileName(const QString& programFolder, const QString& entry)
     const QString plain = entry + QStringLiteral(".txt");
     if (textfile::Exists(programFolder + plain))
         return plain;
-    for (const QString& name : textfile::ListEntries(programFolder, QStringLiteral(".txt")))
+    for (const QString& name : filenames::ListEntries(programFolder, QStringLiteral(".txt")))
         if (ScriptEntryText(name) == entry)
             return name;
     return plain;

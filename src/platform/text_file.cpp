@@ -1,6 +1,7 @@
 #include "platform/text_file.h"
 
 #include "platform/errors.h"
+#include "platform/file_names.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -33,8 +34,8 @@ std::string OpenErrorText(const QString& path, bool forWriting)
 
 std::vector<std::string> ReadLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!filenames::OpenForReading(file, path))
         throw IoError(OpenErrorText(path, false), Local(path));
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)

@@ -162,6 +162,8 @@ void TForm1::StartRun()
     Run.Running = true;
     PausePlay->setEnabled(true);
     PausePlay->setText("| |");
+    // A run stopped while paused left the resume hint behind.
+    PausePlay->SetHint("Pause Beep Test");
     Run.Paused = false;
 
     PlayCue(MediaPlayer1, "beep.wav");

@@ -42,7 +42,7 @@ Placement DistancePlace();
 Placement CreditPlace();
 
 // The two faces: neither names an installed font, so both draw in the
-// default face.
+// stand-in for the layout's sans face (Liberation Sans where installed).
 inline constexpr const char* FaceStart = "hgfdfa";
 inline constexpr const char* FaceChange = "ffhhfh";
 

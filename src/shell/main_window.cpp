@@ -2,6 +2,7 @@
 
 #include "platform/clip_player.h"
 #include "platform/error_guard.h"
+#include "platform/fonts.h"
 #include "platform/glyph_button.h"
 #include "platform/sound_player.h"
 #include "track/paint_box.h"
@@ -21,13 +22,7 @@ static void InitKorvalindessetResources() { Q_INIT_RESOURCE(korvalindesset); }
 
 namespace {
 
-QFont WindowFont()
-{
-    QFont font("MS Sans Serif");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    return font;
-}
+QFont WindowFont() { return fonts::LayoutFont("MS Sans Serif", 11); }
 
 QPixmap Resource(const char* name) { return QPixmap(QString(":/korvalindesset/") + name); }
 
@@ -81,9 +76,8 @@ void TForm1::CreateControls()
     Label1->setObjectName("Label1");
     Label1->setGeometry(24, 280, 108, 32);
     {
-        QFont f = font();
-        f.setPixelSize(24);
-        Label1->setFont(f);
+        // The layout's height 35 is the height of the whole text cell.
+        Label1->setFont(fonts::WithCellHeight(font(), 35));
         QPalette lp = Label1->palette();
         lp.setColor(QPalette::WindowText, Qt::white);
         Label1->setPalette(lp);
@@ -130,7 +124,9 @@ void TForm1::CreateControls()
     DeleteTeamButton = new TBitBtnWithColor(client);
     DeleteTeamButton->setObjectName("DeleteTeamButton");
     DeleteTeamButton->setGeometry(240, 32, 25, 21);
-    DeleteTeamButton->SetFaceColor(palette().color(QPalette::Button));
+    // The face in the window colour (the window is white), not the style's
+    // button grey.
+    DeleteTeamButton->SetFaceColor(palette().color(QPalette::Window));
     DeleteTeamButton->SetGlyph(Resource("Dustbin.bmp"));
     DeleteTeamButton->SetHint("Delete Team");
     DeleteTeamButton->SetShowHint(true);

@@ -178,14 +178,22 @@ void TForm1::FormActivate()
     Guarded(this, [this] { InitialiseScriptCombo(); });
     Guarded(this, [this] { Read_PlayersFile(); });
 
-    // 18-21: version, blank areas, run flags, caption.
+    // 18-21: version, blank areas, run flags, caption. The track area shows
+    // the empty track from the start, not a black panel.
     VersionText = "Version 4.0";
     PaintBox1->FillShown(QRect(0, 0, 100, 100), Qt::white);
     TrackPicture.fill(Qt::white);
+    DrawTrackEnds();
+    CopyTrackToScreen();
     Run.Running = false;
     PausePlay->setEnabled(false);
     Run.Paused = false;
     ScriptIsIRTL1 = false;
     ScriptIsIRTL2 = false;
     setWindowTitle("Korvalindesset  20 metres   " + VersionText);
+
+    // The script the list shows is the script in force: it is read as if
+    // the coach had chosen it, with the same trace lines and warnings.
+    if (ScriptFileCombo->currentIndex() >= 0)
+        Guarded(this, [this] { ScriptFileComboChange(); });
 }

@@ -4,6 +4,7 @@
 #include "platform/environment.h"
 #include "platform/error_guard.h"
 #include "platform/errors.h"
+#include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/text_file.h"
 #include "shell/main_window.h"
@@ -28,13 +29,7 @@ constexpr int ClientWidth = 465;
 constexpr int ClientHeight = 687;
 constexpr int ContentHeight = 1073;  // down to the foot of the scrolling panel
 
-QFont FormFont()
-{
-    QFont font("MS Sans Serif");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    return font;
-}
+QFont FormFont() { return fonts::LayoutFont("MS Sans Serif", 11); }
 
 QLineEdit* MakeEdit(QWidget* parent, const QString& name, int left, int top, int width, int maxLength)
 {

@@ -1,9 +1,8 @@
 #include "track/drawing.h"
 
 #include "platform/ansi_text.h"
+#include "platform/fonts.h"
 
-#include <QFontDatabase>
-#include <QHash>
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <cmath>
@@ -113,20 +112,9 @@ std::vector<QPoint> SlantedPositions(int x, int y, int angle, int textWidth, int
 
 namespace {
 
-// The face to use for a face name. Asking the font system costs about a
-// millisecond and the answer holds while the program runs, so it is kept.
-QString InstalledFace(const QString& faceName)
-{
-    static QHash<QString, QString> faces;
-    auto face = faces.constFind(faceName);
-    if (face == faces.constEnd())
-        face = faces.insert(faceName, QFontDatabase::hasFamily(faceName) ? faceName : QFont().family());
-    return *face;
-}
-
 QFont TextFont(QFont font, const QString& faceName, int size)
 {
-    font.setFamily(InstalledFace(faceName));
+    font.setFamily(fonts::ResolveFace(faceName));
     const int points = FontPointSize(size);
     font.setPointSize(points > 0 ? points : 1);
     return font;

@@ -62,7 +62,8 @@ int FontPointSize(int size);
 std::vector<QPoint> SlantedPositions(int x, int y, int angle, int textWidth, int charCount);
 
 // Draws text (Windows-1252 bytes) with its top-left corner at (x, y), in the
-// face faceName (the default face when that one is not installed) at
+// face faceName (its stand-in when that one is not installed, see
+// fonts::ResolveFace) at
 // FontPointSize(size), in fontColour on opaque cells of backgroundColour.
 // A non-zero angle draws the characters one by one along the slant of
 // SlantedPositions. The painter's pen and brush are as before afterwards;

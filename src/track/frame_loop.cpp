@@ -52,9 +52,11 @@ void TForm1::FramePass()
         FinishFramePass();
         return;
     case FrameWait::Pause:
-        if (Run.Paused)
+        // A Stop ends the wait too: the loop ends with the run, and the
+        // next Start begins a loop of its own.
+        if (Run.Paused && Run.Running)
             return;
-        frameWait_ = FrameWait::NextPass;
+        frameWait_ = Run.Running ? FrameWait::NextPass : FrameWait::None;
         return;
     case FrameWait::NextPass:
         // The end of the previous pass: the loop ends once the run has.

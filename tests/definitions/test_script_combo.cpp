@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QTest>
 #include <cmath>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -71,12 +72,14 @@ private slots:
     void startupListsScriptsSortedAndSelectsTheStandardOne()
     {
         Window w({{"beta script.txt", "RUN 3\r\n"}, {"U16 ScriptPlayers.txt", "TEAM = U16\r\n"}});
-        QCOMPARE(w.Entries(), (QStringList{"beta script", "IRTL1 Script", "IRTL2 Script", "Standard Beeptest Script",
-                                           "U16 ScriptPlayers"}));
+        QCOMPARE(w.Entries(), (QStringList{"beta script", "IRTL1 Script", "IRTL2 Script", "Published Table Script",
+                                           "Standard Beeptest Script", "U16 ScriptPlayers"}));
         QCOMPARE(w.Form->ScriptFileCombo->currentText(), QString("Standard Beeptest Script"));
         QVERIFY(!w.Form->ScriptFileCombo->isEditable());
-        // Nothing is read until the coach picks a script.
-        QCOMPARE(Steps(w.Form->Programme, 2), QString("R250 _0"));
+        // The selected script is read at once: its keyword lines follow the
+        // default step 0, and the first of them ends the programme.
+        QCOMPARE(Steps(w.Form->Programme, 2), QString("R250 _20"));
+        QVERIFY(w.Form->Settings.StageBeep);
         QCOMPARE(w.Form->windowTitle(), QString("Korvalindesset  20 metres   Version 4.0"));
         const QByteArray log = w.Log();
         for (const char* name : {"\r\nbeta script.txt\r\n", "\r\nReadMe.txt\r\n", "\r\nU16 ScriptPlayers.txt\r\n"})
@@ -141,6 +144,39 @@ private slots:
         QCOMPARE(f.windowTitle(), QString("Korvalindesset  15 metres   Version 4.0"));
         QCOMPARE(Steps(f.Programme, 2), QString("R15 _0"));
         QCOMPARE(w.Entries().count("IRTL1 Gone Script"), 1);
+    }
+
+    // A script copied from a Windows machine keeps its Windows-1252 name
+    // bytes: it is listed, traced under its own bytes and read when chosen.
+    void windows1252NamesAreListedAndRead()
+    {
+#if defined(Q_OS_UNIX)
+        testsupport::QuietPlatform();
+        Window w({});
+        const QByteArray raw = QFile::encodeName(w.Folder.Path()) + "Caf\xE9 Script.txt";
+        {
+            std::ofstream out(raw.constData(), std::ios::binary);
+            out << "Short hall\r\nLAPDISTANCE = 15\r\n";
+        }
+        // A UTF-8 name stays as it is.
+        w.Folder.Write(QString::fromUtf8("Cr\u00e8me Script.txt"), "Cream\r\nLAPDISTANCE = 18\r\n");
+        w.Form->InitialiseScriptCombo();
+        QVERIFY(w.Entries().contains(QString::fromUtf8("Cr\u00e8me Script")));
+        QVERIFY(w.Log().contains("\r\nCr\xC3\xA8me Script.txt\r\n"));
+        w.Choose(QString::fromUtf8("Cr\u00e8me Script"));
+        QCOMPARE(w.Form->Settings.LapDistance, 18.0f);
+
+        QVERIFY(w.Entries().contains(QString::fromUtf8("Caf\u00e9 Script")));
+        QVERIFY(w.Entries().indexOf(QString::fromUtf8("Caf\u00e9 Script")) < w.Entries().indexOf("IRTL1 Script"));
+        QVERIFY(w.Log().contains("\r\nCaf\xE9 Script.txt\r\n"));
+        w.Choose(QString::fromUtf8("Caf\u00e9 Script"));
+        QVERIFY(msgbox::History().empty());
+        QCOMPARE(w.Form->Settings.LapDistance, 15.0f);
+        QCOMPARE(w.Form->windowTitle(), QString("Korvalindesset  15 metres   Version 4.0"));
+        QVERIFY(w.Log().contains("----LAPDISTANCE = 15----"));
+#else
+        QSKIP("file names are text on this system");
+#endif
     }
 
     void badRepeatValueStopsTheProgrammeThere()

@@ -279,7 +279,9 @@ private slots:
     // from a script: laps, the rest with its two cues, the restart, the end.
     void anIntermittentProgramme()
     {
-        Window w({{"Interval Script.txt", "START 5\r\nRUN 2\r\nREST 10\r\nSTART 5\r\nRUN 2\r\nREST 10\r\n"}});
+        // STAGEBEEP = OFF: the standard script read at start-up turned it on.
+        Window w({{"Interval Script.txt",
+                   "START 5\r\nRUN 2\r\nREST 10\r\nSTART 5\r\nRUN 2\r\nREST 10\r\nSTAGEBEEP = OFF\r\n"}});
         TForm1& f = *w;
         w.Choose("Interval Script");
         w.Start();
@@ -434,6 +436,7 @@ private slots:
         QVERIFY(f.Run.Running);
         QVERIFY(!f.Run.Paused);
         QCOMPARE(f.PausePlay->text(), QString("| |"));
+        QCOMPARE(f.PausePlay->Hint(), QString("Pause Beep Test"));
         QVERIFY(TakingPartGlyphs(w, "ButtonRunnerGreen.bmp"));
         w.Beeps(1);
         QCOMPARE(f.Run.TotalLaps, 1.0f);

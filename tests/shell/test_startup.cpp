@@ -9,10 +9,12 @@
 #include "support/program_folder.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -58,9 +60,24 @@ private slots:
         QCOMPARE(f.Image2->x(), 1088);
         QCOMPARE(f.TrackPicture.size(), QSize(1280, 1024));
         QCOMPARE(f.TrackPicture.pixelColor(640, 300), QColor(Qt::white));
-        // The track area is black but for the white square at its top left.
-        QCOMPARE(f.PaintBox1->Shown().pixelColor(50, 50), QColor(Qt::white));
-        QCOMPARE(f.PaintBox1->Shown().pixelColor(150, 150), QColor(Qt::black));
+        // The track area shows the empty track: white, with the two end lines.
+        const QImage shown = f.PaintBox1->Shown();
+        for (const QPoint white : {QPoint(50, 50), QPoint(150, 150), QPoint(640, 300), QPoint(1200, 380)})
+            QCOMPARE(shown.pixelColor(white), QColor(Qt::white));
+        for (const QPoint end : {QPoint(100, 300), QPoint(100 + 1064, 300)})
+            QCOMPARE(shown.pixelColor(end), QColor(Qt::black));
+
+        // The layout's looks: the delete-team button's face in the window
+        // colour, the VO2 label's text cell 35 pixels high.
+        QCOMPARE(f.DeleteTeamButton->FaceColor(), QColor(Qt::white));
+        const QFontMetricsF label(f.Label1->font());
+        QVERIFY2(std::abs(label.ascent() + label.descent() - 35.0) <= 1.0,
+                 qPrintable(QString::number(label.ascent() + label.descent())));
+
+        // The script the list shows is in force: the shipped standard
+        // script turns the stage beep on.
+        QCOMPARE(f.ScriptFileCombo->currentText(), QString("Standard Beeptest Script"));
+        QVERIFY(f.Settings.StageBeep);
 
         // Nothing runs; the pause button waits for the first Start.
         QVERIFY(!f.PausePlay->isEnabled());
@@ -72,6 +89,34 @@ private slots:
         QCOMPARE(f.VersionText, QString("Version 4.0"));
         QCOMPARE(f.OneUs, 3.579545);
         QCOMPARE(f.PerformanceFrequency, qint64(3579545));
+    }
+
+    // The selected script is read at start-up exactly as a choice reads it:
+    // its settings, caption, programme, trace lines and warnings.
+    void theShownScriptIsRead()
+    {
+        testsupport::ProgramFolder folder;
+        folder.Write("Standard Beeptest Script.txt", "Short course\r\nLAPDISTANCE = 15\r\nSTAGEBEEP = ON\r\n");
+        {
+            auto s = Start();
+            TForm1& f = *s.form;
+            QCOMPARE(f.Settings.LapDistance, 15.0f);
+            QVERIFY(f.Settings.StageBeep);
+            QCOMPARE(f.windowTitle(), QString("Korvalindesset  15 metres   Version 4.0"));
+            QCOMPARE(f.Schedule.LapTime[1], 15.0f / (8.0f / 3.6f));
+            s.form->FormClose();
+        }
+        const QByteArray log = folder.Read("test.txt");
+        QVERIFY(log.contains("\n\r\n\r INTO ScriptFileComboChange\r\n"));
+        QVERIFY(log.contains("Match >STAGEBEEP<>ON<><\r\n"));
+        QVERIFY(log.contains("----LAPDISTANCE = 15----\r\n"));
+
+        // A script that cannot be run is refused at start-up as at a choice.
+        testsupport::QuietPlatform();
+        folder.Write("Standard Beeptest Script.txt", "Broken\r\nSTAGE3SPEED = 0\r\n");
+        auto s = Start();
+        QCOMPARE(msgbox::History().size(), std::size_t(1));
+        QVERIFY(msgbox::History().front().Text.contains("stage 3 has no lap time"));
     }
 
     void logLines()

@@ -153,12 +153,16 @@ private slots:
         QVERIFY(InkBounds(image).isNull());
     }
 
-    void faceThatIsNotInstalledFallsBackToTheDefault()
+    // A face that is not installed is drawn in its stand-in (Liberation Sans
+    // where present, else the default face).
+    void faceThatIsNotInstalledFallsBackToItsStandIn()
     {
         QImage image = WhiteImage();
         QPainter canvas(&image);
         DrawTextAt(canvas, "A", 0, 0, 0, "No Such Face Anywhere", 20, 0, Qt::black, Qt::white);
-        QCOMPARE(QFontInfo(canvas.font()).family(), QFontInfo(QFont()).family());
+        const QString standIn =
+            QFontDatabase::hasFamily("Liberation Sans") ? QString("Liberation Sans") : QFontInfo(QFont()).family();
+        QCOMPARE(QFontInfo(canvas.font()).family(), standIn);
 
         // An installed face other than the default is used as asked.
         const QString standard = QFontInfo(QFont()).family();

@@ -394,20 +394,25 @@ private slots:
         QVERIFY(f.AnimateLeft->isHidden());
     }
 
-    // A run stopped while paused keeps its loop waiting; the next Start
-    // clears Paused and the same loop serves the new run.
-    void loopWaitingInAPauseServesTheNextRun()
+    // A Stop while paused ends the loop's pause wait (it does not poll on
+    // until the next Start); the next Start's GfxTimer tick begins a new
+    // loop that serves the new run.
+    void stopWhilePausedEndsTheLoop()
     {
         Track t;
         TForm1& f = *t.Form;
         t.Lapping(9.0f);
         f.Run.Paused = true;
         f.GfxTimerTimer();
-        f.Run.Running = false; // Stop
         QTest::qWait(50);
         QVERIFY(f.FrameLoopRunning());
+        f.Run.Running = false; // Stop: Paused stays set
+        QTRY_VERIFY(!f.FrameLoopRunning());
+        QVERIFY(f.Run.Paused);
 
-        t.Lapping(9.0f); // Start
+        t.Lapping(9.0f); // Start clears Paused
+        f.GfxTimerTimer();
+        QVERIFY(f.FrameLoopRunning());
         const int copies = f.PaintBox1->CopyCount();
         t.Clock.AdvanceSeconds(1.0);
         QTRY_VERIFY(f.PaintBox1->CopyCount() > copies);

@@ -1,8 +1,8 @@
 """Makes the help document BeepTestHelpFile.pdf from BeepTestHelpFile.html.
 
-The stage tables of the HTML ({{STANDARD_TABLE}}, {{IRTL1_TABLE}}, {{IRTL2_TABLE}}) are
-filled in from the same tables that make the scripts, so the help always shows the stages
-the scripts run. The filled-in page is laid out on A4 by the qtdoc tool (tools/qtdoc),
+The stage tables of the HTML ({{STANDARD_TABLE}}, {{PUBLISHED_TABLE}}, {{IRTL1_TABLE}},
+{{IRTL2_TABLE}}) are filled in from the same tables that make the scripts, so the help always
+shows the stages the scripts run. The filled-in page is laid out on A4 by the qtdoc tool (tools/qtdoc),
 which also draws a large copy of the logo for it.
 
     python3 tools/help/make_help.py QTDOC [assets folder]
@@ -45,6 +45,19 @@ def standard_table():
     return table(("Stage", "Speed (km/h)", "Laps", "Seconds per lap", "Metres at end of stage"), rows)
 
 
+def published_table():
+    rows = []
+    std_metres = pub_metres = 0
+    for n in range(1, 21):
+        speed = sr.STANDARD_STAGE_SPEED[n]
+        std, pub = sr.DEFAULT_STAGE_LAPS[n], ms.PUBLISHED_STAGE_LAPS[n]
+        std_metres += std * 20
+        pub_metres += pub * 20
+        rows.append((n, "%.1f" % speed, "%.2f" % lap_time(speed), std, std_metres, pub, pub_metres))
+    return table(("Stage", "Speed (km/h)", "Seconds per lap", "Laps (standard)", "Metres at end",
+                  "Laps (published table)", "Metres at end"), rows)
+
+
 def intermittent_table(levels):
     rows = []
     metres = 0
@@ -63,6 +76,7 @@ def main():
     with open(os.path.join(HERE, "BeepTestHelpFile.html"), encoding="utf-8") as f:
         html = f.read()
     for key, value in (("{{STANDARD_TABLE}}", standard_table()),
+                       ("{{PUBLISHED_TABLE}}", published_table()),
                        ("{{IRTL1_TABLE}}", intermittent_table(ms.IRTL1_LEVELS)),
                        ("{{IRTL2_TABLE}}", intermittent_table(ms.IRTL2_LEVELS))):
         if key not in html:

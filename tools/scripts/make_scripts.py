@@ -1,4 +1,4 @@
-"""Writes the three test scripts shipped with the program, then reads each back with the
+"""Writes the four test scripts shipped with the program, then reads each back with the
 program's own reading rules and stops with an error if any gives other settings or other
 programme steps than intended.
 
@@ -23,7 +23,12 @@ IRTL1_LEVELS = [(5, 10.0, 1), (9, 12.0, 1), (11, 13.0, 2), (12, 13.5, 3), (13, 1
 IRTL2_LEVELS = [(11, 13.0, 1), (15, 15.0, 1), (17, 16.0, 2), (18, 16.5, 3), (19, 17.0, 4)] + \
     [(20 + i, 17.5 + 0.5 * i, 8) for i in range(7)]           # 17.5 ... 20.5 km/h
 
+# The widely published table of the 20 m test: shuttles per level 1 to 21, at the standard
+# speeds. The standard script keeps the program's own counts (stored results rely on them).
+PUBLISHED_STAGE_LAPS = [None, 7, 8, 8, 9, 9, 10, 10, 11, 11, 11, 12, 12, 13, 13, 13, 14, 14, 15, 15, 16, 16]
+
 STANDARD_TITLE = "Standard twenty metre multistage test"
+PUBLISHED_TITLE = "Twenty metre multistage test with the shuttles of the published table"
 PROGRAMME_WORDS = ("START", "RUN", "REST", "REPEAT")
 
 
@@ -31,11 +36,11 @@ def speed_text(v):
     return ("%.1f" % v)
 
 
-def standard_lines():
-    lines = [STANDARD_TITLE, "LAPDISTANCE = %d" % LAP_DISTANCE]
+def standard_lines(title=STANDARD_TITLE, laps=sr.DEFAULT_STAGE_LAPS):
+    lines = [title, "LAPDISTANCE = %d" % LAP_DISTANCE]
     for n in range(1, 22):
         lines.append("STAGE%dSPEED = %s" % (n, speed_text(sr.STANDARD_STAGE_SPEED[n])))
-        lines.append("STAGE%dLAPS = %d" % (n, sr.DEFAULT_STAGE_LAPS[n]))
+        lines.append("STAGE%dLAPS = %d" % (n, laps[n]))
     lines.append("STAGEBEEP = ON")
     return lines
 
@@ -72,7 +77,7 @@ def fail(msg):
     sys.exit("make_scripts: " + msg)
 
 
-def check_standard(path):
+def check_standard(path, laps=sr.DEFAULT_STAGE_LAPS):
     lines = sr.read_lines(path)
     first = sr.upper(lines[0])
     if any(c.isdigit() for c in first) or any(w in first for w in PROGRAMME_WORDS):
@@ -81,7 +86,7 @@ def check_standard(path):
     if sr.effective_steps(steps) != [("R", 250)]:
         fail("%s: programme is %r, not the default RUN 250" % (path, sr.effective_steps(steps)))
     s = sr.read_settings(path)
-    if s["laps"][1:] != sr.DEFAULT_STAGE_LAPS[1:] or s["speed"][1:] != sr.STANDARD_STAGE_SPEED[1:] \
+    if s["laps"][1:] != laps[1:] or s["speed"][1:] != sr.STANDARD_STAGE_SPEED[1:] \
             or s["distance"] != 20.0 or not s["beep"]:
         fail("%s: settings differ from the standard test" % path)
 
@@ -106,10 +111,13 @@ def main():
     std = os.path.join(out, "Standard Beeptest Script.txt")
     ir1 = os.path.join(out, "IRTL1 Script.txt")
     ir2 = os.path.join(out, "IRTL2 Script.txt")
+    pub = os.path.join(out, "Published Table Script.txt")
     write_crlf(std, standard_lines())
+    write_crlf(pub, standard_lines(PUBLISHED_TITLE, PUBLISHED_STAGE_LAPS))
     write_crlf(ir1, intermittent_lines(IRTL1_LEVELS, 1))
     write_crlf(ir2, intermittent_lines(IRTL2_LEVELS, 2))
     check_standard(std)
+    check_standard(pub, PUBLISHED_STAGE_LAPS)
     check_intermittent(ir1, IRTL1_LEVELS)
     check_intermittent(ir2, IRTL2_LEVELS)
     for name, levels in (("IRTL1", IRTL1_LEVELS), ("IRTL2", IRTL2_LEVELS)):
