@@ -30,8 +30,9 @@ std::string TForm1::SelectedTeamFileName() const
     return team >= 0 ? TeamFiles[std::size_t(team)] : std::string();
 }
 
-// A journal that cannot be written must not cost the click its result: the
-// failure is reported once per run, after the click has done its work.
+// A journal that cannot be written (or removed) must not cost the click its
+// result, nor stop a save or the close: the failure is reported once per
+// run, after the handler has done its work.
 void TForm1::WriteJournal(const std::function<void()>& record)
 {
     try {
@@ -65,7 +66,7 @@ bool TForm1::OfferToSaveResults()
         return false;
     // A deliberate No: the results are dropped and the journal with them.
     Roster.ScoresUnsaved = false;
-    Journal.Close();
+    WriteJournal([this] { Journal.Close(); });
     return true;
 }
 
@@ -83,7 +84,7 @@ void TForm1::UpdatePlayersScores()
         for (const int k : saved.Saved)
             WriteJournal([&] { Journal.RecordSaved(file, k, Roster.Slots[std::size_t(k - 1)].Name); });
     } else {
-        Journal.Close();
+        WriteJournal([this] { Journal.Close(); });
     }
     if (saved.NewFile)
         msgbox::Warning(this, "The file of team " + ansi::FromAnsi(Roster.TeamName) +
@@ -103,7 +104,7 @@ bool TForm1::FormCloseQuery()
     LogLine(Log, "INTO FormCloseQuery");
     if (!OfferToSaveResults())
         return false;
-    Journal.Close();  // only a run's Start and exclusions were left in it
+    WriteJournal([this] { Journal.Close(); });  // only a run's Start and exclusions were left in it
     return true;
 }
 
@@ -141,7 +142,7 @@ void TForm1::OfferJournalResults()
         if (!problems.isEmpty())
             problems += "\rThe recorded results are kept in " + Native(aside);
     } else {
-        Journal.Close();
+        WriteJournal([this] { Journal.Close(); });
     }
     if (!problems.isEmpty())
         msgbox::Warning(this, problems.mid(1));

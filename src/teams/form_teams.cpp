@@ -163,7 +163,7 @@ void TForm1::DeleteTeamButtonClick()
     if (moved && Roster.ScoresUnsaved) {
         // The results recorded for that team went with it, by the coach's word.
         Roster.ScoresUnsaved = false;
-        Journal.Close();
+        WriteJournal([this] { Journal.Close(); });
     }
     // The list shows what is in the folder now, whatever happened.
     InitialiseTeamCombo();

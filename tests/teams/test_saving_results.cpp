@@ -132,6 +132,27 @@ private slots:
         QVERIFY(!QFile::exists(folder.File(JournalFileName)));
     }
 
+    // A journal that cannot be written costs no click its result and stops
+    // no save; it is reported once.
+    void journalFailureCostsNoClick()
+    {
+        testsupport::ProgramFolder folder;
+        folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52", "Bob, 8, 60"}));
+        auto f = Start();
+        f->Journal.SetPath(folder.File("no such folder/") + JournalFileName);
+        f->StartGymTestClick();
+        RecordOn(*f, 1, 2, 1, 9, 20.0f);
+        RecordOn(*f, 2, 3, 1, 17, 23.0f);
+        QCOMPARE(ShownPlayers(*f), QStringList({"Ann 2:1", "Bob 3:1"}));
+        f->StartGymTestClick();
+        f->SaveClick();
+        QVERIFY(!f->Roster.ScoresUnsaved);
+        QVERIFY(folder.Read("SquadPlayers.txt").contains("Bob, 8, 60,  " + Today().toLatin1() + ", 3:1 340 23.00"));
+        QCoreApplication::processEvents();
+        QCOMPARE(msgbox::History().size(), std::size_t(1));
+        QVERIFY(msgbox::History()[0].Text.startsWith("The results could not be written to the recording journal"));
+    }
+
     // A log that cannot be written (a full disk) is reported once and cuts
     // short none of the work that wrote to it.
     void traceFailureInterruptsNothing_data()
