@@ -20,16 +20,6 @@ using namespace teamstest;
 
 namespace {
 
-QStringList Players(int count)
-{
-    QStringList players;
-    for (int i = 1; i <= count; ++i)
-        players << QString("Player %1, %2, 70").arg(i, 2, 10, QChar('0')).arg(i);
-    return players;
-}
-
-QString Today() { return QString::fromStdString(environment::FormatShortDate(QDate::currentDate())); }
-
 QStringList FolderEntries(const testsupport::ProgramFolder& folder)
 {
     return QDir(folder.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);

@@ -28,8 +28,6 @@ JournalResult Result(const std::string& player, int slot, const std::string& sco
     return {"SquadPlayers.txt", "Squad", slot, player, date, score, "100", "20.00"};
 }
 
-QString Today() { return QString::fromStdString(environment::FormatShortDate(QDate::currentDate())); }
-
 // The child's part: start the program in folder, run a test, click players
 // 1 and 3 (3 twice), exclude player 2, say so, and wait to be killed.
 int RecordAndWait(const QString& folder)

@@ -20,16 +20,6 @@ namespace {
 
 const QString SaveQuestion = "Confirmation: You have recorded new Beeptest Scores, do you wish to Save ?";
 
-QString Today() { return QString::fromStdString(environment::FormatShortDate(QDate::currentDate())); }
-
-QStringList Players(int count)
-{
-    QStringList players;
-    for (int i = 1; i <= count; ++i)
-        players << QString("Player %1, %2, 70").arg(i, 2, 10, QChar('0')).arg(i);
-    return players;
-}
-
 int PlayerLines(const QByteArray& file)
 {
     int count = 0;
