@@ -8,7 +8,6 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
-#include <csignal>
 #include <unistd.h>
 #endif
 
@@ -51,14 +50,3 @@ void DurableAppendFile::Close()
     if (file_.isOpen())
         file_.close();
 }
-
-namespace platform_signals {
-
-void IgnoreFileSizeSignal()
-{
-#if defined(Q_OS_UNIX)
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
-}
-
-}  // namespace platform_signals

@@ -23,9 +23,3 @@ public:
 private:
     QFile file_;
 };
-
-namespace platform_signals {
-// A write past the process's file-size limit fails with an error instead
-// of ending the program (SIGXFSZ on Unix; nothing to do elsewhere).
-void IgnoreFileSizeSignal();
-}  // namespace platform_signals

@@ -1,4 +1,4 @@
-#include "platform/durable_file.h"
+#include "platform/file_size_signal.h"
 #include "shell/main_window.h"
 
 #include <QApplication>

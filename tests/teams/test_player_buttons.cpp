@@ -3,7 +3,7 @@
 
 #include "teams_fixture.h"
 
-#include "platform/durable_file.h"
+#include "platform/file_size_signal.h"
 #include "platform/environment.h"
 #include "platform/error_guard.h"
 
