@@ -77,6 +77,9 @@ void TForm1::UpdatePlayersScores()
     if (team < 0)
         return;
     const QString path = TeamFilePath(*this, team);
+    // Should the program die between replacing the file and closing the
+    // journal, the next start finds the results already on their lines.
+    WriteJournal([&] { Journal.RecordSaving(TeamFiles[std::size_t(team)]); });
     const ResultsSaveOutcome saved =
         SaveRecordedResults(path, Roster, environment::FormatShortDate(QDate::currentDate()));
     if (Roster.ScoresUnsaved) {

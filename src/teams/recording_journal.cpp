@@ -15,6 +15,7 @@ const char* const ResultRecord = "RESULT";
 const char* const ExcludedRecord = "EXCLUDED";
 const char* const IncludedRecord = "INCLUDED";
 const char* const SavedRecord = "SAVED";
+const char* const SavingRecord = "SAVING";
 
 std::string Escaped(const std::string& field)
 {
@@ -59,6 +60,18 @@ int SlotNumber(const std::string& text)
     return slot;
 }
 
+// Drops the results (and their marks) that match.
+template <typename Match>
+void Forget(std::vector<JournalResult>& results, std::vector<bool>& marks, Match match)
+{
+    for (std::size_t i = results.size(); i-- > 0;) {
+        if (match(results[i])) {
+            results.erase(results.begin() + std::ptrdiff_t(i));
+            marks.erase(marks.begin() + std::ptrdiff_t(i));
+        }
+    }
+}
+
 }  // namespace
 
 void RecordingJournal::Append(const std::vector<std::string>& fields)
@@ -95,6 +108,8 @@ void RecordingJournal::RecordSaved(const std::string& teamFile, int slot, const 
     Append({SavedRecord, teamFile, IntToText(slot), player});
 }
 
+void RecordingJournal::RecordSaving(const std::string& teamFile) { Append({SavingRecord, teamFile}); }
+
 void RecordingJournal::Close()
 {
     file_.Close();
@@ -125,6 +140,7 @@ std::vector<UnsavedResults> ReadUnsavedResults(const QString& path)
     const QByteArray data = file.readAll();
 
     std::vector<JournalResult> results;  // the last of each player, in order
+    std::vector<bool> maybeSaved;        // a save of its team began after it
     std::size_t from = 0;
     const std::string text = data.toStdString();
     for (std::size_t end = text.find('\n'); end != std::string::npos; from = end + 1, end = text.find('\n', from)) {
@@ -133,21 +149,27 @@ std::vector<UnsavedResults> ReadUnsavedResults(const QString& path)
             return r.TeamFile == f[1] && r.Slot == SlotNumber(f[slotField]) && r.Player == f[playerField];
         };
         if (f[0] == ResultRecord && f.size() == 9) {
-            std::erase_if(results, [&](const JournalResult& r) { return same(r, 3, 4); });
+            Forget(results, maybeSaved, [&](const JournalResult& r) { return same(r, 3, 4); });
             results.push_back({f[1], f[2], SlotNumber(f[3]), f[4], f[5], f[6], f[7], f[8]});
+            maybeSaved.push_back(false);
         } else if (f[0] == SavedRecord && f.size() == 4) {
-            std::erase_if(results, [&](const JournalResult& r) { return same(r, 2, 3); });
+            Forget(results, maybeSaved, [&](const JournalResult& r) { return same(r, 2, 3); });
+        } else if (f[0] == SavingRecord && f.size() == 2) {
+            for (std::size_t i = 0; i < results.size(); ++i)
+                maybeSaved[i] = maybeSaved[i] || results[i].TeamFile == f[1];
         }
     }
 
     std::vector<UnsavedResults> groups;
-    for (const JournalResult& r : results) {
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const JournalResult& r = results[i];
         auto group = std::find_if(groups.begin(), groups.end(), [&r](const UnsavedResults& g) {
             return g.TeamFile == r.TeamFile && g.Date == r.Date;
         });
         if (group == groups.end())
-            group = groups.insert(groups.end(), UnsavedResults{r.TeamFile, r.TeamName, r.Date, {}});
+            group = groups.insert(groups.end(), UnsavedResults{r.TeamFile, r.TeamName, r.Date, {}, {}});
         group->Results.push_back(r);
+        group->MaybeSaved.push_back(maybeSaved[i]);
     }
     return groups;
 }

@@ -41,6 +41,9 @@ public:
     void RecordResult(const JournalResult& result);
     void RecordExclusion(const std::string& teamFile, const std::string& player, bool excluded);
     void RecordSaved(const std::string& teamFile, int slot, const std::string& player);
+    // A save into the team's file begins; if the journal is not closed or
+    // told what was saved, the save may or may not have reached the file.
+    void RecordSaving(const std::string& teamFile);
 
     // The results are saved or deliberately dropped: the journal goes.
     void Close();
@@ -60,6 +63,9 @@ struct UnsavedResults {
     std::string TeamName;
     std::string Date;
     std::vector<JournalResult> Results;  // one per player, the last recorded
+    // Per result: a save of its team began after it and was never confirmed,
+    // so the result may already stand at the end of its player's line.
+    std::vector<bool> MaybeSaved;
 };
 
 // The journal's unsaved results: per player the last result recorded, less

@@ -54,6 +54,24 @@ std::string NamedResults(const PlayerRoster& roster, const std::vector<int>& slo
     return text;
 }
 
+namespace {
+
+// True when the player line the roster reader gave slot k ends with the
+// slot's result saved on date.
+bool EndsWithResult(const PlayerRoster& roster, int k, const std::string& date)
+{
+    LineFields fields;
+    int player = 0;
+    const std::string text = SavedResultText(roster.Slots[std::size_t(k - 1)], date);
+    for (const std::string& line : roster.LoadedLines) {
+        if (ClassifyPlayersLine(fields, line) == PlayersLineKind::Player && ++player == k)
+            return line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0;
+    }
+    return false;
+}
+
+}  // namespace
+
 JournalSaveOutcome SaveJournalResults(const QString& folder, const UnsavedResults& unsaved, LineFields& fields,
                                       DiagnosticLog& log)
 {
@@ -82,7 +100,8 @@ JournalSaveOutcome SaveJournalResults(const QString& folder, const UnsavedResult
         }
         return -1;
     };
-    for (const JournalResult& r : unsaved.Results) {
+    for (std::size_t i = 0; i < unsaved.Results.size(); ++i) {
+        const JournalResult& r = unsaved.Results[i];
         const int k = slotOf(r);
         if (k < 0) {
             outcome.NotSaved.push_back(r.Player + " " + r.Score);
@@ -94,10 +113,16 @@ JournalSaveOutcome SaveJournalResults(const QString& folder, const UnsavedResult
         slot.Distance = r.Distance;
         slot.Vo2 = r.Vo2;
         slot.Caption = slot.Name + " " + slot.Score;
+        // A save cut short after its file was replaced: the result is there.
+        if (i < unsaved.MaybeSaved.size() && unsaved.MaybeSaved[i])
+            slot.Saved = EndsWithResult(roster, k + 1, unsaved.Date);
     }
     const ResultsSaveOutcome saved = SaveRecordedResults(path, roster, unsaved.Date);
     outcome.NewFile = saved.NewFile;
     outcome.Saved = int(saved.Saved.size());
+    for (const RosterSlot& slot : roster.Slots)
+        outcome.AlreadySaved += slot.Saved && !slot.Name.empty() ? 1 : 0;
+    outcome.AlreadySaved -= outcome.Saved;
     for (const int k : saved.Unmatched) {
         const RosterSlot& slot = roster.Slots[std::size_t(k - 1)];
         outcome.NotSaved.push_back(slot.Name + " " + slot.Score);

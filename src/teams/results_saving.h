@@ -37,6 +37,7 @@ struct LineFields;
 struct JournalSaveOutcome {
     bool NewFile = false;
     int Saved = 0;
+    int AlreadySaved = 0;  // found on their lines after a save cut short
     std::vector<std::string> NotSaved;  // "Ann Smith 9:4": no line of the player
 };
 

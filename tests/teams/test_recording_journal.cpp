@@ -112,7 +112,7 @@ private slots:
         testsupport::ProgramFolder folder;
         folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52", "Ann Smith, 8, 60", "Bob, 9, 70"}));
         UnsavedResults unsaved{"SquadPlayers.txt", "Squad", "01/02/2026",
-                               {Result("Ann Smith", 2, "3:1"), Result("Ann", 1, "4:2"), Result("Zed", 5, "2:2")}};
+                               {Result("Ann Smith", 2, "3:1"), Result("Ann", 1, "4:2"), Result("Zed", 5, "2:2")}, {}};
         LineFields fields;
         DiagnosticLog log;
         const JournalSaveOutcome outcome = SaveJournalResults(folder.Path(), unsaved, fields, log);
@@ -131,6 +131,35 @@ private slots:
                  QByteArray("TEAM = Squad       ;TEAM NAME\r\n\r\n\r\n"
                             "Ann Smith                ,   ,    ,  01/02/2026, 3:1 100 20.00\r\n"
                             "Ann                      ,   ,    ,  01/02/2026, 4:2 100 20.00\r\n\r\n\r\n"));
+    }
+
+    // A save cut short between the file's replacement and the journal's
+    // close: the results already on their lines are not added again.
+    void saveCutShort()
+    {
+        testsupport::ProgramFolder folder;
+        RecordingJournal journal;
+        journal.SetPath(folder.File(JournalFileName));
+        journal.RecordResult(Result("Ann", 1, "3:1"));
+        journal.RecordResult(Result("Bob", 2, "4:1"));
+        journal.RecordSaving("SquadPlayers.txt");
+        journal.RecordResult(Result("Bob", 2, "4:1"));  // clicked again after: a new result
+        journal.RecordResult(Result("Cy", 3, "5:1"));
+        // The save reached the file with Ann's and Bob's results.
+        folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52,  01/02/2026, 3:1 100 20.00",
+                                                               "Bob, 8, 60,  01/02/2026, 4:1 100 20.00", "Cy, 9, 70"}));
+        const std::vector<UnsavedResults> unsaved = ReadUnsavedResults(journal.Path());
+        QCOMPARE(unsaved.size(), std::size_t(1));
+        QCOMPARE(unsaved[0].MaybeSaved, std::vector<bool>({true, false, false}));
+        LineFields fields;
+        DiagnosticLog log;
+        const JournalSaveOutcome outcome = SaveJournalResults(folder.Path(), unsaved[0], fields, log);
+        QCOMPARE(outcome.AlreadySaved, 1);
+        QCOMPARE(outcome.Saved, 2);
+        QCOMPARE(folder.Read("SquadPlayers.txt"),
+                 PlayersFile("Squad", {"Ann, 7, 52,  01/02/2026, 3:1 100 20.00",
+                                       "Bob, 8, 60,  01/02/2026, 4:1 100 20.00,  01/02/2026, 4:1 100 20.00",
+                                       "Cy, 9, 70,  01/02/2026, 5:1 100 20.00"}));
     }
 
     // A program killed (SIGKILL) after clicks: the next start offers those
