@@ -59,7 +59,12 @@ void LogClose(DiagnosticLog& log)
     if (!log.File)
         return;
     auto file = std::move(log.File);
-    file->Close();
+    try {
+        file->Close();
+    } catch (const IoError& error) {
+        if (log.OnFailure)
+            log.OnFailure(error.what());
+    }
 }
 
 bool LogIsOpen(const DiagnosticLog& log) { return log.File != nullptr; }
