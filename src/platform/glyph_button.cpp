@@ -64,6 +64,29 @@ void TBitBtnWithColor::SetShowHint(bool show)
 
 void TBitBtnWithColor::UpdateToolTip() { setToolTip(showHint_ ? hint_ : QString()); }
 
+void TBitBtnWithColor::SetCaptionToolTip(bool on) { captionToolTip_ = on; }
+
+QString TBitBtnWithColor::ShownCaption(int room) const
+{
+    const QFontMetrics fm(font());
+    const QString caption = text();
+    if (!captionToolTip_ || fm.horizontalAdvance(caption) <= room || hint_.isEmpty() ||
+        !caption.startsWith(hint_) || caption.size() == hint_.size())
+        return fm.elidedText(caption, Qt::ElideRight, room);
+    const QString tail = caption.mid(hint_.size());
+    const int tailWidth = fm.horizontalAdvance(tail);
+    if (tailWidth >= room)
+        return fm.elidedText(tail.trimmed(), Qt::ElideRight, room);
+    return fm.elidedText(hint_, Qt::ElideRight, room - tailWidth) + tail;
+}
+
+bool TBitBtnWithColor::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && captionToolTip_ && !showHint_)
+        setToolTip(text());
+    return QPushButton::event(event);
+}
+
 QSize TBitBtnWithColor::sizeHint() const
 {
     const QFontMetrics fm(font());
@@ -101,7 +124,7 @@ void TBitBtnWithColor::paintEvent(QPaintEvent*)
     const int textRoom = std::max(0, total - spacing - glyphWidth);
     QColor color = isEnabled() ? fontColor_ : QColor(0x80, 0x80, 0x80);
     painter.setPen(color);
-    const QString shown = fm.elidedText(text(), Qt::ElideRight, textRoom);
+    const QString shown = ShownCaption(textRoom);
     painter.drawText(QRect(x, area.top() + (isDown() ? 1 : 0), textRoom, area.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
     if (!glyph_.isNull()) {
         const int gx = x + textRoom + spacing;

@@ -30,6 +30,13 @@ public:
     void SetShowHint(bool show);
     bool ShowHint() const { return showHint_; }
 
+    // With this on, the tool tip is the whole caption, and a caption that
+    // starts with the hint and does not fit is shortened in the hint's part:
+    // what follows the hint (a recorded result) stays whole.
+    void SetCaptionToolTip(bool on);
+    // The caption as the button draws it in a width of room pixels.
+    QString ShownCaption(int room) const;
+
     QSize sizeHint() const override;
 
 signals:
@@ -39,6 +46,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void UpdateToolTip();
@@ -48,6 +56,7 @@ private:
     QPixmap glyph_;
     QString hint_;
     bool showHint_ = false;
+    bool captionToolTip_ = false;
 };
 
 // The window-text colour that marks a player taking part.

@@ -71,6 +71,8 @@ Answer Show(QWidget* parent, const QString& title, const QString& text, Icon ico
     if (!standard)
         standard = QMessageBox::Ok;
     box.setStandardButtons(standard);
+    if ((buttons & DefaultNo) && (buttons & No))
+        box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;

@@ -12,7 +12,8 @@ namespace msgbox {
 
 enum class Icon { None, Information, Warning, Error, Question };
 
-enum Button : int { Ok = 1, Cancel = 2, Yes = 4, No = 8 };
+// DefaultNo makes No the default button (Enter answers No).
+enum Button : int { Ok = 1, Cancel = 2, Yes = 4, No = 8, DefaultNo = 16 };
 
 enum class Answer { None, Ok, Cancel, Yes, No };
 

@@ -66,13 +66,16 @@ void TForm1::StartGymTestClick()
 {
     Beeps.Attach(BeepTimer);
     const bool starting = !Run.Running;
-    if (starting && RefuseRun())
+    // Start clears the recorded results: unsaved ones are offered first.
+    if (starting && (RefuseRun() || !OfferToSaveResults()))
         return;
     ResetRun();
-    if (starting)
+    if (starting) {
         StartRun();
-    else
+        JournalRunStarted();
+    } else {
         StopRun();
+    }
     Run.LastBeepCount = clock_source::Now();
     Run.LastFrameCount = Run.LastBeepCount;
     CopyTrackToScreen();

@@ -15,7 +15,8 @@ void LogOpen(DiagnosticLog& log, const QString& path)
 namespace {
 
 // A failed write is reported once: the log is given up, so a trace that
-// cannot be written (disk full) does not raise an error at every beep.
+// cannot be written (disk full) does not raise an error at every beep, and
+// the loading, saving or run that wrote it goes on.
 template <typename Operation>
 void Checked(DiagnosticLog& log, Operation operation)
 {
@@ -23,9 +24,10 @@ void Checked(DiagnosticLog& log, Operation operation)
         return;
     try {
         operation(*log.File);
-    } catch (const IoError&) {
+    } catch (const IoError& error) {
         log.File.reset();
-        throw;
+        if (log.OnFailure)
+            log.OnFailure(error.what());
     }
 }
 
@@ -57,7 +59,12 @@ void LogClose(DiagnosticLog& log)
     if (!log.File)
         return;
     auto file = std::move(log.File);
-    file->Close();
+    try {
+        file->Close();
+    } catch (const IoError& error) {
+        if (log.OnFailure)
+            log.OnFailure(error.what());
+    }
 }
 
 bool LogIsOpen(const DiagnosticLog& log) { return log.File != nullptr; }

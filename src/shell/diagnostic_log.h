@@ -6,6 +6,7 @@
 // write that fails throws once and gives the log up.
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,11 +16,13 @@ class Writer;
 
 struct DiagnosticLog {
     std::unique_ptr<textfile::Writer> File;
+    // Told the error's text when a write fails; may be empty.
+    std::function<void(const std::string&)> OnFailure;
     DiagnosticLog();
     ~DiagnosticLog();
 };
 
-// Creates or truncates the log file and keeps it open.
+// Creates or truncates the log file and keeps it open; throws IoError.
 void LogOpen(DiagnosticLog& log, const QString& path);
 // Appends text to the current line.
 void LogWrite(DiagnosticLog& log, const std::string& text);

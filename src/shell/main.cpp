@@ -1,3 +1,4 @@
+#include "platform/file_size_signal.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
@@ -5,6 +6,8 @@
 
 int main(int argc, char* argv[])
 {
+    // A save under a file-size limit fails with an error, not a dead program.
+    platform_signals::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Korvalindesset");
 

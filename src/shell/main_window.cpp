@@ -4,6 +4,7 @@
 #include "platform/error_guard.h"
 #include "platform/fonts.h"
 #include "platform/glyph_button.h"
+#include "platform/message_box.h"
 #include "platform/sound_player.h"
 #include "track/paint_box.h"
 
@@ -42,6 +43,15 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     CreateMenu();
     CreateControls();
     ConnectHandlers();
+
+    // A trace that cannot be written is reported once, from the event loop,
+    // after the loading, saving or run that wrote it has done its work.
+    Log.OnFailure = [this](const std::string& text) {
+        const QString message = QString::fromLocal8Bit(text.c_str());
+        QMetaObject::invokeMethod(
+            this, [this, message] { msgbox::Show(this, ProgramTitle, message, msgbox::Icon::Error, msgbox::Ok); },
+            Qt::QueuedConnection);
+    };
 }
 
 TForm1::~TForm1() = default;
@@ -136,12 +146,15 @@ void TForm1::CreateControls()
     TeamCombo->setGeometry(264, 32, 145, 21);
     TeamCombo->setMaxVisibleItems(30);
     TeamCombo->setEditable(false);
+    // A list pop-up, not the style's menu, so at most 30 entries show.
+    TeamCombo->setStyleSheet("QComboBox { combobox-popup: 0; }");
 
     ScriptFileCombo = new QComboBox(client);
     ScriptFileCombo->setObjectName("ScriptFileCombo");
     ScriptFileCombo->setGeometry(440, 32, 169, 21);
     ScriptFileCombo->setMaxVisibleItems(30);
     ScriptFileCombo->setEditable(false);
+    ScriptFileCombo->setStyleSheet(TeamCombo->styleSheet());
 
     for (int k = 0; k < RosterSize; ++k) {
         auto* button = new TBitBtnWithColor(client);

@@ -11,12 +11,14 @@
 #include "run/run_state.h"
 #include "shell/diagnostic_log.h"
 #include "teams/player_roster.h"
+#include "teams/recording_journal.h"
 #include "track/drawing.h"
 
 #include <QImage>
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -163,11 +165,20 @@ public:
     void SaveClick();
     // The close query: true when the window may close.
     bool FormCloseQuery();
+    // The save question over unsaved results, asked before Start, Edit
+    // Players, a team change and the close: Yes saves them, No drops them.
+    // False when the coach cancelled or results are still unsaved.
+    bool OfferToSaveResults();
+    // Start-up: offers back the results a recording journal left unsaved.
+    void OfferJournalResults();
+    // A run started: the journal notes it.
+    void JournalRunStarted();
 
     PlayerRoster Roster;
     std::vector<std::string> TeamFiles;
     int PreviousTeamIndex = 0;
     bool NewTeamMode = false;
+    RecordingJournal Journal;
 
 signals:
     // Start-up asks for the end of the program (a failed file check).
@@ -220,6 +231,11 @@ private:
     void ShowRestAnimation();
     void HideRestAnimations();
     // teams:
+    void ShowRosterOnButtons();
+    void ShowTakingPart(TBitBtnWithColor* button, bool takingPart);
+    std::string SelectedTeamFileName() const;
+    void WriteJournal(const std::function<void()>& record);
+    bool journalErrorReported_ = false;
 };
 
 // Creates the program's four windows in their order and wires them.

@@ -19,16 +19,8 @@ void TForm1::EditStaffFile1Click()
 {
     // The roster is read again after the editor, which would drop results
     // recorded and not yet saved: offer to save them first.
-    if (Roster.ScoresUnsaved) {
-        const msgbox::Answer answer = msgbox::Confirm(
-            this, "You have recorded new Beeptest Scores, do you wish to Save ?", msgbox::Yes | msgbox::No | msgbox::Cancel);
-        if (answer == msgbox::Answer::Yes)
-            UpdatePlayersScores();
-        else if (answer == msgbox::Answer::No)
-            Roster.ScoresUnsaved = false;
-        else
-            return;
-    }
+    if (!OfferToSaveResults())
+        return;
     PlayersForm->exec();
     Read_PlayersFile();
     RepaintRequested = true;

@@ -177,6 +177,8 @@ void TForm1::FormActivate()
     Guarded(this, [this] { InitialiseTeamCombo(); });
     Guarded(this, [this] { InitialiseScriptCombo(); });
     Guarded(this, [this] { Read_PlayersFile(); });
+    // Results a crash left unsaved are offered back before anything else.
+    Guarded(this, [this] { OfferJournalResults(); });
 
     // 18-21: version, blank areas, run flags, caption. The track area shows
     // the empty track from the start, not a black panel.

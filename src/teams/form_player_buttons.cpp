@@ -41,6 +41,22 @@ void TForm1::LayoutPlayerButtons()
     }
 }
 
+void TForm1::ShowRosterOnButtons()
+{
+    for (std::size_t k = 0; k < RosterSize; ++k) {
+        const RosterSlot& slot = Roster.Slots[k];
+        TBitBtnWithColor* button = PlayerButtons[k];
+        button->setText(ansi::FromAnsi(slot.Caption));
+        button->SetHint(ansi::FromAnsi(slot.Name));
+        button->SetShowHint(false);
+        button->SetCaptionToolTip(true);
+        const bool shownTakingPart = button->FontColor() == WindowTextColor();
+        if (shownTakingPart != slot.TakingPart)
+            ShowTakingPart(button, slot.TakingPart);
+    }
+    LayoutPlayerButtons();
+}
+
 void TForm1::Player1BitBtnClick(TBitBtnWithColor* sender) { BeepTestPlayerBitBtnClick(sender); }
 
 void TForm1::BeepTestPlayerBitBtnClick(TBitBtnWithColor* button)
@@ -59,6 +75,13 @@ void TForm1::BeepTestPlayerBitBtnClick(TBitBtnWithColor* button)
     Roster.ScoresUnsaved = true;
     slot.Distance = IntToText(numtext::RoundHalfEven(double(Run.TotalLaps) * double(Settings.LapDistance)));
     slot.Vo2 = Vo2MaxFixed(Run.Vo2Max);
+    slot.Saved = false;
+    // On the disk before the click returns, so no crash can take it.
+    const int k = int(found - PlayerButtons.begin()) + 1;
+    WriteJournal([&] {
+        Journal.RecordResult({SelectedTeamFileName(), Roster.TeamName, k, slot.Name,
+                              environment::FormatShortDate(QDate::currentDate()), slot.Score, slot.Distance, slot.Vo2});
+    });
     button->LoadGlyph(ProgramFolder + "ButtonRunnerRed.bmp");
 }
 
@@ -70,34 +93,31 @@ void TForm1::Player1BitBtnMouseDown(TBitBtnWithColor* sender, Qt::MouseButton bu
 
 void TForm1::DutyMouseDown(TBitBtnWithColor* button)
 {
+    const bool excluding = button->FontColor() == WindowTextColor();
+    ShowTakingPart(button, !excluding);
     const auto found = std::find(PlayerButtons.begin(), PlayerButtons.end(), button);
-    RosterSlot* slot = found != PlayerButtons.end() ? &Roster.Slots[std::size_t(found - PlayerButtons.begin())] : nullptr;
-    if (button->FontColor() == WindowTextColor()) {
+    if (found == PlayerButtons.end())
+        return;
+    // The mark belongs to the player: it follows his name to whatever
+    // button he gets at the next load.
+    RosterSlot& slot = Roster.Slots[std::size_t(found - PlayerButtons.begin())];
+    slot.TakingPart = !excluding;
+    if (slot.Name.empty())
+        return;
+    if (excluding)
+        Roster.Excluded.insert(slot.Name);
+    else
+        Roster.Excluded.erase(slot.Name);
+    WriteJournal([&] { Journal.RecordExclusion(SelectedTeamFileName(), slot.Name, excluding); });
+}
+
+void TForm1::ShowTakingPart(TBitBtnWithColor* button, bool takingPart)
+{
+    if (!takingPart) {
         button->SetFontColor(ExcludedFontColor);
         button->ClearGlyph();
-        if (slot)
-            slot->TakingPart = false;
     } else {
         button->SetFontColor(WindowTextColor());
         button->LoadGlyph(ProgramFolder + "ButtonRunnerBlack.bmp");
-        if (slot)
-            slot->TakingPart = true;
     }
-}
-
-void TForm1::SaveClick() { UpdatePlayersScores(); }
-
-bool TForm1::FormCloseQuery()
-{
-    LogSection(Log);
-    LogLine(Log, "INTO FormCloseQuery");
-    if (!Roster.ScoresUnsaved)
-        return true;
-    const msgbox::Answer answer = msgbox::Confirm(this, "You have recorded new Beeptest Scores, do you wish to Save ?",
-                                                  msgbox::Yes | msgbox::No | msgbox::Cancel);
-    if (answer == msgbox::Answer::Yes) {
-        UpdatePlayersScores();
-        return true;
-    }
-    return answer == msgbox::Answer::No;
 }

@@ -6,42 +6,54 @@
 
 #include "platform/environment.h"
 #include "platform/error_guard.h"
+#include "platform/errors.h"
 #include "platform/glyph_button.h"
 #include "platform/message_box.h"
 #include "platform/text_file.h"
 #include "platform/ansi_text.h"
 #include "teams/players_file.h"
 #include "teams/players_form.h"
+#include "teams/team_deletion.h"
 #include "teams/team_names.h"
 #include "teams/team_selection.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
 #include <QEvent>
+#include <QPointer>
 
 namespace {
 
-const char* const SaveQuestion = "You have recorded new Beeptest Scores, do you wish to Save ?";
-
-// QComboBox tells of no drop-down: watch its pop-up being shown.
+// QComboBox tells of no drop-down: watch its pop-up being shown. The bin
+// follows the list: disabled while a test runs, as the list is.
 class TeamComboDropDownWatch : public QObject {
 public:
-    TeamComboDropDownWatch(TForm1* form, QComboBox* combo) : QObject(combo), form_(form)
+    TeamComboDropDownWatch(TForm1* form, QComboBox* combo)
+        : QObject(combo), form_(form), combo_(combo), bin_(form->DeleteTeamButton)
     {
         setObjectName("TeamComboDropDownWatch");
         combo->view()->parentWidget()->installEventFilter(this);
+        combo->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show)
+        if (watched == combo_) {
+            if (event->type() == QEvent::EnabledChange && bin_)
+                bin_->setEnabled(combo_->isEnabled());
+        } else if (event->type() == QEvent::Show) {
             Guarded(form_, [this] { form_->TeamComboDropDown(); });
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     TForm1* form_;
+    QComboBox* combo_;
+    QPointer<QWidget> bin_;
 };
 
 }  // namespace
@@ -105,20 +117,13 @@ void TForm1::TeamComboDropDown() { PreviousTeamIndex = TeamCombo->currentIndex()
 void TForm1::TeamComboChange()
 {
     if (Roster.ScoresUnsaved) {
-        const msgbox::Answer answer =
-            msgbox::Confirm(this, SaveQuestion, msgbox::Yes | msgbox::No | msgbox::Cancel);
-        if (answer == msgbox::Answer::Yes) {
-            // Save into the team whose results were recorded.
-            const int chosen = TeamCombo->currentIndex();
-            TeamCombo->setCurrentIndex(PreviousTeamIndex);
-            UpdatePlayersScores();
-            TeamCombo->setCurrentIndex(chosen);
-        } else if (answer == msgbox::Answer::No) {
-            Roster.ScoresUnsaved = false;
-        } else {
-            TeamCombo->setCurrentIndex(PreviousTeamIndex);
+        // The question, and a save, concern the team whose results were
+        // recorded; it stays selected unless they are saved or dropped.
+        const int chosen = TeamCombo->currentIndex();
+        TeamCombo->setCurrentIndex(PreviousTeamIndex);
+        if (!OfferToSaveResults())
             return;
-        }
+        TeamCombo->setCurrentIndex(chosen);
     }
     if (TeamCombo->currentIndex() == TeamCombo->count() - 1) {  // "Add New Team"
         NewTeamMode = true;
@@ -132,19 +137,41 @@ void TForm1::TeamComboChange()
 
 void TForm1::DeleteTeamButtonClick()
 {
+    if (Run.Running)
+        return;  // the bin is disabled while a test runs
     if (TeamCombo->count() <= 2) {
         msgbox::Error(this, "Cannot delete the last team");
         return;
     }
-    if (msgbox::Confirm(this, "Are you sure you want to delete this team?", msgbox::Ok | msgbox::Cancel) !=
-        msgbox::Answer::Ok)
-        return;
     const int team = SelectedTeamFile(*this);
     if (team < 0)
         return;
-    textfile::Delete(TeamFilePath(*this, team));
+    const QString name = TeamCombo->itemText(team);
+    if (msgbox::Confirm(this, "Delete team " + name + " and all its results?",
+                        msgbox::Yes | msgbox::No | msgbox::DefaultNo) != msgbox::Answer::Yes)
+        return;
+    QString outcome;
+    bool moved = false;
+    try {
+        const QString aside = MoveTeamFileAside(ProgramFolder, QString::fromStdString(TeamFiles[std::size_t(team)]),
+                                                QDateTime::currentDateTime());
+        moved = true;
+        outcome = "Team " + name + " was deleted. Its file was moved to:\r" + QDir::toNativeSeparators(aside);
+    } catch (const IoError& error) {
+        outcome = "Team " + name + " could not be deleted.\r" + QString::fromLocal8Bit(error.what());
+    }
+    if (moved && Roster.ScoresUnsaved) {
+        // The results recorded for that team went with it, by the coach's word.
+        Roster.ScoresUnsaved = false;
+        WriteJournal([this] { Journal.Close(); });
+    }
+    // The list shows what is in the folder now, whatever happened.
     InitialiseTeamCombo();
     Read_PlayersFile();
+    if (moved)
+        msgbox::Show(this, "Information", outcome, msgbox::Icon::Information, msgbox::Ok);
+    else
+        msgbox::Error(this, outcome);
 }
 
 void TForm1::Read_PlayersFile()
@@ -155,33 +182,23 @@ void TForm1::Read_PlayersFile()
     const int team = SelectedTeamFile(*this);
     const std::vector<std::string> lines = team >= 0 ? textfile::ReadLines(TeamFilePath(*this, team))
                                                      : std::vector<std::string>();
-    LoadRoster(Roster, Settings.TeamName, Fields, Log, lines);
-    for (int k = 0; k < RosterSize; ++k) {
-        const RosterSlot& slot = Roster.Slots[std::size_t(k)];
-        PlayerButtons[std::size_t(k)]->setText(ansi::FromAnsi(slot.Caption));
-        PlayerButtons[std::size_t(k)]->SetHint(ansi::FromAnsi(slot.Name));
-        PlayerButtons[std::size_t(k)]->SetShowHint(false);
-    }
-    LayoutPlayerButtons();
+    const RosterLoadOutcome loaded = LoadRoster(Roster, Settings.TeamName, Fields, Log, lines);
+    // A file without a team line is the team its list entry names.
+    if (Roster.TeamName.empty() && team >= 0)
+        Roster.TeamName = ansi::ToAnsi(TeamCombo->itemText(team));
+    ShowRosterOnButtons();
     PreviousTeamIndex = TeamCombo->currentIndex();
-}
 
-void TForm1::UpdatePlayersScores()
-{
-    LogLine(Log, "IN TForm1.UpdatePlayersScores " + IntToText(Roster.NextSlot));
-    const int team = SelectedTeamFile(*this);
-    if (team < 0)
-        return;
-    const QString path = TeamFilePath(*this, team);
-    const ResultsAppended saved = AppendRecordedResults(
-        textfile::ReadLines(path), Roster, environment::FormatShortDate(QDate::currentDate()));
-    textfile::SafeReplace(path, textfile::JoinLines(saved.Lines));
-    Roster.ScoresUnsaved = false;
-    if (!saved.Unmatched.empty()) {
-        QString names;
-        for (const int k : saved.Unmatched)
-            names += "\r" + ansi::FromAnsi(Roster.Slots[std::size_t(k - 1)].Name);
-        msgbox::Error(this, "The results of these players were not saved: their lines are no longer in the "
-                            "team's file." + names);
+    // Players without a button are named once, as the team is loaded.
+    QStringList leftOut;
+    for (int k = 1; k <= RosterSize; ++k) {
+        if (PlayerButtons[std::size_t(k - 1)]->isHidden() && !Roster.Slots[std::size_t(k - 1)].Name.empty())
+            leftOut << ansi::FromAnsi(Roster.Slots[std::size_t(k - 1)].Name);
     }
+    for (const std::string& name : loaded.LeftOut)
+        leftOut << ansi::FromAnsi(name);
+    if (!leftOut.isEmpty())
+        msgbox::Warning(this, "Team " + ansi::FromAnsi(Roster.TeamName) + " has more players than this screen has "
+                              "buttons for. These players have no button and cannot be recorded:\r" +
+                                  leftOut.join(", "));
 }

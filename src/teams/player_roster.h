@@ -2,7 +2,9 @@
 // The current team's players, bound one to one to the 40 player buttons.
 
 #include <array>
+#include <set>
 #include <string>
+#include <vector>
 
 inline constexpr int RosterSize = 40;
 
@@ -13,6 +15,7 @@ struct RosterSlot {
     std::string Score;     // stage ":" lap within stage, e.g. 9:4
     std::string Distance;  // whole metres, e.g. 1520
     std::string Vo2;       // two decimals, e.g. 45.20
+    bool Saved = false;    // the recorded result was written to the team's file
 };
 
 struct PlayerRoster {
@@ -20,4 +23,13 @@ struct PlayerRoster {
     int NextSlot = 1;
     int PlayersCount = 0;
     bool ScoresUnsaved = false;
+    // The team's name from its own file's team line (or its list entry), never
+    // from a script.
+    std::string TeamName;
+    // The file's lines as last loaded: a team file removed behind the
+    // program's back is written anew from them.
+    std::vector<std::string> LoadedLines;
+    // The names of the players marked as not taking part: the mark follows
+    // the player, whichever button he gets.
+    std::set<std::string> Excluded;
 };

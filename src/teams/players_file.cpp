@@ -2,9 +2,38 @@
 
 #include <algorithm>
 
+const KeptCharacters& PlayerNameKeptCharacters()
+{
+    static const KeptCharacters kept = [] {
+        KeptCharacters set = LineKeptCharacters();
+        for (int c = 0xC0; c <= 0xFF; ++c) {
+            if (c != 0xD7 && c != 0xF7)
+                set.set(std::size_t(c));
+        }
+        for (const int c : {0x8A, 0x8C, 0x8E, 0x9A, 0x9C, 0x9E, 0x9F})
+            set.set(std::size_t(c));
+        return set;
+    }();
+    return kept;
+}
+
+void SplitPlayersLine(LineFields& fields, const std::string& line)
+{
+    SplitLineFields(fields, line, PlayerNameKeptCharacters());
+}
+
+char FirstUnkeptCharacter(const std::string& text)
+{
+    for (const char c : text) {
+        if (!PlayerNameKeptCharacters().test(static_cast<unsigned char>(c)))
+            return c;
+    }
+    return 0;
+}
+
 PlayersLineKind ClassifyPlayersLine(LineFields& fields, const std::string& line)
 {
-    SplitLineFields(fields, line);
+    SplitPlayersLine(fields, line);
     if (Contains(line, "="))
         return PlayersLineKind::Setting;
     if (Contains(line, "*"))
@@ -26,24 +55,25 @@ std::string PlayerFixedFields(const std::string& name, const std::string& number
     return FixWidth(name, 25) + ", " + FixWidth(number, 2) + ", " + FixWidth(weight, 3);
 }
 
-void LoadRoster(PlayerRoster& roster, std::string& teamName, LineFields& fields, DiagnosticLog& log,
-                const std::vector<std::string>& lines)
+RosterLoadOutcome LoadRoster(PlayerRoster& roster, std::string& teamName, LineFields& fields, DiagnosticLog& log,
+                        const std::vector<std::string>& lines)
 {
+    RosterLoadOutcome loaded;
     roster.NextSlot = 1;
     roster.PlayersCount = 0;
-    for (RosterSlot& slot : roster.Slots) {
-        slot.Name.clear();
-        slot.Caption.clear();
-        slot.Score.clear();
-        slot.Distance.clear();
-        slot.Vo2.clear();
-    }
+    roster.TeamName.clear();
+    roster.LoadedLines = lines;
+    for (RosterSlot& slot : roster.Slots)
+        slot = RosterSlot();
     for (const std::string& line : lines) {
         const PlayersLineKind kind = ClassifyPlayersLine(fields, line);
-        if (kind == PlayersLineKind::Player) {
+        if (kind == PlayersLineKind::Player && roster.PlayersCount == RosterSize) {
+            loaded.LeftOut.push_back(fields[0]);
+        } else if (kind == PlayersLineKind::Player) {
             RosterSlot& slot = roster.Slots[std::size_t(roster.NextSlot - 1)];
             slot.Name = fields[0];
             slot.Caption = fields[0];
+            slot.TakingPart = !roster.Excluded.contains(fields[0]);
             roster.PlayersCount = roster.NextSlot;
             LogWrite(log, "   PlayersCount:" + IntToText(roster.NextSlot));
             for (std::size_t i = 0; i < fields.Count(); ++i) {
@@ -55,8 +85,10 @@ void LoadRoster(PlayerRoster& roster, std::string& teamName, LineFields& fields,
                 ++roster.NextSlot;
         } else if (kind == PlayersLineKind::Setting && IsTeamLine(fields, line)) {
             teamName = fields[1];
+            roster.TeamName = fields[1];
         }
     }
+    return loaded;
 }
 
 std::string SavedResultText(const RosterSlot& slot, const std::string& date)
@@ -79,7 +111,8 @@ ResultsAppended AppendRecordedResults(const std::vector<std::string>& lines, con
         isPlayer[i] = true;
         names[i] = fields[0];
         ++playerLines;
-        lineOfSlot[std::min(playerLines, RosterSize)] = int(i);  // the last of them holds slot 40
+        if (playerLines <= RosterSize)
+            lineOfSlot[playerLines] = int(i);
     }
 
     const int count = std::clamp(roster.PlayersCount, 0, RosterSize);
@@ -111,7 +144,7 @@ ResultsAppended AppendRecordedResults(const std::vector<std::string>& lines, con
     out.Lines = lines;
     for (int k = 1; k <= count; ++k) {
         const RosterSlot& slot = roster.Slots[std::size_t(k - 1)];
-        if (slot.Name.empty() || !HasRecordedResult(slot))
+        if (slot.Name.empty() || !HasRecordedResult(slot) || slot.Saved)
             continue;
         if (target[k] < 0)
             out.Unmatched.push_back(k);

@@ -17,6 +17,18 @@
 
 enum class PlayersLineKind { Setting, Comment, Ignored, Player };
 
+// The characters a players-file reader keeps in a field: the blank,
+// ' + - . / 0-9 : A-Z a-z \ ^ _ ` and the bytes 0x91 and 0x92, and the
+// letters of Windows-1252 (0xC0 to 0xFF but the signs 0xD7 and 0xF7, and
+// Š Œ Ž š œ ž Ÿ). Every reader of players files keeps this set, so a name
+// reads back the same wherever it is shown.
+const KeptCharacters& PlayerNameKeptCharacters();
+// Splits a players-file line into fields, keeping PlayerNameKeptCharacters.
+void SplitPlayersLine(LineFields& fields, const std::string& line);
+// The first byte of text that a reader would drop or split at; 0 when every
+// byte is kept.
+char FirstUnkeptCharacter(const std::string& text);
+
 // Splits line into fields (the main window's rule) and tells its kind.
 PlayersLineKind ClassifyPlayersLine(LineFields& fields, const std::string& line);
 
@@ -30,13 +42,17 @@ std::string TeamLine(const std::string& teamName);
 // weight (3), separated by ", ".
 std::string PlayerFixedFields(const std::string& name, const std::string& number, const std::string& weight);
 
-// Loads the player lines into the roster: slot 1 onwards in file order, every
-// player line after the 40th into slot 40. Clears every slot's caption, name
-// and result first; leaves TakingPart and ScoresUnsaved alone. A team line
-// sets teamName; without one teamName keeps its value. Logs one line per
-// player.
-void LoadRoster(PlayerRoster& roster, std::string& teamName, LineFields& fields, DiagnosticLog& log,
-                const std::vector<std::string>& lines);
+// Loads the player lines into the roster: slot 1 onwards in file order, the
+// first 40 of them; the names of later player lines go to LeftOut. Clears
+// every slot's caption, name and result first; a slot takes part unless its
+// name is among the roster's Excluded; ScoresUnsaved is left alone. A team line sets
+// teamName and the roster's TeamName (left empty without one, while teamName
+// keeps its value). Keeps the lines in LoadedLines. Logs one line per player.
+struct RosterLoadOutcome {
+    std::vector<std::string> LeftOut;
+};
+RosterLoadOutcome LoadRoster(PlayerRoster& roster, std::string& teamName, LineFields& fields, DiagnosticLog& log,
+                        const std::vector<std::string>& lines);
 
 // True when a result was recorded on the slot in this run.
 inline bool HasRecordedResult(const RosterSlot& slot) { return slot.Caption != slot.Name; }
@@ -44,8 +60,8 @@ inline bool HasRecordedResult(const RosterSlot& slot) { return slot.Caption != s
 // ",  " + date + ", " + Score + " " + Distance + " " + Vo2.
 std::string SavedResultText(const RosterSlot& slot, const std::string& date);
 
-// The file's new lines with each recorded result appended to its own
-// player's line, and the slots (1-based) whose line was not found.
+// The file's new lines with each recorded result not yet saved appended to
+// its own player's line, and the slots (1-based) whose line was not found.
 struct ResultsAppended {
     std::vector<std::string> Lines;
     std::vector<int> Unmatched;

@@ -148,21 +148,27 @@ void TPlayersForm::FormActivate()
 
 void TPlayersForm::InitialisePlayersForm()
 {
-    TeamEdit->setText(ansi::FromAnsi(owner_->Settings.TeamName));
+    // The team's own name, from its file: never a script's TEAM setting.
+    TeamEdit->setText(ansi::FromAnsi(owner_->Roster.TeamName));
     for (int i = 0; i < RosterSize; ++i) {
         PlayersEdit[std::size_t(i)]->clear();
         NoEdit[std::size_t(i)]->clear();
         WeightEdit[std::size_t(i)]->clear();
     }
+    rowLine_.fill(-1);
+    rowName_.fill(std::string());
     const int team = SelectedTeamFile(*owner_);
     if (team < 0)
         return;  // no team yet: the window starts empty
     LineFields& fields = owner_->Fields;
     int r = 1;
-    for (const std::string& line : textfile::ReadLines(TeamFilePath(*owner_, team))) {
-        if (ClassifyPlayersLine(fields, line) != PlayersLineKind::Player)
+    const std::vector<std::string> lines = textfile::ReadLines(TeamFilePath(*owner_, team));
+    for (std::size_t n = 0; n < lines.size() && r <= RosterSize; ++n) {
+        if (ClassifyPlayersLine(fields, lines[n]) != PlayersLineKind::Player)
             continue;
         const auto i = std::size_t(r - 1);
+        rowLine_[i] = int(n);
+        rowName_[i] = fields[0];
         PlayersEdit[i]->setText(ansi::FromAnsi(fields[0]));
         NoEdit[i]->setText(ansi::FromAnsi(fields[1]));
         WeightEdit[i]->setText(ansi::FromAnsi(fields[2]));
@@ -170,8 +176,7 @@ void TPlayersForm::InitialisePlayersForm()
         for (std::size_t f = 0; f < fields.Count(); ++f)
             LogWrite(owner_->Log, ">" + fields[f] + "<");
         LogEndLine(owner_->Log);
-        if (r < RosterSize)
-            ++r;
+        ++r;  // players after the 40th have no row and stay as they are
     }
 }
 
@@ -179,11 +184,39 @@ PlayerRows TPlayersForm::Rows() const
 {
     PlayerRows rows;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i].Name = ansi::ToAnsi(PlayersEdit[i]->text());
-        rows[i].Number = ansi::ToAnsi(NoEdit[i]->text());
-        rows[i].Weight = ansi::ToAnsi(WeightEdit[i]->text());
+        rows[i].Name = TrimSpaces(ansi::ToAnsi(PlayersEdit[i]->text()));
+        rows[i].Number = TrimSpaces(ansi::ToAnsi(NoEdit[i]->text()));
+        rows[i].Weight = TrimSpaces(ansi::ToAnsi(WeightEdit[i]->text()));
+        rows[i].OldLine = owner_->NewTeamMode ? -1 : rowLine_[i];
+        rows[i].OldName = rowName_[i];
     }
     return rows;
+}
+
+QString TPlayersForm::RowsProblem() const
+{
+    for (std::size_t i = 0; i < RosterSize; ++i) {
+        if (PlayersEdit[i]->text().trimmed().isEmpty())
+            continue;  // not a player: No. and weight are ignored
+        const std::pair<const char*, QLineEdit*> fieldsOfRow[] = {
+            {"the player's name", PlayersEdit[i]}, {"the No.", NoEdit[i]}, {"the weight", WeightEdit[i]}};
+        for (const auto& [what, edit] : fieldsOfRow) {
+            const QString text = edit->text();
+            QString bad;
+            for (const QChar c : text) {
+                if (!ansi::IsAnsi(QString(c)) || FirstUnkeptCharacter(ansi::ToAnsi(QString(c))) != 0) {
+                    bad = c;
+                    break;
+                }
+            }
+            if (!bad.isEmpty())
+                return QString("Row %1: %2 \"%3\" cannot hold \"%4\". The players file keeps letters, digits, "
+                               "blanks and ' + - . / : _ only; \",\" \";\" \"=\" and \"*\" would change how the "
+                               "line reads back.")
+                    .arg(i + 1).arg(what, text, bad);
+        }
+    }
+    return {};
 }
 
 void TPlayersForm::OKBtnClick()
@@ -199,7 +232,9 @@ void TPlayersForm::OKBtnClick()
                 others << owner_->TeamCombo->itemText(i);
         }
     }
-    const QString problem = TeamNameProblem(name, others);
+    QString problem = TeamNameProblem(name, others);
+    if (problem.isEmpty())
+        problem = RowsProblem();
     if (!problem.isEmpty()) {
         msgbox::Error(this, problem);
         return;

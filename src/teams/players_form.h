@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <array>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -54,5 +55,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Why the rows cannot be written as typed (a character a reader would
+    // drop or split at), or an empty text.
+    QString RowsProblem() const;
+
     TForm1* owner_;
+    // Per row, the old line it was filled from and that line's name.
+    std::array<int, RosterSize> rowLine_{};
+    std::array<std::string, RosterSize> rowName_;
 };

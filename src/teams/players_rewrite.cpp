@@ -95,32 +95,65 @@ std::vector<std::string> RewritePlayersLines(const std::vector<std::string>& old
     auto carries = [&](std::size_t i, const std::string& name) {
         return fate[i] == Fate::Comment && (storedName[i] == name || readName[i] == name);
     };
-    for (const PlayerRow& row : rows) {
-        if (row.Name.empty())
+    auto namesAnotherPlayer = [&](std::size_t line, const std::string& name) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i != line && kind[i] == PlayersLineKind::Player && (storedName[i] == name || readName[i] == name))
+                return true;
+        }
+        return false;
+    };
+    // First the rows that keep the line they were filled from (a rename
+    // keeps the player's results; a name typed over another player's name
+    // means that player), then the others by name.
+    std::vector<std::size_t> found(rows.size(), n);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const PlayerRow& row = rows[r];
+        const auto old = std::size_t(row.OldLine);
+        if (row.Name.empty() || row.OldLine < 0 || old >= n || kind[old] != PlayersLineKind::Player ||
+            readName[old] != row.OldName || fate[old] != Fate::Comment || namesAnotherPlayer(old, row.Name))
             continue;
-        std::string line = PlayerFixedFields(row.Name, row.Number, row.Weight);
+        found[r] = old;
+        fate[old] = Fate::Used;
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const PlayerRow& row = rows[r];
+        if (row.Name.empty() || found[r] < n)
+            continue;
         // The player's own line; a comment line only when no player line
         // carries the name, so older comment lines stay comments.
-        std::size_t found = n;
         bool playerLineCarries = false;
         for (std::size_t i = 0; i < n; ++i) {
             if (kind[i] != PlayersLineKind::Player || (storedName[i] != row.Name && readName[i] != row.Name))
                 continue;
             playerLineCarries = true;
             if (fate[i] == Fate::Comment) {
-                found = i;
+                found[r] = i;
                 break;
             }
         }
-        for (std::size_t i = 0; i < n && found == n && !playerLineCarries; ++i) {
+        for (std::size_t i = 0; i < n && found[r] == n && !playerLineCarries; ++i) {
             if (carries(i, row.Name))
-                found = i;
+                found[r] = i;
         }
-        if (found < n) {
-            line += " " + SavedResultsTail(oldLines[found], dateSeparator);
-            fate[found] = Fate::Used;
-        }
+        if (found[r] < n)
+            fate[found[r]] = Fate::Used;
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const PlayerRow& row = rows[r];
+        if (row.Name.empty())
+            continue;
+        std::string line = PlayerFixedFields(row.Name, row.Number, row.Weight);
+        if (found[r] < n)
+            line += " " + SavedResultsTail(oldLines[found[r]], dateSeparator);
         out.push_back(std::move(line));
+    }
+    // Players the editor has no row for stay players.
+    int playerLines = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (kind[i] == PlayersLineKind::Player && ++playerLines > RosterSize && fate[i] == Fate::Comment) {
+            out.push_back(oldLines[i]);
+            fate[i] = Fate::Used;
+        }
     }
     out.insert(out.end(), {"", ""});
 

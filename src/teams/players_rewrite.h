@@ -13,6 +13,11 @@ struct PlayerRow {
     std::string Name;
     std::string Number;
     std::string Weight;
+    // The old player line the row was filled from (its index and its name as
+    // read); -1 for a row typed anew. A row keeps that line, and the results
+    // on it, whatever name it now holds: an edited name is a rename.
+    int OldLine = -1;
+    std::string OldName;
 };
 using PlayerRows = std::array<PlayerRow, RosterSize>;
 
@@ -24,9 +29,11 @@ std::vector<std::string> NewTeamLines(const std::string& teamName, const PlayerR
 // - the team line comes first, once; every other setting line follows it,
 //   wherever it stood, unchanged;
 // - two empty lines, then one player line per row with a name. A row takes
-//   over the results of an unused old line carrying its name (as stored, "*"
-//   left out, or as the roster reader reads it): its own player line, or a
-//   comment line when no player line carries the name;
+//   over the results of the line it was filled from, when that line still
+//   carries the name it was read with; else of an unused old line carrying
+//   its name (as stored, "*" left out, or as the roster reader reads it):
+//   its own player line, or a comment line when no player line carries the
+//   name. Player lines after the 40th, which no row shows, follow unchanged;
 // - two empty lines, then every other old line that is not blank, as a
 //   comment line ("*" put in front unless it holds one).
 // No old line is lost or written twice, however long the file.

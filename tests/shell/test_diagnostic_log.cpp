@@ -31,7 +31,8 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("Stage 1   Interval 9.000\r\n\n\r\n\rINTO Exit1Click\r\nTRUEFALSE\r\n"));
     }
 
-    // A log that can no longer be written reports it once, not at every line.
+    // A log that can no longer be written reports it once, not at every
+    // line, and never throws into the code that writes the trace.
     void failedWriteIsReportedOnce()
     {
 #ifndef Q_OS_UNIX
@@ -47,16 +48,13 @@ private slots:
         small.rlim_cur = 8;
         std::signal(SIGXFSZ, SIG_IGN);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        int errors = 0;
-        for (int i = 0; i < 5; ++i) {
-            try {
-                LogLine(log, "a line that no longer fits in the file");
-            } catch (const IoError&) {
-                ++errors;
-            }
-        }
+        QStringList reported;
+        log.OnFailure = [&reported](const std::string& text) { reported << QString::fromStdString(text); };
+        for (int i = 0; i < 5; ++i)
+            LogLine(log, "a line that no longer fits in the file");
         setrlimit(RLIMIT_FSIZE, &old);
-        QCOMPARE(errors, 1);
+        QCOMPARE(reported.size(), 1);
+        QVERIFY(reported[0].startsWith("Disk full"));
         QVERIFY(!LogIsOpen(log));
 #endif
     }

@@ -3,6 +3,7 @@
 // files, the windows started offscreen, and what the coach would see.
 
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/glyph_button.h"
 #include "platform/message_box.h"
 #include "platform/sound_player.h"
@@ -37,6 +38,18 @@ inline Started Start()
     s.form.reset(windows.Form1);
     windows.Form1->FormActivate();
     return s;
+}
+
+// Today in the short date format, as a save writes it.
+inline QString Today() { return QString::fromStdString(environment::FormatShortDate(QDate::currentDate())); }
+
+// "Player 01, 1, 70" and on: a team of count players.
+inline QStringList Players(int count)
+{
+    QStringList players;
+    for (int i = 1; i <= count; ++i)
+        players << QString("Player %1, %2, 70").arg(i, 2, 10, QChar('0')).arg(i);
+    return players;
 }
 
 inline QStringList ComboEntries(const QComboBox* combo)

@@ -3,6 +3,7 @@
 
 #include "teams_fixture.h"
 
+#include "platform/file_size_signal.h"
 #include "platform/environment.h"
 #include "platform/error_guard.h"
 
@@ -18,16 +19,6 @@
 using namespace teamstest;
 
 namespace {
-
-QStringList Players(int count)
-{
-    QStringList players;
-    for (int i = 1; i <= count; ++i)
-        players << QString("Player %1, %2, 70").arg(i, 2, 10, QChar('0')).arg(i);
-    return players;
-}
-
-QString Today() { return QString::fromStdString(environment::FormatShortDate(QDate::currentDate())); }
 
 QStringList FolderEntries(const testsupport::ProgramFolder& folder)
 {
@@ -202,7 +193,8 @@ private slots:
         QCOMPARE(ann->FontColor(), QColor(0x80, 0x80, 0x80));
     }
 
-    // "Save Results" twice after one run appends the result twice; the
+    // A result is saved once: "Save Results" twice appends it once, a
+    // result recorded after the save is added by the next one. The
     // temporary file never stays behind.
     void saveTwice()
     {
@@ -212,9 +204,15 @@ private slots:
         const QStringList before = FolderEntries(folder);
         RecordOn(*f, 2, 5, 1, 34, 33.0f);
         f->SaveClick();
+        QVERIFY(!f->Roster.ScoresUnsaved);
         f->SaveClick();
         const QString result = ",  " + Today() + ", 5:1 680 33.00";
-        QCOMPARE(folder.Read("SquadPlayers.txt"), PlayersFile("Squad", {"Ann Smith, 7, 52", "Ann, 8, 48" + result + result}));
+        QCOMPARE(folder.Read("SquadPlayers.txt"), PlayersFile("Squad", {"Ann Smith, 7, 52", "Ann, 8, 48" + result}));
+        RecordOn(*f, 1, 6, 2, 40, 35.0f);
+        f->SaveClick();
+        f->SaveClick();
+        QCOMPARE(folder.Read("SquadPlayers.txt"),
+                 PlayersFile("Squad", {"Ann Smith, 7, 52,  " + Today() + ", 6:2 800 35.00", "Ann, 8, 48" + result}));
         QCOMPARE(FolderEntries(folder), before);
         f->InitialiseTeamCombo();
         QCOMPARE(ComboEntries(f->TeamCombo), QStringList({"Squad", "Add New Team"}));
@@ -262,12 +260,13 @@ private slots:
         ApplicationWindows keep;  // the window is closed through its own close event below
         Q_UNUSED(keep);
         const QByteArray before = folder.Read("SquadPlayers.txt");
-        const QStringList entries = FolderEntries(folder);
         RecordOn(*f, 1, 1, 2, 2, 16.0f);
+        const QStringList entries = FolderEntries(folder);
         LogClose(f->Log);  // only the players file is written from here on
 
-        // Writing past the old file's size fails (as on a full disk).
-        std::signal(SIGXFSZ, SIG_IGN);
+        // Writing past the old file's size fails (as on a full disk), and
+        // as the program ignores the signal it fails with an error.
+        platform_signals::IgnoreFileSizeSignal();
         rlimit old{};
         getrlimit(RLIMIT_FSIZE, &old);
         rlimit small = old;
@@ -313,18 +312,26 @@ private slots:
         QCOMPARE(msgbox::History().size(), std::size_t(1));
     }
 
-    // The team's file went away after it was loaded: nothing is written.
+    // The team's file went away after it was loaded: it is written again
+    // with the team's lines as loaded and the new results, and the coach is
+    // told; the close then asks nothing more.
     void saveWhenTheFileIsGone()
     {
         testsupport::ProgramFolder folder;
-        folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52"}));
+        const QByteArray before = PlayersFile("Squad", {"Ann, 7, 52,  01/01/2026, 2:2 60 18.00", "Bob, 8, 60"});
+        folder.Write("SquadPlayers.txt", before);
         auto f = Start();
-        RecordOn(*f, 1, 1, 2, 2, 16.0f);
+        RecordOn(*f, 2, 1, 2, 2, 16.0f);
         folder.Remove("SquadPlayers.txt");
         f->Save->trigger();
-        QVERIFY(!QFile::exists(folder.File("SquadPlayers.txt")));
-        QVERIFY(f->Roster.ScoresUnsaved);
-        QVERIFY(msgbox::History().at(0).Text.startsWith("File not found"));
+        QCOMPARE(folder.Read("SquadPlayers.txt"),
+                 PlayersFile("Squad", {"Ann, 7, 52,  01/01/2026, 2:2 60 18.00", "Bob, 8, 60,  " + Today() + ", 1:2 40 16.00"}));
+        QVERIFY(!f->Roster.ScoresUnsaved);
+        QCOMPARE(msgbox::History().size(), std::size_t(1));
+        QCOMPARE(msgbox::History()[0].Title, QString("Warning"));
+        QVERIFY(msgbox::History()[0].Text.startsWith("The file of team Squad was no longer in the program folder."));
+        QVERIFY(f->FormCloseQuery());
+        QCOMPARE(msgbox::History().size(), std::size_t(1));
     }
 };
 

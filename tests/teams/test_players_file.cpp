@@ -65,7 +65,7 @@ PlayerRows ReadRows(const QString& path, std::string& teamName)
     for (std::size_t r = 1; r < lines.size(); ++r) {
         const QStringList parts = QString::fromStdString(lines[r]).split('|');
         if (parts.size() == 3)
-            rows[r - 1] = {parts[0].toStdString(), parts[1].toStdString(), parts[2].toStdString()};
+            rows[r - 1] = {parts[0].toStdString(), parts[1].toStdString(), parts[2].toStdString(), -1, {}};
     }
     return rows;
 }
@@ -84,7 +84,8 @@ private slots:
         LogOpen(log, temp.filePath("test.txt"));
         PlayerRoster roster;
         roster.ScoresUnsaved = true;
-        roster.Slots[3].TakingPart = false;
+        roster.Slots[2].TakingPart = false;  // a mark left by the team loaded before
+        roster.Excluded = {"Eve"};
         roster.Slots[7].Score = "9:9";
         LineFields fields;
         std::string teamName = "Previous team";
@@ -97,6 +98,7 @@ private slots:
             const RosterSlot& slot = roster.Slots[std::size_t(k - 1)];
             QCOMPARE(slot.Caption, slot.Name);
             QVERIFY(slot.Score.empty() && slot.Distance.empty() && slot.Vo2.empty());
+            QCOMPARE(slot.TakingPart, slot.Name != "Eve");  // the mark follows the name
             if (k <= roster.PlayersCount)
                 dump.push_back(IntToText(k) + " " + slot.Name);
             else
@@ -104,9 +106,8 @@ private slots:
         }
         QCOMPARE(QByteArray::fromStdString(textfile::JoinLines(dump)), Bytes(dir + "expected.txt"));
         QCOMPARE(Bytes(temp.filePath("test.txt")), Bytes(dir + "expected_log.txt"));
-        // Loading leaves the unsaved flag and the exclusion marks alone.
+        // Loading leaves the unsaved flag alone.
         QVERIFY(roster.ScoresUnsaved);
-        QVERIFY(!roster.Slots[3].TakingPart);
     }
 
     // Results recorded in a run, saved twice (12/03 and 19/03).
@@ -149,11 +150,9 @@ private slots:
             PlayerRows rows;
             LineFields fields;
             std::size_t r = 0;
-            for (const std::string& line : lines) {
-                if (ClassifyPlayersLine(fields, line) == PlayersLineKind::Player) {
-                    rows[r] = {fields[0], fields[1], fields[2]};
-                    r = std::min(r + 1, rows.size() - 1);
-                }
+            for (std::size_t i = 0; i < lines.size() && r < rows.size(); ++i) {
+                if (ClassifyPlayersLine(fields, lines[i]) == PlayersLineKind::Player)
+                    rows[r++] = {fields[0], fields[1], fields[2], int(i), fields[0]};
             }
             return rows;
         };
@@ -189,6 +188,9 @@ private slots:
         QTest::newRow("parenthesised suffix") << QByteArray("Smith (jnr), (8)") << player << false << "Smith jnr|8|";
         QTest::newRow("tabs dropped") << QByteArray("\tBob\t,\t8") << player << false << "Bob|8|";
         QTest::newRow("apostrophe kept") << QByteArray("O'Neil, 3") << player << false << "O'Neil|3|";
+        QTest::newRow("Windows-1252 letters kept") << QByteArray("Jos\xe9 Zo\xeb \x8a\x8c\x8e\x9a\x9c\x9e\x9f \xc0\xff, 4")
+                                                   << player << false << QString::fromLatin1("Jos\xe9 Zo\xeb \x8a\x8c\x8e\x9a\x9c\x9e\x9f \xc0\xff|4|");
+        QTest::newRow("signs and symbols dropped") << QByteArray("A\xd7\xf7\xa9\x80" "B, 4") << player << false << "AB|4|";
         QTest::newRow("empty name field") << QByteArray("  , 9, 99") << ignored << false << "|9|99";
         QTest::newRow("empty line") << QByteArray("") << ignored << false << "||";
         QTest::newRow("only dropped characters") << QByteArray("(#!)") << ignored << false << "||";
@@ -202,7 +204,7 @@ private slots:
         LineFields split;
         QCOMPARE(int(ClassifyPlayersLine(split, line.toStdString())), kind);
         QCOMPARE(IsTeamLine(split, line.toStdString()), teamLine);
-        QCOMPARE(QString::fromStdString(split[0] + "|" + split[1] + "|" + split[2]), fields);
+        QCOMPARE(QString::fromLatin1((split[0] + "|" + split[1] + "|" + split[2]).c_str()), fields);
     }
 
     // The file changed after it was loaded: a result follows its player's
@@ -238,6 +240,55 @@ private slots:
         second.Caption = "Ann 4:0";
         const std::vector<std::string> expected{"Ann, 1", "Ann, 2,  d, 4:0 420 29.50"};
         QCOMPARE(AppendRecordedResults({"Ann, 1", "Ann, 2"}, roster, "d").Lines, expected);
+    }
+
+    // A row keeps the line it was filled from: an edited name is a rename
+    // that keeps the results; a cleared row is a removal; a name typed
+    // over another player's name finds that player's line.
+    void rowsKeepTheirLines_data()
+    {
+        QTest::addColumn<QStringList>("rows");     // "name|old line" per row
+        QTest::addColumn<QStringList>("players");  // "name|No.|weight|results of (A, B or -)"
+        QTest::addColumn<QStringList>("comments");
+        QTest::newRow("spelling corrected") << QStringList{"Anne Smith|3", "Bob|4"}
+                                            << QStringList{"Anne Smith|7|52|A", "Bob|8|60|B"} << QStringList{};
+        QTest::newRow("row cleared") << QStringList{"|3", "Bob|4"} << QStringList{"Bob|8|60|B"}
+                                     << QStringList{"*Ann Smith, 7, 52,  01/01/2026, 3:1 100 20.00"};
+        QTest::newRow("names swapped") << QStringList{"Bob|3", "Ann Smith|4"}
+                                       << QStringList{"Bob|7|52|B", "Ann Smith|8|60|A"} << QStringList{};
+        QTest::newRow("new row") << QStringList{"Ann Smith|3", "Bob|4", "Cy|-1"}
+                                 << QStringList{"Ann Smith|7|52|A", "Bob|8|60|B", "Cy|9|70|-"} << QStringList{};
+    }
+    void rowsKeepTheirLines()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, players);
+        QFETCH(QStringList, comments);
+        const std::vector<std::string> old{"TEAM = T       ;TEAM NAME", "", "",
+                                           "Ann Smith, 7, 52,  01/01/2026, 3:1 100 20.00",
+                                           "Bob, 8, 60,  01/01/2026, 4:1 140 22.00"};
+        const char* numbers[] = {"7", "8", "9"};
+        const char* weights[] = {"52", "60", "70"};
+        PlayerRows editor;
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList parts = rows[r].split('|');
+            const int line = parts[1].toInt();
+            editor[std::size_t(r)] = {parts[0].toStdString(), numbers[r], weights[r], line,
+                                      line >= 0 ? StoredPlayerName(old[std::size_t(line)]) : std::string()};
+        }
+        const std::vector<std::string> lines = RewritePlayersLines(old, "T", editor, '/');
+        std::vector<std::string> expected{old[0], "", ""};
+        for (const QString& player : players) {
+            const QStringList p = player.split('|');
+            std::string line = PlayerFixedFields(p[0].toStdString(), p[1].toStdString(), p[2].toStdString());
+            if (p[3] != "-")
+                line += " " + SavedResultsTail(old[p[3] == "A" ? 3 : 4], '/');
+            expected.push_back(line);
+        }
+        expected.insert(expected.end(), {"", ""});
+        for (const QString& comment : comments)
+            expected.push_back(comment.toStdString());
+        QCOMPARE(lines, expected);
     }
 
     void savedResultsTail_data()

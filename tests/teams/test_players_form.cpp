@@ -113,7 +113,7 @@ private slots:
         f->EditStaffFile1Click();
         QCOMPARE(names.mid(0, 4), QStringList({"Tigers", "Ann Smith", "Bob Jones", "Smith jnr"}));
         QCOMPARE(names[39], QString("P39"));
-        QCOMPARE(names[40], QString("P41"));  // every player after the 40th lands on row 40
+        QCOMPARE(names[40], QString("P40"));  // players after the 40th have no row
         QCOMPARE(weight, QString("75"));
         QCOMPARE(folder.Read("TigersPlayers.txt"), file);
         QCOMPARE(ShownPlayers(*f).first(), QString("Ann Smith"));

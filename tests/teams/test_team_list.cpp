@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 
 using namespace teamstest;
@@ -209,6 +210,8 @@ private slots:
         QCOMPARE(ComboEntries(f->TeamCombo).size(), 4);
     }
 
+    // Deleting asks by name with No as the default, moves the file into
+    // "Deleted teams" with the date in its name, and says where it went.
     void deleteTeam()
     {
         testsupport::ProgramFolder folder;
@@ -216,38 +219,61 @@ private slots:
         auto f = Start();
         f->TeamCombo->setCurrentIndex(1);
         f->TeamComboChange();
+        const QByteArray bees = folder.Read("BeesPlayers.txt");
 
-        msgbox::ScriptAnswers({msgbox::Answer::Cancel});
-        f->DeleteTeamButtonClick();
-        QCOMPARE(BoxTexts(), QStringList({"Confirmation: Are you sure you want to delete this team?"}));
-        QCOMPARE(msgbox::History()[0].Buttons, msgbox::Ok | msgbox::Cancel);
+        f->DeleteTeamButtonClick();  // the default answer: No
+        QCOMPARE(BoxTexts(), QStringList({"Confirmation: Delete team Bees and all its results?"}));
+        QCOMPARE(msgbox::History()[0].Buttons, msgbox::Yes | msgbox::No | msgbox::DefaultNo);
         QVERIFY(QFile::exists(folder.File("BeesPlayers.txt")));
 
         msgbox::ClearHistory();
-        msgbox::ScriptAnswers({msgbox::Answer::Ok});
+        msgbox::ScriptAnswers({msgbox::Answer::Yes});
         f->DeleteTeamButtonClick();
         QVERIFY(!QFile::exists(folder.File("BeesPlayers.txt")));
+        const QStringList aside = QDir(folder.File("Deleted teams")).entryList(QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(QRegularExpression("^BeesPlayers \\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d\\.txt$").match(aside[0]).hasMatch());
+        QCOMPARE(folder.Read("Deleted teams/" + aside[0]), bees);
+        QCOMPARE(msgbox::History().size(), std::size_t(2));
+        QVERIFY(msgbox::History()[1].Text.startsWith("Team Bees was deleted. Its file was moved to:\r"));
+        QVERIFY(msgbox::History()[1].Text.endsWith(aside[0]));
         QCOMPARE(ComboEntries(f->TeamCombo), QStringList({"Ants", "Crows", "Add New Team"}));
         QCOMPARE(f->TeamCombo->currentIndex(), 0);
         QCOMPARE(ShownPlayers(*f), QStringList({"Ann"}));
 
-        // A file that is already gone is reported, not passed over.
+        // A file that is already gone is reported, and the list no longer
+        // shows it.
         msgbox::ClearHistory();
         folder.Remove("AntsPlayers.txt");
-        msgbox::ScriptAnswers({msgbox::Answer::Ok});
+        msgbox::ScriptAnswers({msgbox::Answer::Yes});
         f->DeleteTeamButton->click();
         QCOMPARE(msgbox::History().size(), std::size_t(2));
         QCOMPARE(msgbox::History()[1].IconKind, msgbox::Icon::Error);
-        QVERIFY(msgbox::History()[1].Text.startsWith("File not found"));
+        QVERIFY(msgbox::History()[1].Text.contains("File not found"));
+        QCOMPARE(ComboEntries(f->TeamCombo), QStringList({"Crows", "Add New Team"}));
 
         // The last team is never deleted.
-        folder.Write("AntsPlayers.txt", PlayersFile("Ants", {}));
-        folder.Remove("CrowsPlayers.txt");
-        f->InitialiseTeamCombo();
         msgbox::ClearHistory();
         f->DeleteTeamButtonClick();
         QCOMPARE(BoxTexts(), QStringList({"Error: Cannot delete the last team"}));
-        QVERIFY(QFile::exists(folder.File("AntsPlayers.txt")));
+        QVERIFY(QFile::exists(folder.File("CrowsPlayers.txt")));
+    }
+
+    // The bin is out of reach while a test runs.
+    void binDisabledDuringARun()
+    {
+        testsupport::ProgramFolder folder;
+        WriteThreeTeams(folder);
+        auto f = Start();
+        QVERIFY(f->DeleteTeamButton->isEnabled());
+        f->StartGymTestClick();
+        QVERIFY(!f->DeleteTeamButton->isEnabled());
+        msgbox::ScriptAnswers({msgbox::Answer::Yes});
+        f->DeleteTeamButtonClick();
+        QVERIFY(msgbox::History().empty());
+        QCOMPARE(ComboEntries(f->TeamCombo).size(), 4);
+        f->StartGymTestClick();
+        QVERIFY(f->DeleteTeamButton->isEnabled());
     }
 };
 

@@ -1,0 +1,131 @@
+#include "teams/results_saving.h"
+
+#include "platform/text_file.h"
+#include "teams/players_file.h"
+#include "teams/players_rewrite.h"
+#include "teams/recording_journal.h"
+
+#include <algorithm>
+#include <array>
+
+std::vector<std::string> RosterFileLines(const PlayerRoster& roster)
+{
+    PlayerRows rows;
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        rows[k].Name = roster.Slots[k].Name;
+    return NewTeamLines(roster.TeamName, rows);
+}
+
+ResultsSaveOutcome SaveRecordedResults(const QString& path, PlayerRoster& roster, const std::string& date)
+{
+    ResultsSaveOutcome outcome;
+    std::vector<std::string> lines;
+    if (textfile::Exists(path)) {
+        lines = textfile::ReadLines(path);
+    } else {
+        outcome.NewFile = true;
+        lines = roster.LoadedLines.empty() ? RosterFileLines(roster) : roster.LoadedLines;
+    }
+    const ResultsAppended appended = AppendRecordedResults(lines, roster, date);
+    textfile::SafeReplace(path, textfile::JoinLines(appended.Lines));
+
+    outcome.Unmatched = appended.Unmatched;
+    for (int k = 1; k <= roster.PlayersCount && k <= RosterSize; ++k) {
+        RosterSlot& slot = roster.Slots[std::size_t(k - 1)];
+        if (slot.Name.empty() || !HasRecordedResult(slot) || slot.Saved)
+            continue;
+        if (std::find(outcome.Unmatched.begin(), outcome.Unmatched.end(), k) != outcome.Unmatched.end())
+            continue;
+        slot.Saved = true;
+        outcome.Saved.push_back(k);
+    }
+    roster.ScoresUnsaved = !outcome.Unmatched.empty();
+    roster.LoadedLines = appended.Lines;
+    return outcome;
+}
+
+std::string NamedResults(const PlayerRoster& roster, const std::vector<int>& slotNumbers)
+{
+    std::string text;
+    for (const int k : slotNumbers) {
+        const RosterSlot& slot = roster.Slots[std::size_t(k - 1)];
+        text += "\r" + slot.Name + " " + slot.Score;
+    }
+    return text;
+}
+
+namespace {
+
+// True when the player line the roster reader gave slot k ends with the
+// slot's result saved on date.
+bool EndsWithResult(const PlayerRoster& roster, int k, const std::string& date)
+{
+    LineFields fields;
+    int player = 0;
+    const std::string text = SavedResultText(roster.Slots[std::size_t(k - 1)], date);
+    for (const std::string& line : roster.LoadedLines) {
+        if (ClassifyPlayersLine(fields, line) == PlayersLineKind::Player && ++player == k)
+            return line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+JournalSaveOutcome SaveJournalResults(const QString& folder, const UnsavedResults& unsaved, LineFields& fields,
+                                      DiagnosticLog& log)
+{
+    const QString path = folder + QString::fromStdString(unsaved.TeamFile);
+    const bool exists = textfile::Exists(path);
+    PlayerRoster roster;
+    std::string teamName = unsaved.TeamName;
+    LoadRoster(roster, teamName, fields, log, exists ? textfile::ReadLines(path) : std::vector<std::string>());
+    if (!exists)
+        roster.TeamName = unsaved.TeamName;
+
+    JournalSaveOutcome outcome;
+    std::array<bool, RosterSize> taken{};
+    auto slotOf = [&](const JournalResult& r) {
+        const std::size_t hinted = std::size_t(r.Slot - 1);
+        if (r.Slot >= 1 && r.Slot <= RosterSize && !taken[hinted] && roster.Slots[hinted].Name == r.Player)
+            return int(hinted);
+        for (std::size_t k = 0; k < RosterSize; ++k) {
+            if (!taken[k] && roster.Slots[k].Name == r.Player)
+                return int(k);
+        }
+        // A team file that is gone is written anew with these players.
+        if (!exists && roster.PlayersCount < RosterSize) {
+            roster.Slots[std::size_t(roster.PlayersCount)].Name = r.Player;
+            return roster.PlayersCount++;
+        }
+        return -1;
+    };
+    for (std::size_t i = 0; i < unsaved.Results.size(); ++i) {
+        const JournalResult& r = unsaved.Results[i];
+        const int k = slotOf(r);
+        if (k < 0) {
+            outcome.NotSaved.push_back(r.Player + " " + r.Score);
+            continue;
+        }
+        taken[std::size_t(k)] = true;
+        RosterSlot& slot = roster.Slots[std::size_t(k)];
+        slot.Score = r.Score;
+        slot.Distance = r.Distance;
+        slot.Vo2 = r.Vo2;
+        slot.Caption = slot.Name + " " + slot.Score;
+        // A save cut short after its file was replaced: the result is there.
+        if (i < unsaved.MaybeSaved.size() && unsaved.MaybeSaved[i])
+            slot.Saved = EndsWithResult(roster, k + 1, unsaved.Date);
+    }
+    const ResultsSaveOutcome saved = SaveRecordedResults(path, roster, unsaved.Date);
+    outcome.NewFile = saved.NewFile;
+    outcome.Saved = int(saved.Saved.size());
+    for (const RosterSlot& slot : roster.Slots)
+        outcome.AlreadySaved += slot.Saved && !slot.Name.empty() ? 1 : 0;
+    outcome.AlreadySaved -= outcome.Saved;
+    for (const int k : saved.Unmatched) {
+        const RosterSlot& slot = roster.Slots[std::size_t(k - 1)];
+        outcome.NotSaved.push_back(slot.Name + " " + slot.Score);
+    }
+    return outcome;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Saving the recorded results of a roster into its team's players file,
+// each result once, through the safe-replace helper.
+
+#include "teams/player_roster.h"
+
+#include <QString>
+#include <string>
+#include <vector>
+
+struct ResultsSaveOutcome {
+    std::vector<int> Saved;      // slots (1-based) whose result was written now
+    std::vector<int> Unmatched;  // slots whose player has no line in the file
+    bool NewFile = false;        // the file was missing and was written anew
+};
+
+// Appends every recorded result of the roster that is not yet saved to its
+// player's line of the file at path, with date, and marks those slots
+// Saved. When the file is missing it is written anew from the lines the
+// roster was loaded from (or, without those, a team line and the roster's
+// players). ScoresUnsaved stays set while a recorded result is unsaved.
+// A failed read or write throws IoError and changes neither file nor roster.
+ResultsSaveOutcome SaveRecordedResults(const QString& path, PlayerRoster& roster, const std::string& date);
+
+// The lines of a team file made from the roster alone: the team line, two
+// empty lines, a player line per player, two empty lines.
+std::vector<std::string> RosterFileLines(const PlayerRoster& roster);
+
+// "Ann Smith 9:4", one per slot, for the messages naming unsaved results.
+std::string NamedResults(const PlayerRoster& roster, const std::vector<int>& slotNumbers);
+
+struct UnsavedResults;
+struct DiagnosticLog;
+struct LineFields;
+
+// What became of a journal's results offered back at start-up.
+struct JournalSaveOutcome {
+    bool NewFile = false;
+    int Saved = 0;
+    int AlreadySaved = 0;  // found on their lines after a save cut short
+    std::vector<std::string> NotSaved;  // "Ann Smith 9:4": no line of the player
+};
+
+// Saves the results a journal kept unsaved into their team's file in folder
+// (its path ends in the separator), through SaveRecordedResults: each result
+// once, to its own player's line, with the date it was recorded on.
+JournalSaveOutcome SaveJournalResults(const QString& folder, const UnsavedResults& unsaved, LineFields& fields,
+                                      DiagnosticLog& log);

@@ -1,0 +1,28 @@
+#include "teams/team_deletion.h"
+
+#include "platform/errors.h"
+#include "platform/text_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+QString MoveTeamFileAside(const QString& folder, const QString& fileName, const QDateTime& now)
+{
+    const QString from = folder + fileName;
+    const std::string local = QDir::toNativeSeparators(from).toStdString();
+    if (!QFileInfo(from).isFile())
+        throw IoError("File not found", local);
+    const QString aside = folder + DeletedTeamsFolder;
+    if (!QDir().mkpath(aside))
+        throw IoError(textfile::OpenErrorText(aside + "/" + fileName, true), QDir::toNativeSeparators(aside).toStdString());
+    const QFileInfo info(fileName);
+    const QString stem = aside + "/" + info.completeBaseName() + " " + now.toString("yyyy-MM-dd HH-mm-ss");
+    const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
+    QString to = stem + suffix;
+    for (int n = 2; QFileInfo::exists(to); ++n)
+        to = stem + " (" + QString::number(n) + ")" + suffix;
+    if (!QFile::rename(from, to))
+        throw IoError("Access denied", local);
+    return to;
+}

@@ -1,0 +1,246 @@
+// The recording journal: records on the disk, read back after a crash,
+// closed or set aside; and a program killed after clicks whose next start
+// offers exactly those results and saves them once.
+
+#include "teams_fixture.h"
+
+#include "definitions/line_fields.h"
+#include "platform/environment.h"
+#include "platform/text_file.h"
+#include "shell/diagnostic_log.h"
+#include "teams/recording_journal.h"
+#include "teams/results_saving.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+
+using namespace teamstest;
+
+namespace {
+
+JournalResult Result(const std::string& player, int slot, const std::string& score, const std::string& date = "01/02/2026")
+{
+    return {"SquadPlayers.txt", "Squad", slot, player, date, score, "100", "20.00"};
+}
+
+// The child's part: start the program in folder, run a test, click players
+// 1 and 3 (3 twice), exclude player 2, say so, and wait to be killed.
+int RecordAndWait(const QString& folder)
+{
+    environment::SetExecutableFolderOverride(folder);
+    testsupport::QuietPlatform();
+    auto f = Start();
+    f->StartGymTestClick();
+    f->Run.Stage = 5;
+    f->Run.LapInStage = 2;
+    f->Run.TotalLaps = 30;
+    f->Run.Vo2Max = 30.5f;
+    f->PlayerButtons[0]->click();
+    f->PlayerButtons[2]->click();
+    f->Run.LapInStage = 4;
+    f->Run.TotalLaps = 32;
+    f->PlayerButtons[2]->click();
+    f->DutyMouseDown(f->PlayerButtons[1]);
+    std::puts("recorded");
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(1);
+}
+
+}  // namespace
+
+class TestRecordingJournal : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { testsupport::QuietPlatform(); }
+
+    // Per player the last result, less those saved; grouped by team and
+    // date; a line cut short by a crash is not read.
+    void readBack()
+    {
+        QTemporaryDir dir;
+        RecordingJournal journal;
+        journal.SetPath(dir.filePath(JournalFileName));
+        QVERIFY(ReadUnsavedResults(journal.Path()).empty());
+        journal.RecordStart("SquadPlayers.txt", "Squad");
+        journal.RecordResult(Result("Ann", 1, "3:1"));
+        journal.RecordResult(Result("Bob", 2, "4:1"));
+        journal.RecordResult(Result("Ann", 1, "3:5"));  // clicked again: replaces
+        journal.RecordExclusion("SquadPlayers.txt", "Cy", true);
+        journal.RecordResult(Result("Cy\tTab", 3, "5:0"));
+        journal.RecordSaved("SquadPlayers.txt", 2, "Bob");
+        journal.RecordResult(Result("Dee", 4, "6:0", "02/02/2026"));
+        journal.RecordResult({"EaglesPlayers.txt", "Eagles", 1, "Eve", "01/02/2026", "7:1", "300", "40.00"});
+        {
+            QFile file(journal.Path());
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("RESULT\tSquadPlayers.txt\tSquad\t5\tGus\t01/02/2026\t9:");  // torn
+        }
+
+        const std::vector<UnsavedResults> unsaved = ReadUnsavedResults(journal.Path());
+        QCOMPARE(unsaved.size(), std::size_t(3));
+        QCOMPARE(unsaved[0].TeamName, std::string("Squad"));
+        QCOMPARE(unsaved[0].Date, std::string("01/02/2026"));
+        QCOMPARE(unsaved[0].Results.size(), std::size_t(2));
+        QCOMPARE(unsaved[0].Results[0].Player + " " + unsaved[0].Results[0].Score, std::string("Ann 3:5"));
+        QCOMPARE(unsaved[0].Results[1].Player, std::string("Cy\tTab"));
+        QCOMPARE(unsaved[1].Date, std::string("02/02/2026"));
+        QCOMPARE(unsaved[2].TeamFile, std::string("EaglesPlayers.txt"));
+
+        // Set aside under a dated name, the journal starts anew.
+        const QString aside = journal.SetAside(QDateTime(QDate(2026, 2, 3), QTime(14, 5, 6)));
+        QCOMPARE(QFileInfo(aside).fileName(), QString("Recording journal 2026-02-03 14-05-06.log"));
+        QVERIFY(!QFile::exists(journal.Path()));
+        QCOMPARE(ReadUnsavedResults(aside).size(), std::size_t(3));
+        journal.RecordStart("SquadPlayers.txt", "Squad");
+        QVERIFY(ReadUnsavedResults(journal.Path()).empty());
+        journal.Close();
+        QVERIFY(!QFile::exists(journal.Path()));
+        journal.Close();  // closing a closed journal is no error
+    }
+
+    // Saved back through the normal path: each result once, on its own
+    // player's line, with the date it was recorded on; a player who left
+    // the file is named; a file that is gone is written again.
+    void saveBack()
+    {
+        testsupport::ProgramFolder folder;
+        folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52", "Ann Smith, 8, 60", "Bob, 9, 70"}));
+        UnsavedResults unsaved{"SquadPlayers.txt", "Squad", "01/02/2026",
+                               {Result("Ann Smith", 2, "3:1"), Result("Ann", 1, "4:2"), Result("Zed", 5, "2:2")}, {}};
+        LineFields fields;
+        DiagnosticLog log;
+        const JournalSaveOutcome outcome = SaveJournalResults(folder.Path(), unsaved, fields, log);
+        QCOMPARE(outcome.Saved, 2);
+        QCOMPARE(outcome.NotSaved, std::vector<std::string>{"Zed 2:2"});
+        QVERIFY(!outcome.NewFile);
+        QCOMPARE(folder.Read("SquadPlayers.txt"),
+                 PlayersFile("Squad", {"Ann, 7, 52,  01/02/2026, 4:2 100 20.00", "Ann Smith, 8, 60,  01/02/2026, 3:1 100 20.00",
+                                       "Bob, 9, 70"}));
+
+        folder.Remove("SquadPlayers.txt");
+        unsaved.Results.pop_back();
+        const JournalSaveOutcome again = SaveJournalResults(folder.Path(), unsaved, fields, log);
+        QVERIFY(again.NewFile);
+        QCOMPARE(folder.Read("SquadPlayers.txt"),
+                 QByteArray("TEAM = Squad       ;TEAM NAME\r\n\r\n\r\n"
+                            "Ann Smith                ,   ,    ,  01/02/2026, 3:1 100 20.00\r\n"
+                            "Ann                      ,   ,    ,  01/02/2026, 4:2 100 20.00\r\n\r\n\r\n"));
+    }
+
+    // A save cut short between the file's replacement and the journal's
+    // close: the results already on their lines are not added again.
+    void saveCutShort()
+    {
+        testsupport::ProgramFolder folder;
+        RecordingJournal journal;
+        journal.SetPath(folder.File(JournalFileName));
+        journal.RecordResult(Result("Ann", 1, "3:1"));
+        journal.RecordResult(Result("Bob", 2, "4:1"));
+        journal.RecordSaving("SquadPlayers.txt");
+        journal.RecordResult(Result("Bob", 2, "4:1"));  // clicked again after: a new result
+        journal.RecordResult(Result("Cy", 3, "5:1"));
+        // The save reached the file with Ann's and Bob's results.
+        folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52,  01/02/2026, 3:1 100 20.00",
+                                                               "Bob, 8, 60,  01/02/2026, 4:1 100 20.00", "Cy, 9, 70"}));
+        const std::vector<UnsavedResults> unsaved = ReadUnsavedResults(journal.Path());
+        QCOMPARE(unsaved.size(), std::size_t(1));
+        QCOMPARE(unsaved[0].MaybeSaved, std::vector<bool>({true, false, false}));
+        LineFields fields;
+        DiagnosticLog log;
+        const JournalSaveOutcome outcome = SaveJournalResults(folder.Path(), unsaved[0], fields, log);
+        QCOMPARE(outcome.AlreadySaved, 1);
+        QCOMPARE(outcome.Saved, 2);
+        QCOMPARE(folder.Read("SquadPlayers.txt"),
+                 PlayersFile("Squad", {"Ann, 7, 52,  01/02/2026, 3:1 100 20.00",
+                                       "Bob, 8, 60,  01/02/2026, 4:1 100 20.00,  01/02/2026, 4:1 100 20.00",
+                                       "Cy, 9, 70,  01/02/2026, 5:1 100 20.00"}));
+    }
+
+    // A program killed (SIGKILL) after clicks: the next start offers those
+    // results, Yes saves each once, and the start after that offers nothing.
+    void killedAfterClicks()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("kills a child process with SIGKILL");
+#else
+        testsupport::ProgramFolder folder;
+        const QByteArray before = PlayersFile("Squad", {"Ann, 7, 52", "Bob, 8, 60", "Cy, 9, 70"});
+        folder.Write("SquadPlayers.txt", before);
+
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {"--record-and-wait", folder.Path()});
+        QVERIFY(child.waitForStarted());
+        QByteArray said;
+        while (!said.contains("recorded") && child.state() == QProcess::Running) {
+            child.waitForReadyRead(60000);
+            said += child.readAllStandardOutput();
+        }
+        QVERIFY2(said.contains("recorded"), child.readAllStandardError().constData());
+        child.kill();
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(folder.Read("SquadPlayers.txt"), before);
+
+        msgbox::ScriptAnswers({msgbox::Answer::Yes});
+        {
+            auto f = Start();
+            QCOMPARE(BoxTexts(), QStringList({"Confirmation: Results recorded on " + Today() +
+                                              " for Squad were not saved: 2 players. Save them now?"}));
+            QCOMPARE(msgbox::History()[0].Buttons, msgbox::Yes | msgbox::No);
+            QCOMPARE(folder.Read("SquadPlayers.txt"),
+                     PlayersFile("Squad", {"Ann, 7, 52,  " + Today() + ", 5:2 600 30.50", "Bob, 8, 60",
+                                           "Cy, 9, 70,  " + Today() + ", 5:4 640 30.50"}));
+            QVERIFY(!QFile::exists(folder.File(JournalFileName)));
+            QVERIFY(!f->Roster.ScoresUnsaved);
+        }
+        const QByteArray saved = folder.Read("SquadPlayers.txt");
+        msgbox::ClearHistory();
+        auto f = Start();
+        QVERIFY(msgbox::History().empty());
+        QCOMPARE(folder.Read("SquadPlayers.txt"), saved);
+#endif
+    }
+
+    // No keeps the results aside in a dated journal, offered no more.
+    void offerDeclined()
+    {
+        testsupport::ProgramFolder folder;
+        const QByteArray before = PlayersFile("Squad", {"Ann, 7, 52"});
+        folder.Write("SquadPlayers.txt", before);
+        {
+            RecordingJournal journal;
+            journal.SetPath(folder.File(JournalFileName));
+            journal.RecordResult(Result("Ann", 1, "3:1"));
+        }
+        msgbox::ScriptAnswers({msgbox::Answer::No});
+        {
+            auto f = Start();
+            QCOMPARE(msgbox::History().size(), std::size_t(1));
+        }
+        QCOMPARE(folder.Read("SquadPlayers.txt"), before);
+        QVERIFY(!QFile::exists(folder.File(JournalFileName)));
+        const QStringList aside = QDir(folder.Path()).entryList({"Recording journal *.log"});
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(ReadUnsavedResults(folder.File(aside[0])).size(), std::size_t(1));
+        msgbox::ClearHistory();
+        auto f = Start();
+        QVERIFY(msgbox::History().empty());
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--record-and-wait")
+        return RecordAndWait(QString::fromLocal8Bit(argv[2]));
+    TestRecordingJournal test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_recording_journal.moc"
