@@ -2,7 +2,8 @@
 
 # Debian packages the build needs.
 KV_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
-                   libgl-dev fontconfig fonts-dejavu-core)
+                   libgl-dev fontconfig fonts-dejavu-core
+                   libsndfile1-dev)
 
 kv_missing_packages() {
     local missing=()
