@@ -1,0 +1,57 @@
+#pragma once
+// The program's one sound stream: a QAudioSink at the output device's
+// preferred rate, opened once and kept open, pulling every block from the
+// mixer (silence when nothing sounds). Holds every sound read, once, in the
+// output's format. Without an output device the program runs silently.
+
+#include "platform/sound_format.h"
+#include "platform/sound_mixer.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <string>
+
+class QAudioSink;
+class MixerDevice;
+
+class SoundOutput : public QObject {
+public:
+    // The program's output, opened on first use; lives until the program ends.
+    static SoundOutput& Instance();
+    ~SoundOutput() override;
+
+    bool Available() const { return sink_ != nullptr; }
+    SoundMixer& Mixer() { return *mixer_; }
+
+    // The sound at path (its name matched regardless of case), read on its
+    // first use and kept. Throws IoError when it was refused.
+    SoundClipPtr Clip(const QString& path);
+
+    // The counter reading ticks is now: sounds handed ahead are placed from it.
+    void Anchor(std::int64_t ticks);
+    // The frame at which the counter will read ticks (from the last anchor,
+    // or from now when there is none).
+    std::int64_t FrameAt(std::int64_t ticks);
+
+    // Plays the fallback tone (1000 Hz, 200 ms) on a channel of its own.
+    void PlayTone();
+
+private:
+    SoundOutput();
+    void Open();
+
+    std::unique_ptr<SoundMixer> mixer_;
+    MixerDevice* device_ = nullptr;
+    QAudioSink* sink_ = nullptr;
+    SoundTimeline timeline_;
+    int toneChannel_ = -1;
+    SoundClipPtr tone_;
+    struct Entry {
+        SoundClipPtr Clip;
+        std::string ErrorText;  // the refusal; empty when read
+        std::string ErrorPath;
+    };
+    QHash<QString, Entry> bank_;
+};
