@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QMediaDevices>
+#include <QThread>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -72,8 +73,13 @@ private:
 namespace {
 
 // The sink holds about this much sound ahead of what is heard: enough for
-// the event loop to be late by that much without a gap.
-constexpr double BufferSeconds = 0.1;
+// the program to be held up by that much, on a loaded machine, without a gap
+// (a gap would shift every sound after it).
+constexpr double BufferSeconds = 0.25;
+// A period of beeps is anchored this far past the frame the mixer renders
+// next, so a sound handed in for the period's first moment still finds its
+// frame ahead even when the output renders a block meanwhile.
+constexpr double AnchorLeadSeconds = 0.03;
 
 QAudioFormat OutputFormat(const QAudioDevice& device)
 {
@@ -134,8 +140,11 @@ SoundOutput::SoundOutput() { Open(); }
 
 SoundOutput::~SoundOutput()
 {
-    if (sink_)
-        sink_->stop();
+    // The stream's objects go with its thread (see Open).
+    if (thread_) {
+        thread_->quit();
+        thread_->wait();
+    }
 }
 
 void SoundOutput::Open()
@@ -154,16 +163,38 @@ void SoundOutput::Open()
         qWarning("No sound output device: the test runs without sound.");
         return;
     }
-    device_ = new MixerDevice(*mixer_, audio, this);
-    device_->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    sink_ = new QAudioSink(device, audio, this);
-    sink_->setBufferSize(audio.bytesForDuration(qint64(BufferSeconds * 1e6)));
-    sink_->start(device_);
-    if (sink_->error() != QAudio::NoError) {
+    thread_ = new QThread(this);
+    thread_->setObjectName("Sound output");
+    thread_->start(QThread::TimeCriticalPriority);
+    streamSide_ = new QObject();
+    streamSide_->moveToThread(thread_);
+    // Closed on the stream's own thread as it ends, when nothing else runs there.
+    connect(
+        thread_, &QThread::finished, thread_,
+        [this] {
+            if (sink_)
+                sink_->stop();
+            delete sink_;
+            delete device_;
+            delete streamSide_;
+            sink_ = nullptr;
+            device_ = nullptr;
+            streamSide_ = nullptr;
+        },
+        Qt::DirectConnection);
+    QMetaObject::invokeMethod(
+        streamSide_,
+        [this, device, audio] {
+            device_ = new MixerDevice(*mixer_, audio, nullptr);
+            device_->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+            sink_ = new QAudioSink(device, audio);
+            sink_->setBufferSize(audio.bytesForDuration(qint64(BufferSeconds * 1e6)));
+            sink_->start(device_);
+            available_ = sink_->error() == QAudio::NoError;
+        },
+        Qt::BlockingQueuedConnection);
+    if (!available_)
         qWarning("The sound output cannot be opened: the test runs without sound.");
-        delete sink_;
-        sink_ = nullptr;
-    }
 }
 
 SoundClipPtr SoundOutput::Clip(const QString& path)
@@ -188,7 +219,9 @@ SoundClipPtr SoundOutput::Clip(const QString& path)
 void SoundOutput::Anchor(std::int64_t ticks)
 {
     const std::int64_t frequency = clock_source::Query().Frequency;
-    timeline_ = SoundTimeline{ticks, mixer_->Position(), frequency > 0 ? frequency : 1000000000, mixer_->Format().Rate};
+    const int rate = mixer_->Format().Rate;
+    const auto lead = std::int64_t(AnchorLeadSeconds * rate);
+    timeline_ = SoundTimeline{ticks, mixer_->Position() + lead, frequency > 0 ? frequency : 1000000000, rate};
 }
 
 std::int64_t SoundOutput::FrameAt(std::int64_t ticks)

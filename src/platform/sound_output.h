@@ -1,8 +1,10 @@
 #pragma once
 // The program's one sound stream: a QAudioSink at the output device's
 // preferred rate, opened once and kept open, pulling every block from the
-// mixer (silence when nothing sounds). Holds every sound read, once, in the
-// output's format. Without an output device the program runs silently.
+// mixer (silence when nothing sounds). The stream runs on a thread of its
+// own, so a busy user-interface thread never leaves it without sound to
+// play. Holds every sound read, once, in the output's format. Without an
+// output device the program runs silently.
 
 #include "platform/sound_format.h"
 #include "platform/sound_mixer.h"
@@ -14,6 +16,7 @@
 #include <string>
 
 class QAudioSink;
+class QThread;
 class MixerDevice;
 
 class SoundOutput : public QObject {
@@ -22,7 +25,7 @@ public:
     static SoundOutput& Instance();
     ~SoundOutput() override;
 
-    bool Available() const { return sink_ != nullptr; }
+    bool Available() const { return available_; }
     SoundMixer& Mixer() { return *mixer_; }
 
     // The sound at path (its name matched regardless of case), read on its
@@ -43,8 +46,11 @@ private:
     void Open();
 
     std::unique_ptr<SoundMixer> mixer_;
+    QThread* thread_ = nullptr;
+    QObject* streamSide_ = nullptr;  // lives on thread_, as do the two below
     MixerDevice* device_ = nullptr;
     QAudioSink* sink_ = nullptr;
+    bool available_ = false;
     SoundTimeline timeline_;
     int toneChannel_ = -1;
     SoundClipPtr tone_;

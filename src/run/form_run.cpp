@@ -88,6 +88,17 @@ void PlayBeep(TForm1& form, const char* fileName)
         form.PlayCue(form.MediaPlayer1, fileName);
 }
 
+// The signal to run (at Start, at a resume, at the end of a rest) begins a
+// period of beeps: it is placed on the period's first moment like the beeps
+// after it, cutting off what the beep channel plays then.
+void PlayRunSignal(TForm1& form)
+{
+    const QString path = form.ProgramFolder + "beep.wav";
+    if (!form.MediaPlayer1->HandAhead(path, form.Beeps.ReferenceTicks()) ||
+        !form.MediaPlayer1->TakeHandedAhead(path))
+        form.PlayCue(form.MediaPlayer1, "beep.wav");
+}
+
 }  // namespace
 
 // ---- Start and Stop ---------------------------------------------------------
@@ -195,7 +206,7 @@ void TForm1::StartRun()
     PausePlay->setText("| |");
     Run.Paused = false;
 
-    PlayCue(MediaPlayer1, "beep.wav");
+    PlayRunSignal(*this);
     ScriptFileProcessing();
 }
 
@@ -455,7 +466,7 @@ void TForm1::RestTimerTimer()
     RestTimer->stop();
     Run.Resting = false;
     ScriptFileProcessing();
-    PlayCue(MediaPlayer1, "beep.wav");
+    PlayRunSignal(*this);
 }
 
 void TForm1::SoundTimerTimer()
@@ -521,5 +532,5 @@ void TForm1::PausePlayClick()
     // The lap in which the pause came is run again from its start; a rest
     // simply goes on, without the signal to run.
     if (!resting)
-        PlayCue(MediaPlayer1, "beep.wav");
+        PlayRunSignal(*this);
 }
