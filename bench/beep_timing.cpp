@@ -17,7 +17,9 @@
 //      down to 0.4 s), once as it is and once beside a CPU hog on every
 //      core. The beep onsets found in the recording are compared with Start
 //      plus the exact sum of lap times; prints the spread once the constant
-//      latency is taken out.
+//      latency is taken out. Then a listening check: a stage beep, a lap
+//      beep into a rest with its voice cue, the exit cue, the signal to run
+//      and the fallback tone, each with its length and peak as recorded.
 //
 //   beep_timing [--standard-seconds N] [--every]      (default 60)
 //   beep_timing --recorded [--recorded-seconds N]     (default 60)
@@ -27,6 +29,7 @@
 #include "platform/message_box.h"
 #include "platform/shell_opener.h"
 #include "platform/sound_player.h"
+#include "definitions/test_programme.h"
 #include "shell/main_window.h"
 #include "recorded_beeps.h"
 
@@ -159,6 +162,43 @@ void PrintRecorded(const Figures& f, const std::vector<double>& heard, bool prin
     }
 }
 
+// Waits while the program runs.
+void Wait(double seconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Every kind of sound once, recorded: stage 1 of two laps with the stage
+// beep on, a third lap into a rest of 4 s (beep and "rest" cue together),
+// the exit cue 1.5 s later, the signal to run at its end, then the tone.
+void ListenCheck(TForm1& form, recorded::NullSink& sink)
+{
+    std::printf("== listening: stage beep, lap beep with the rest cue, exit cue, signal to run, fallback tone\n");
+    const ScriptSettings settings = form.Settings;
+    const TestProgramme programme = form.Programme;
+    form.Settings.StageBeep = true;
+    form.Settings.StageLaps[1] = 2;
+    SetDefaultProgramme(form.Programme);
+    const ProgrammeStep steps[] = {{'R', 3}, {'P', 4}, {'R', 50}};
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        form.Programme.Steps[i] = steps[i];
+    if (!sink.StartRecording())
+        return;
+    form.StartGymTestClick();
+    Wait(3 * 0.9 + 4.0 + 0.4);
+    form.StartGymTestClick();
+    Wait(0.6);
+    FallbackTone();
+    Wait(0.5);
+    for (const recorded::HeardSound& heard : recorded::Sounds(sink.StopRecording()))
+        std::printf("  at %7.3f s   %6.1f ms long   peak %6.2f dBFS\n", heard.Start, heard.Length * 1000.0,
+                    heard.PeakDb);
+    form.Settings = settings;
+    form.Programme = programme;
+}
+
 // Runs the recorded mode: real sound into a null sink, twice.
 int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool printEvery)
 {
@@ -180,6 +220,7 @@ int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool pr
         hogs.reset();
         PrintRecorded(figures, recorded::Onsets(sink.StopRecording()), printEvery);
     }
+    ListenCheck(form, sink);
     form.Schedule = standard;
     return 0;
 }
@@ -221,6 +262,7 @@ int main(int argc, char** argv)
         std::unique_ptr<TForm1> form(CreateApplicationWindows().Form1);
         form->FormActivate();
         form->show();
+        Wait(3.0);  // as after start-up: the stream is running when the coach clicks Start
         const int result = RecordedMode(*form, sink, recordedSeconds, printEvery);
         form.reset();
         return result;

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -131,6 +132,39 @@ std::vector<double> Onsets(const std::vector<std::int16_t>& samples)
         }
         quiet = loud ? 0 : quiet + 1;
     }
+    return found;
+}
+
+std::vector<HeardSound> Sounds(const std::vector<std::int16_t>& samples)
+{
+    constexpr int Floor = 328;  // -40 dBFS
+    const std::size_t gap = Rate / 10;
+    std::vector<HeardSound> found;
+    std::size_t start = 0, last = 0;
+    int peak = 0;
+    bool open = false;
+    const auto close = [&] {
+        found.push_back({double(start) / Rate, double(last + 1 - start) / Rate,
+                         20.0 * std::log10(double(std::max(peak, 1)) / 32768.0)});
+    };
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const int level = std::abs(int(samples[i]));
+        if (level < Floor)
+            continue;
+        if (open && i - last > gap) {
+            close();
+            open = false;
+        }
+        if (!open) {
+            open = true;
+            start = i;
+            peak = 0;
+        }
+        last = i;
+        peak = std::max(peak, level);
+    }
+    if (open)
+        close();
     return found;
 }
 

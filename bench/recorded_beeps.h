@@ -51,4 +51,13 @@ private:
 // a tenth of the loudest level after at least 100 ms below it.
 std::vector<double> Onsets(const std::vector<std::int16_t>& samples);
 
+// A sound heard in the recording: from the first to the last sample above
+// -40 dBFS, with no more than 100 ms below it in between.
+struct HeardSound {
+    double Start = 0.0;     // seconds from the start of the recording
+    double Length = 0.0;    // seconds
+    double PeakDb = -99.0;  // dBFS
+};
+std::vector<HeardSound> Sounds(const std::vector<std::int16_t>& samples);
+
 }  // namespace recorded

@@ -159,3 +159,33 @@ std::int64_t SoundTimeline::FrameAt(std::int64_t ticks) const
     const double seconds = double(ticks - AnchorTicks) / double(Frequency);
     return AnchorFrame + std::llround(seconds * double(Rate));
 }
+
+StreamClock::StreamClock(int rate, std::int64_t frequency)
+    : rate_(std::max(rate, 1)), frequency_(frequency > 0 ? frequency : 1000000000)
+{
+}
+
+void StreamClock::Note(std::int64_t framesRendered, std::int64_t ticks)
+{
+    const std::lock_guard lock(mutex_);
+    const double lead = double(framesRendered) - Frames(ticks);
+    const std::int64_t passed = ticks - secondStart_;
+    if (!known_ || passed >= 2 * frequency_ || passed < 0) {
+        known_ = true;
+        secondStart_ = ticks;
+        currentTop_ = previousTop_ = lead;
+        return;
+    }
+    if (passed >= frequency_) {
+        previousTop_ = currentTop_;
+        currentTop_ = lead;
+        secondStart_ = ticks;
+    }
+    currentTop_ = std::max(currentTop_, lead);
+}
+
+std::int64_t StreamClock::FrameAt(std::int64_t ticks) const
+{
+    const std::lock_guard lock(mutex_);
+    return known_ ? std::int64_t(std::ceil(std::max(currentTop_, previousTop_) + Frames(ticks))) : -1;
+}

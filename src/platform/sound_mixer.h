@@ -81,3 +81,34 @@ struct SoundTimeline {
     bool Anchored() const { return Frequency > 0; }
     std::int64_t FrameAt(std::int64_t ticks) const;
 };
+
+// Where the output stands against the performance counter. After each block
+// the stream notes the frames rendered so far and the counter reading. The
+// sink refills its buffer on every pull, so the frames rendered run ahead of
+// the counter by an amount that saws up and down by a pull's worth; the top
+// of the saw over the last one to two seconds maps any reading to a frame
+// not rendered yet. Older notes drop out, so the buffer filled at once when
+// the stream opens is soon forgotten and a device clock that runs apart from
+// the counter is followed. Thread-safe.
+class StreamClock {
+public:
+    StreamClock(int rate, std::int64_t frequency);
+
+    void Note(std::int64_t framesRendered, std::int64_t ticks);
+    // The frame the output reaches at counter reading ticks; -1 before the
+    // first block.
+    std::int64_t FrameAt(std::int64_t ticks) const;
+
+private:
+    double Frames(std::int64_t ticks) const { return double(ticks) * double(rate_) / double(frequency_); }
+
+    int rate_;
+    std::int64_t frequency_;
+    mutable std::mutex mutex_;
+    // Frames rendered minus the counter in frames: the highest of the notes
+    // of the current second and of the second before.
+    bool known_ = false;
+    double currentTop_ = 0.0;
+    double previousTop_ = 0.0;
+    std::int64_t secondStart_ = 0;
+};

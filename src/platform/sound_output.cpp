@@ -25,8 +25,8 @@
 // late event loop never delays a sound already handed in.
 class MixerDevice final : public QIODevice {
 public:
-    MixerDevice(SoundMixer& mixer, QAudioFormat format, QObject* parent)
-        : QIODevice(parent), mixer_(mixer), format_(format)
+    MixerDevice(SoundMixer& mixer, StreamClock& clock, QAudioFormat format, QObject* parent)
+        : QIODevice(parent), mixer_(mixer), clock_(clock), format_(format)
     {
     }
     bool isSequential() const override { return true; }
@@ -42,6 +42,7 @@ protected:
         const int speakers = format_.channelCount();
         block_.resize(std::size_t(frames * speakers));
         mixer_.Render(block_.data(), frames);
+        clock_.Note(mixer_.Position(), clock_source::Now());
         const qint64 samples = frames * speakers;
         switch (format_.sampleFormat()) {
         case QAudioFormat::Float:
@@ -66,6 +67,7 @@ protected:
 
 private:
     SoundMixer& mixer_;
+    StreamClock& clock_;
     QAudioFormat format_;
     std::vector<float> block_;
 };
@@ -76,10 +78,15 @@ namespace {
 // the program to be held up by that much, on a loaded machine, without a gap
 // (a gap would shift every sound after it).
 constexpr double BufferSeconds = 0.25;
-// A period of beeps is anchored this far past the frame the mixer renders
-// next, so a sound handed in for the period's first moment still finds its
-// frame ahead even when the output renders a block meanwhile.
-constexpr double AnchorLeadSeconds = 0.03;
+// Sounds are placed this far past the frames the output may have rendered,
+// so each still finds its frame ahead when it is handed in.
+constexpr double PlacingLeadSeconds = 0.03;
+
+std::int64_t CounterFrequency()
+{
+    const std::int64_t frequency = clock_source::Query().Frequency;
+    return frequency > 0 ? frequency : 1000000000;
+}
 
 QAudioFormat OutputFormat(const QAudioDevice& device)
 {
@@ -157,6 +164,7 @@ void SoundOutput::Open()
         format = SoundFormat{audio.sampleRate(), audio.channelCount()};
     }
     mixer_ = std::make_unique<SoundMixer>(format);
+    clock_ = std::make_unique<StreamClock>(mixer_->Format().Rate, CounterFrequency());
     toneChannel_ = mixer_->AddChannel();
     tone_ = sound_decoder::Tone(mixer_->Format(), 1000.0, 0.2, 0.6f);
     if (device.isNull()) {
@@ -185,7 +193,7 @@ void SoundOutput::Open()
     QMetaObject::invokeMethod(
         streamSide_,
         [this, device, audio] {
-            device_ = new MixerDevice(*mixer_, audio, nullptr);
+            device_ = new MixerDevice(*mixer_, *clock_, audio, nullptr);
             device_->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
             sink_ = new QAudioSink(device, audio);
             sink_->setBufferSize(audio.bytesForDuration(qint64(BufferSeconds * 1e6)));
@@ -218,10 +226,8 @@ SoundClipPtr SoundOutput::Clip(const QString& path)
 
 void SoundOutput::Anchor(std::int64_t ticks)
 {
-    const std::int64_t frequency = clock_source::Query().Frequency;
-    const int rate = mixer_->Format().Rate;
-    const auto lead = std::int64_t(AnchorLeadSeconds * rate);
-    timeline_ = SoundTimeline{ticks, mixer_->Position() + lead, frequency > 0 ? frequency : 1000000000, rate};
+    timeline_ = SoundTimeline{ticks, FrameNow() + (ticks - clock_source::Now()) * mixer_->Format().Rate / CounterFrequency(),
+                              CounterFrequency(), mixer_->Format().Rate};
 }
 
 std::int64_t SoundOutput::FrameAt(std::int64_t ticks)
@@ -231,4 +237,11 @@ std::int64_t SoundOutput::FrameAt(std::int64_t ticks)
     return timeline_.FrameAt(ticks);
 }
 
-void SoundOutput::PlayTone() { mixer_->PlayNow(toneChannel_, tone_); }
+std::int64_t SoundOutput::FrameNow()
+{
+    const auto lead = std::int64_t(PlacingLeadSeconds * mixer_->Format().Rate);
+    const std::int64_t now = clock_->FrameAt(clock_source::Now());
+    return std::max(now, mixer_->Position()) + lead;
+}
+
+void SoundOutput::PlayTone() { mixer_->PlayAt(toneChannel_, tone_, FrameNow()); }

@@ -32,11 +32,14 @@ public:
     // first use and kept. Throws IoError when it was refused.
     SoundClipPtr Clip(const QString& path);
 
-    // The counter reading ticks is now: sounds handed ahead are placed from it.
+    // A period of beeps starts at counter reading ticks (about now): the
+    // sounds handed in for it are placed from here, exactly.
     void Anchor(std::int64_t ticks);
-    // The frame at which the counter will read ticks (from the last anchor,
-    // or from now when there is none).
+    // The frame of counter reading ticks in the period anchored last.
     std::int64_t FrameAt(std::int64_t ticks);
+    // The frame of a sound started now; it comes as late as any sound handed
+    // in for this moment.
+    std::int64_t FrameNow();
 
     // Plays the fallback tone (1000 Hz, 200 ms) on a channel of its own.
     void PlayTone();
@@ -51,6 +54,7 @@ private:
     MixerDevice* device_ = nullptr;
     QAudioSink* sink_ = nullptr;
     bool available_ = false;
+    std::unique_ptr<StreamClock> clock_;
     SoundTimeline timeline_;
     int toneChannel_ = -1;
     SoundClipPtr tone_;

@@ -35,19 +35,26 @@ public:
     {
     }
 
+    // What the channel plays is cut off where the new sound starts; a sound
+    // that cannot be opened cuts it off at once.
     void Open(const QString& path) override
     {
-        output_.Mixer().Stop(channel_);
+        output_.Mixer().Withdraw(channel_);
         handed_.clear();
         opened_.reset();
-        opened_ = output_.Clip(path);
+        try {
+            opened_ = output_.Clip(path);
+        } catch (const IoError&) {
+            output_.Mixer().Stop(channel_);
+            throw;
+        }
     }
 
     bool Play() override
     {
         if (!opened_ || !output_.Available())
             return false;
-        output_.Mixer().PlayNow(channel_, opened_);
+        output_.Mixer().PlayAt(channel_, opened_, output_.FrameNow());
         return true;
     }
 

@@ -200,6 +200,34 @@ private slots:
         QVERIFY(!SoundTimeline{}.Anchored());
     }
 
+    // The output's place against the counter: ahead of everything rendered,
+    // steady although the pulls come in bursts, and the buffer filled at once
+    // when the stream opened is forgotten within two seconds.
+    void theStreamClockFollowsTheOutput()
+    {
+        constexpr std::int64_t ms = 1000;  // counter in microseconds
+        StreamClock clock(48000, 1'000'000);
+        QCOMPARE(clock.FrameAt(0), std::int64_t(-1));
+        clock.Note(48000, 0);  // a second's worth at once, then a pause
+        std::int64_t rendered = 48000;
+        std::int64_t last = 0;
+        // From 500 ms on, every 100 ms the sink takes what was played since
+        // (4800 frames), in five pulls a little apart.
+        for (std::int64_t t = 500 * ms; t <= 6000 * ms; t += 100 * ms) {
+            for (int pull = 0; pull < 5; ++pull) {
+                rendered += 960;
+                clock.Note(rendered, t + pull * 50);
+                QVERIFY(clock.FrameAt(t + pull * 50) >= rendered);
+            }
+            last = t;
+        }
+        // Played at 48 frames a millisecond from 500 ms on, 48000 ahead of it
+        // (to within the 10 frames a burst of pulls takes).
+        const std::int64_t top = 48000 + (last - 500 * ms) * 48 / ms + 4800;
+        QVERIFY2(std::abs(clock.FrameAt(last) - top) <= 10, qPrintable(QString::number(clock.FrameAt(last) - top)));
+        QCOMPARE(clock.FrameAt(last + 1000 * ms) - clock.FrameAt(last), std::int64_t(48000));
+    }
+
     // Files refused when read, each with its reason.
     void damagedFilesAreRefused_data()
     {
