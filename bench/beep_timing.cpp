@@ -219,6 +219,8 @@ int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool pr
         const Figures figures = Run(form, seconds);
         hogs.reset();
         PrintRecorded(figures, recorded::Onsets(sink.StopRecording()), printEvery);
+        std::printf("CPU                   %.2f %% of one core (the program, sound stream included)\n",
+                    100.0 * figures.CpuShare);
     }
     ListenCheck(form, sink);
     form.Schedule = standard;
