@@ -11,14 +11,27 @@
 //   2. standard laps: stage 1 of the standard test (9 s laps) for a while;
 //      prints the process's CPU time as a share of one core.
 //
-//   beep_timing [--standard-seconds N]   (default 60)
+//   3. recorded (--recorded): where a PulseAudio server with pactl and parec
+//      is present, the real sound output plays into a null sink whose monitor
+//      is recorded during a run of laps a tenth of the standard ones (0.9 s
+//      down to 0.4 s), once as it is and once beside a CPU hog on every
+//      core. The beep onsets found in the recording are compared with Start
+//      plus the exact sum of lap times; prints the spread once the constant
+//      latency is taken out. Then a listening check: a stage beep, a lap
+//      beep into a rest with its voice cue, the exit cue, the signal to run
+//      and the fallback tone, each with its length and peak as recorded.
+//
+//   beep_timing [--standard-seconds N] [--every]      (default 60)
+//   beep_timing --recorded [--recorded-seconds N]     (default 60)
 
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/message_box.h"
 #include "platform/shell_opener.h"
 #include "platform/sound_player.h"
+#include "definitions/test_programme.h"
 #include "shell/main_window.h"
+#include "recorded_beeps.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +44,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -46,6 +61,7 @@ double WallSeconds() { return double(clock_source::Now()) * 1e-9; }
 
 struct Figures {
     std::vector<double> ErrorsMs;  // signed, beep moment minus ideal moment
+    std::vector<std::int64_t> IdealTicks;  // Start, then each beep's ideal moment
     double CpuShare = 0.0;
     double WallSeconds = 0.0;
 };
@@ -60,6 +76,7 @@ Figures Run(TForm1& form, double maxSeconds)
         // Runs right after the beep handler, which took LastBeepCount first.
         ideal += std::llround(double(form.Schedule.LapTime[std::size_t(stageOfLap)]) * 1e9);
         figures.ErrorsMs.push_back(double(form.Run.LastBeepCount - ideal) * 1e-6);
+        figures.IdealTicks.push_back(ideal);
         stageOfLap = form.Run.Stage;
     });
 
@@ -76,6 +93,7 @@ Figures Run(TForm1& form, double maxSeconds)
     const double wall0 = WallSeconds();
     form.StartGymTestClick();
     ideal = form.Beeps.ReferenceTicks();
+    figures.IdealTicks.push_back(ideal);
     stageOfLap = form.Run.Stage;
     loop.exec();
     figures.WallSeconds = WallSeconds() - wall0;
@@ -107,6 +125,108 @@ void PrintErrors(const Figures& f)
     std::printf("drift at last beep    %+.3f ms\n", f.ErrorsMs.back());
 }
 
+double Percentile99(std::vector<double> magnitudes)
+{
+    std::sort(magnitudes.begin(), magnitudes.end());
+    const std::size_t n = magnitudes.size();
+    return n == 0 ? 0.0 : magnitudes[std::min(n - 1, std::size_t(std::ceil(0.99 * double(n))) - 1)];
+}
+
+// The beeps heard in the recording against Start plus the lap times since.
+void PrintRecorded(const Figures& f, const std::vector<double>& heard, bool printEvery)
+{
+    const std::size_t expected = f.IdealTicks.size();
+    std::printf("beeps                 %zu expected (the start signal and %zu laps), %zu heard\n", expected,
+                expected - 1, heard.size());
+    const std::size_t n = std::min(expected, heard.size());
+    if (n < 2)
+        return;
+    std::vector<double> errors;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double idealMs = double(f.IdealTicks[k] - f.IdealTicks[0]) * 1e-6;
+        errors.push_back((heard[k] - heard[0]) * 1000.0 - idealMs);
+    }
+    std::vector<double> sorted = errors;
+    std::sort(sorted.begin(), sorted.end());
+    const double latency = sorted[n / 2];  // the constant part, taken out
+    std::vector<double> spread;
+    for (double e : errors)
+        spread.push_back(std::fabs(e - latency));
+    std::printf("against the start     min %+.3f ms  max %+.3f ms  at the last beep %+.3f ms\n", sorted.front(),
+                sorted.back(), errors.back());
+    std::printf("spread (latency out)  p99 |e| %.3f ms   max |e| %.3f ms\n", Percentile99(spread),
+                *std::max_element(spread.begin(), spread.end()));
+    if (printEvery) {
+        for (std::size_t k = 0; k < n; ++k)
+            std::printf("  beep %3zu at %8.3f s  %+.3f ms\n", k, heard[k], errors[k]);
+    }
+}
+
+// Waits while the program runs.
+void Wait(double seconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Every kind of sound once, recorded: stage 1 of two laps with the stage
+// beep on, a third lap into a rest of 4 s (beep and "rest" cue together),
+// the exit cue 1.5 s later, the signal to run at its end, then the tone.
+void ListenCheck(TForm1& form, recorded::NullSink& sink)
+{
+    std::printf("== listening: stage beep, lap beep with the rest cue, exit cue, signal to run, fallback tone\n");
+    const ScriptSettings settings = form.Settings;
+    const TestProgramme programme = form.Programme;
+    form.Settings.StageBeep = true;
+    form.Settings.StageLaps[1] = 2;
+    SetDefaultProgramme(form.Programme);
+    const ProgrammeStep steps[] = {{'R', 3}, {'P', 4}, {'R', 50}};
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        form.Programme.Steps[i] = steps[i];
+    if (!sink.StartRecording())
+        return;
+    form.StartGymTestClick();
+    Wait(3 * 0.9 + 4.0 + 0.4);
+    form.StartGymTestClick();
+    Wait(0.6);
+    FallbackTone();
+    Wait(0.5);
+    for (const recorded::HeardSound& heard : recorded::Sounds(sink.StopRecording()))
+        std::printf("  at %7.3f s   %6.1f ms long   peak %6.2f dBFS\n", heard.Start, heard.Length * 1000.0,
+                    heard.PeakDb);
+    form.Settings = settings;
+    form.Programme = programme;
+}
+
+// Runs the recorded mode: real sound into a null sink, twice.
+int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool printEvery)
+{
+    const StageSchedule standard = form.Schedule;
+    for (int s = 0; s < StageCount; ++s)
+        form.Schedule.LapTime[std::size_t(s)] = standard.LapTime[std::size_t(s)] / 10.0f;
+    for (bool hog : {false, true}) {
+        const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+        std::printf("== recorded, laps a tenth of the standard%s\n",
+                    hog ? qPrintable(QString(", beside a CPU hog on each of %1 cores").arg(cores)) : "");
+        std::optional<recorded::CpuHog> hogs;
+        if (hog)
+            hogs.emplace(cores);
+        if (!sink.StartRecording()) {
+            std::printf("parec does not record\n");
+            return 1;
+        }
+        const Figures figures = Run(form, seconds);
+        hogs.reset();
+        PrintRecorded(figures, recorded::Onsets(sink.StopRecording()), printEvery);
+        std::printf("CPU                   %.2f %% of one core (the program, sound stream included)\n",
+                    100.0 * figures.CpuShare);
+    }
+    ListenCheck(form, sink);
+    form.Schedule = standard;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -121,6 +241,10 @@ int main(int argc, char** argv)
     if (at > 0 && at + 1 < args.size())
         standardSeconds = args[at + 1].toDouble();
     const bool printEvery = args.contains("--every");
+    const bool recordedRun = args.contains("--recorded");
+    double recordedSeconds = 60.0;
+    if (const int r = int(args.indexOf("--recorded-seconds")); r > 0 && r + 1 < args.size())
+        recordedSeconds = args[r + 1].toDouble();
 
     // A program folder of the shipped files.
     QTemporaryDir dir;
@@ -131,6 +255,20 @@ int main(int argc, char** argv)
     environment::SetExecutableFolderOverride(folder);
     msgbox::EnableTestMode(true);
     shell::EnableTestMode(true);
+    if (recordedRun) {
+        recorded::NullSink sink;
+        if (!sink.Ready()) {
+            std::printf("recorded mode skipped: %s\n", qPrintable(sink.Why()));
+            return 0;
+        }
+        std::unique_ptr<TForm1> form(CreateApplicationWindows().Form1);
+        form->FormActivate();
+        form->show();
+        Wait(3.0);  // as after start-up: the stream is running when the coach clicks Start
+        const int result = RecordedMode(*form, sink, recordedSeconds, printEvery);
+        form.reset();
+        return result;
+    }
     SoundRecorder sounds;
 
     std::unique_ptr<TForm1> form(CreateApplicationWindows().Form1);

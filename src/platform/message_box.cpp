@@ -18,6 +18,18 @@ TestState& State()
     return state;
 }
 
+QMessageBox::Icon BoxIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
 Answer DefaultAnswer(int buttons)
 {
     if (buttons & Ok)
@@ -52,13 +64,7 @@ Answer Show(QWidget* parent, const QString& title, const QString& text, Icon ico
     QMessageBox box(parent);
     box.setWindowTitle(title);
     box.setText(text);
-    switch (icon) {
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Error: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
-    case Icon::None: break;
-    }
+    box.setIcon(BoxIcon(icon));
     QMessageBox::StandardButtons standard;
     if (buttons & Yes)
         standard |= QMessageBox::Yes;
@@ -80,6 +86,18 @@ Answer Show(QWidget* parent, const QString& title, const QString& text, Icon ico
     case QMessageBox::Cancel: return Answer::Cancel;
     default: return (buttons & Cancel) ? Answer::Cancel : Answer::None;
     }
+}
+
+QWidget* ShowNonModal(QWidget* parent, const QString& title, const QString& text, Icon icon)
+{
+    if (State().on)
+        State().history.push_back(Shown{title, text, icon, Ok});
+    auto* box = new QMessageBox(BoxIcon(icon), title, text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->setModal(false);
+    box->show();
+    return box;
 }
 
 void Error(QWidget* parent, const QString& text) { Show(parent, "Error", text, Icon::Error, Ok); }

@@ -21,6 +21,11 @@ enum class Answer { None, Ok, Cancel, Yes, No };
 // box is closed by Escape or its close button and Cancel is offered).
 Answer Show(QWidget* parent, const QString& title, const QString& text, Icon icon, int buttons);
 
+// Shows a box that does not wait: it stays open while the program goes on
+// (timers run, buttons work) and goes away when the coach closes it. In test
+// mode it is recorded like Show and shown all the same.
+QWidget* ShowNonModal(QWidget* parent, const QString& title, const QString& text, Icon icon);
+
 // Shorthands for the program's three box kinds.
 void Error(QWidget* parent, const QString& text);                   // "Error", OK
 void Warning(QWidget* parent, const QString& text);                 // "Warning", OK

@@ -1,12 +1,14 @@
 #pragma once
-// A sound channel: opening a file cuts off what it played; Play() starts
-// playback without waiting. Tests install a recording fake.
+// A sound channel of the program's one output: opening a file cuts off what
+// the channel played; Play() starts at once without waiting. A sound can also
+// be handed in ahead of its moment, to start exactly then. Tests install a
+// recording fake.
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 class SoundPlayer : public QObject {
@@ -14,17 +16,34 @@ class SoundPlayer : public QObject {
 public:
     using QObject::QObject;
     ~SoundPlayer() override = default;
-    // Opens a sound file, cutting off what was playing. Throws IoError when
-    // the file cannot be opened.
+    // Opens a sound, cutting off what was playing and what was handed ahead.
+    // Throws IoError when the sound was refused when it was read.
     virtual void Open(const QString& path) = 0;
     // Starts what was opened; false when playback could not start.
     virtual bool Play() = 0;
+
+    // Hands in the sound at path to start when the performance counter reads
+    // ticks, to the sample. False when it cannot be handed in (a refused
+    // sound, no output): it is then played in the ordinary way at its time.
+    virtual bool HandAhead(const QString& path, std::int64_t ticks) = 0;
+    // True, once, when the sound at path was handed ahead and not withdrawn:
+    // it starts (or started) at its moment, and nothing more is to be done.
+    virtual bool TakeHandedAhead(const QString& path) = 0;
+    // Drops what was handed ahead and has not started.
+    virtual void Withdraw() = 0;
 };
 
 // Creates the player of one channel (parented to parent).
 SoundPlayer* CreateSoundPlayer(QObject* parent);
 // Replaces how players are created (tests); an empty function restores it.
 void SetSoundPlayerFactory(std::function<SoundPlayer*(QObject*)> factory);
+
+// Reads the named sounds of folder (which ends in a separator) into memory,
+// once for the program's life. Returns one error text per refused sound.
+QStringList LoadSounds(const QString& folder, const QStringList& names);
+
+// The counter reads ticks now: sounds handed ahead are placed from here.
+void AnchorSoundTimeline(std::int64_t ticks);
 
 // The fallback signal when a sound cannot start: a 1000 Hz tone of 200 ms.
 void FallbackTone();
@@ -35,15 +54,17 @@ void SetFallbackToneHook(std::function<void()> hook);
 
 // What a recording player saw, in order, over all channels.
 struct SoundEvent {
-    enum Kind { Opened, Played, Tone };
+    enum Kind { Opened, Played, Tone, HandedAhead, Withdrawn };
     Kind What = Opened;
     QString Channel;  // the player's object name ("MediaPlayer1"); empty for Tone
-    QString Path;     // the file opened or played; empty for Tone
+    QString Path;     // the file opened, played or handed ahead; empty for Tone
+    std::int64_t Ticks = 0;  // the moment a sound was handed ahead for
 };
 
 // Installs recording players and a recording fallback tone for as long as it
-// lives. Opening a file whose name (without folder) is in FailOpen throws
-// IoError; Play() returns PlayStarts.
+// lives. Opening (or loading) a file whose name (without folder) is in
+// FailOpen throws IoError; Play() returns PlayStarts. A sound handed ahead
+// and then taken by the handler counts as played.
 class SoundRecorder {
 public:
     SoundRecorder();
@@ -57,6 +78,8 @@ public:
 
     // File names (without folder) played on a channel, in order.
     QStringList Played(const QString& channel) const;
+    // Events of one kind on a channel.
+    std::vector<SoundEvent> Of(SoundEvent::Kind kind, const QString& channel) const;
     int ToneCount() const;
     void Clear() { Events.clear(); }
 };

@@ -21,6 +21,38 @@ std::int64_t SecondsToTicks(double seconds) { return std::llround(seconds * doub
 
 }  // namespace
 
+BeepClock::BeepClock() = default;
+BeepClock::~BeepClock() = default;
+
+void BeepClock::SetHandAhead(BeepHandAhead hands)
+{
+    WithdrawHanded();
+    hands_ = std::move(hands);
+    if (!aheadTimer_) {
+        aheadTimer_ = std::make_unique<QTimer>();
+        aheadTimer_->setSingleShot(true);
+        aheadTimer_->setTimerType(Qt::PreciseTimer);
+        QObject::connect(aheadTimer_.get(), &QTimer::timeout, [this] { HandAheadDue(); });
+    }
+}
+
+void BeepClock::HandAheadDue()
+{
+    if (!enabled_ || handed_ || !hands_.Hand)
+        return;
+    handed_ = true;
+    hands_.Hand(next_);
+}
+
+void BeepClock::WithdrawHanded()
+{
+    if (aheadTimer_)
+        aheadTimer_->stop();
+    if (handed_ && hands_.Withdraw)
+        hands_.Withdraw();
+    handed_ = false;
+}
+
 void BeepClock::Attach(QTimer* timer)
 {
     if (timer_ == timer)
@@ -50,7 +82,7 @@ void BeepClock::SetLapTime(float lapTime)
     }
     interval_ = interval;
     if (enabled_)
-        Restart(reference_);
+        Restart(reference_, false);
 }
 
 void BeepClock::Enable()
@@ -58,7 +90,7 @@ void BeepClock::Enable()
     if (Enabled())
         return;
     enabled_ = true;
-    Restart(clock_source::Now());
+    Restart(clock_source::Now(), true);
 }
 
 void BeepClock::Disable()
@@ -66,6 +98,7 @@ void BeepClock::Disable()
     enabled_ = false;
     if (timer_)
         timer_->stop();
+    WithdrawHanded();
 }
 
 bool BeepClock::Enabled() const { return enabled_ && timer_ && timer_->isActive(); }
@@ -78,9 +111,11 @@ void BeepClock::Tick()
     // A beep more than a lap late (the machine slept): start afresh from now
     // rather than fire the missed beeps in a burst.
     if (now - next_ > SecondsToTicks(lapSeconds_)) {
-        Restart(now);
+        Restart(now, true);
         return;
     }
+    // The beep handed in for this moment is the one now due.
+    handed_ = false;
     elapsed_ += lapSeconds_;
     reference_ = next_;
     next_ = anchor_ + SecondsToTicks(elapsed_ + lapSeconds_);
@@ -88,9 +123,14 @@ void BeepClock::Tick()
 }
 
 // The period starts at from: the next beep one lap later. The sum of lap
-// times is kept in seconds from the anchor, so no rounding adds up.
-void BeepClock::Restart(std::int64_t from)
+// times is kept in seconds from the anchor, so no rounding adds up. A beep
+// handed in for another moment is withdrawn; a new period (not one carried
+// on from the last beep) anchors the sound's timeline at its start.
+void BeepClock::Restart(std::int64_t from, bool newPeriod)
 {
+    WithdrawHanded();
+    if (newPeriod && hands_.Anchor)
+        hands_.Anchor(from);
     anchor_ = from;
     elapsed_ = 0.0;
     reference_ = from;
@@ -108,4 +148,8 @@ void BeepClock::Arm()
     // at the millisecond below; the rest is within one millisecond.
     const double whole = std::min(std::floor(ms), double(INT_MAX));
     timer_->start(int(whole));
+    if (aheadTimer_ && hands_.Hand && !handed_) {
+        const double aheadMs = std::max(0.0, ms - 1000.0 * hands_.LeadSeconds);
+        aheadTimer_->start(int(std::min(std::floor(aheadMs), double(INT_MAX))));
+    }
 }

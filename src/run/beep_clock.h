@@ -11,13 +11,34 @@
 
 #include <QtGlobal>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 class QTimer;
 
+// What the clock tells the sound about the beeps it aims, so each beep's
+// sound can be handed in ahead of its moment and start exactly then.
+struct BeepHandAhead {
+    double LeadSeconds = 0.25;                  // how long before its moment a beep is handed in
+    std::function<void(std::int64_t)> Anchor;   // a period of beeps starts at this counter reading
+    std::function<void(std::int64_t)> Hand;     // the next beep is due at this counter reading
+    std::function<void()> Withdraw;             // what was handed in will not come at its moment
+};
+
 class BeepClock {
 public:
+    BeepClock();
+    ~BeepClock();
+    BeepClock(const BeepClock&) = delete;
+    BeepClock& operator=(const BeepClock&) = delete;
+
     // Takes over the timer (single shot, precise); the caller keeps it.
     void Attach(QTimer* timer);
+    // Tells hands of the beeps from now on (see BeepHandAhead).
+    void SetHandAhead(BeepHandAhead hands);
+    // The lead before the next beep has come: hands it in. Run by the clock's
+    // own timer; tests call it.
+    void HandAheadDue();
 
     // The lap interval in milliseconds: the nearest integer to 1000 x the lap
     // time, halves to even.
@@ -42,10 +63,14 @@ public:
     std::int64_t NextTicks() const { return next_; }
 
 private:
-    void Restart(std::int64_t from);
+    void Restart(std::int64_t from, bool newPeriod);
     void Arm();
+    void WithdrawHanded();
 
     QTimer* timer_ = nullptr;
+    std::unique_ptr<QTimer> aheadTimer_;
+    BeepHandAhead hands_;
+    bool handed_ = false;  // the beep at next_ was handed in
     bool enabled_ = false;
     int interval_ = 1000;
     double lapSeconds_ = 1.0;

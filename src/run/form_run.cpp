@@ -58,6 +58,47 @@ int TicksToTimerMs(std::int64_t ticks)
     return int(std::min<std::int64_t>(numtext::RoundHalfEven(ms), INT_MAX));
 }
 
+// The sound of the beep that ends the lap now running: the stage beep when
+// that lap completes the stage and the script asks for it.
+const char* NextBeepSound(const TForm1& form)
+{
+    const bool stageEnds =
+        float(form.Settings.StageLaps[std::size_t(form.Run.Stage)]) <= form.Run.LapInStage + 1.0f;
+    return form.Settings.StageBeep && stageEnds ? "beep3.wav" : "beep.wav";
+}
+
+// Each beep's sound is handed to the beep channel a little ahead of its
+// moment and starts exactly then, however late the beep's handler runs.
+BeepHandAhead BeepSounds(TForm1& form)
+{
+    BeepHandAhead hands;
+    hands.Anchor = [](std::int64_t ticks) { AnchorSoundTimeline(ticks); };
+    hands.Hand = [&form](std::int64_t ticks) {
+        if (form.Run.Running && !form.Run.Paused && !form.Run.Resting)
+            form.MediaPlayer1->HandAhead(form.ProgramFolder + NextBeepSound(form), ticks);
+    };
+    hands.Withdraw = [&form] { form.MediaPlayer1->Withdraw(); };
+    return hands;
+}
+
+// The beep of a lap: already sounding when it was handed ahead, else now.
+void PlayBeep(TForm1& form, const char* fileName)
+{
+    if (!form.MediaPlayer1->TakeHandedAhead(form.ProgramFolder + fileName))
+        form.PlayCue(form.MediaPlayer1, fileName);
+}
+
+// The signal to run (at Start, at a resume, at the end of a rest) begins a
+// period of beeps: it is placed on the period's first moment like the beeps
+// after it, cutting off what the beep channel plays then.
+void PlayRunSignal(TForm1& form)
+{
+    const QString path = form.ProgramFolder + "beep.wav";
+    if (!form.MediaPlayer1->HandAhead(path, form.Beeps.ReferenceTicks()) ||
+        !form.MediaPlayer1->TakeHandedAhead(path))
+        form.PlayCue(form.MediaPlayer1, "beep.wav");
+}
+
 }  // namespace
 
 // ---- Start and Stop ---------------------------------------------------------
@@ -65,6 +106,7 @@ int TicksToTimerMs(std::int64_t ticks)
 void TForm1::StartGymTestClick()
 {
     Beeps.Attach(BeepTimer);
+    Beeps.SetHandAhead(BeepSounds(*this));
     const bool starting = !Run.Running;
     // Start clears the recorded results: unsaved ones are offered first.
     if (starting && (RefuseRun() || !OfferToSaveResults()))
@@ -169,7 +211,7 @@ void TForm1::StartRun()
     PausePlay->SetHint("Pause Beep Test");
     Run.Paused = false;
 
-    PlayCue(MediaPlayer1, "beep.wav");
+    PlayRunSignal(*this);
     ScriptFileProcessing();
 }
 
@@ -263,7 +305,7 @@ void TForm1::BeepTimerTimer()
         Run.Stage = std::min(Run.Stage + 1, LastStage);
         Beeps.SetLapTime(Schedule.LapTime[std::size_t(Run.Stage)]);
     }
-    PlayCue(MediaPlayer1, Settings.StageBeep && Run.StageChanged ? "beep3.wav" : "beep.wav");
+    PlayBeep(*this, Settings.StageBeep && Run.StageChanged ? "beep3.wav" : "beep.wav");
     Run.StageChanged = false;
 
     {
@@ -329,7 +371,9 @@ void TForm1::PlayCue(SoundPlayer* player, const std::string& fileName)
 }
 
 // A sound that cannot be opened is reported once per run, after the handler
-// in progress has done its work; the run goes on with the plain tone.
+// in progress has done its work, in a box that does not stop the run: the
+// run goes on with the plain tone, and Stop, pause and the player buttons
+// keep working while the box is open.
 void TForm1::ReportSoundError(const QString& text)
 {
     if (soundErrorReported_)
@@ -337,7 +381,9 @@ void TForm1::ReportSoundError(const QString& text)
     soundErrorReported_ = true;
     const QString message =
         text + QStringLiteral("\n\nThe test goes on with a plain tone in place of this sound.");
-    QMetaObject::invokeMethod(this, [this, message] { msgbox::Error(this, message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message] { msgbox::ShowNonModal(this, "Error", message, msgbox::Icon::Error); },
+        Qt::QueuedConnection);
 }
 
 // ---- the programme -----------------------------------------------------------
@@ -425,7 +471,7 @@ void TForm1::RestTimerTimer()
     RestTimer->stop();
     Run.Resting = false;
     ScriptFileProcessing();
-    PlayCue(MediaPlayer1, "beep.wav");
+    PlayRunSignal(*this);
 }
 
 void TForm1::SoundTimerTimer()
@@ -491,5 +537,5 @@ void TForm1::PausePlayClick()
     // The lap in which the pause came is run again from its start; a rest
     // simply goes on, without the signal to run.
     if (!resting)
-        PlayCue(MediaPlayer1, "beep.wav");
+        PlayRunSignal(*this);
 }

@@ -15,6 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/number_text.h"
 #include "platform/shell_opener.h"
+#include "platform/sound_player.h"
 #include "platform/text_file.h"
 #include "track/paint_box.h"
 
@@ -124,6 +125,14 @@ void TForm1::FormActivate()
     Guarded(this, [this] { AnimateLeft->SetFileName(ProgramFolder + "Rest Animation Left.avi"); });
     AnimateRight->SetStopFrame(0);
     AnimateLeft->SetStopFrame(0);
+
+    // The sounds are read once, now. A damaged one is reported here and the
+    // plain tone stands in for it; nothing read later can stop a run.
+    const QStringList soundErrors =
+        LoadSounds(ProgramFolder, {"Beep.wav", "Beep3.wav", "EnterRestTavrin2.wav", "ExitRestTavrin.wav"});
+    if (!soundErrors.isEmpty())
+        msgbox::Error(this, soundErrors.join("\n\n") +
+                                QStringLiteral("\n\nThe test goes on with a plain tone in place of this sound."));
 
     // 5-7: the log, the system facts and the performance counter. A log that
     // cannot be written is reported once; the program works on without it.

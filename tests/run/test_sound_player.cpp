@@ -1,24 +1,25 @@
-// The sound players: what the real player accepts and refuses to open, that
-// playing returns at once with or without a sound server, and the recording
+// The sound channels of the real output: every sound is read once and kept,
+// a refused one is refused with its reason at start-up and whenever it is
+// played, nothing blocks with or without a sound server; and the recording
 // fake that the window tests use.
 
 #include "platform/errors.h"
+#include "platform/message_box.h"
 #include "platform/sound_player.h"
+#include "shell/main_window.h"
+#include "support/program_folder.h"
+#include "support/wave_bytes.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
-namespace {
+using testsupport::ShippedSound;
 
-QByteArray ReadAsset(const QString& name)
-{
-    QFile file(QString(KV_ASSETS_DIR) + "/" + name);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
+namespace {
 
 QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
 {
@@ -33,69 +34,80 @@ QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& d
 class TestSoundPlayer : public QObject {
     Q_OBJECT
 private slots:
-    // Files the real player refuses to open, each with a clear reason.
-    void refusedFiles_data()
-    {
-        QTest::addColumn<QByteArray>("data");
-        QTest::addColumn<QString>("says");
-        const QByteArray beep = ReadAsset("Beep.wav");
-        QByteArray compressed = beep;
-        compressed[20] = 2;  // ADPCM
-        QTest::newRow("text") << QByteArray("hello") << "no RIFF WAVE header";
-        QTest::newRow("header only") << beep.left(36) << "no sound data";
-        QTest::newRow("compressed") << compressed << "compressed audio";
-        QTest::newRow("empty") << QByteArray() << "no RIFF WAVE header";
-    }
-    void refusedFiles()
-    {
-        QFETCH(QByteArray, data);
-        QFETCH(QString, says);
-        QTemporaryDir dir;
-        std::unique_ptr<SoundPlayer> player(CreateSoundPlayer(nullptr));
-        try {
-            player->Open(Write(dir, "bad.wav", data));
-            QFAIL("opened");
-        } catch (const IoError& e) {
-            QVERIFY2(QString::fromStdString(e.Text()).contains(says), e.what());
-            QVERIFY(QString::fromStdString(e.Path()).endsWith("bad.wav"));
-        }
-    }
-
-    void aMissingFile()
-    {
-        std::unique_ptr<SoundPlayer> player(CreateSoundPlayer(nullptr));
-        QVERIFY_THROWS_EXCEPTION(IoError, player->Open("/nonexistent/beep.wav"));
-    }
-
-    // The run asks for "beep.wav"; the folder holds "Beep.wav".
-    void namesMatchWhateverTheirCase()
+    // A refused sound gives its reason when it is loaded and again whenever a
+    // channel opens it; a missing one says so.
+    void refusedSoundsSayWhy()
     {
         QTemporaryDir dir;
-        Write(dir, "Beep.wav", ReadAsset("Beep.wav"));
+        Write(dir, "Cut.wav", ShippedSound("Beep.wav").chopped(100));
+        Write(dir, "Good.wav", ShippedSound("Beep.wav"));
+        const QStringList errors = LoadSounds(dir.path() + "/", {"Cut.wav", "Good.wav", "Gone.wav"});
+        QCOMPARE(errors.size(), 2);
+        QVERIFY2(errors[0].contains("cut short") && errors[0].contains("Cut.wav"), qPrintable(errors[0]));
+        QVERIFY2(errors[1].contains("Sound file not found") && errors[1].contains("Gone.wav"), qPrintable(errors[1]));
+
         std::unique_ptr<SoundPlayer> player(CreateSoundPlayer(nullptr));
+        QVERIFY_THROWS_EXCEPTION(IoError, player->Open(dir.filePath("Cut.wav")));
+        QVERIFY(!player->Play());
+        QVERIFY(!player->HandAhead(dir.filePath("Cut.wav"), 0));
+        player->Open(dir.filePath("good.wav"));  // the run asks in lower case
+    }
+
+    // Once read, a sound stays as it was: a file damaged, replaced or
+    // removed on disk changes nothing until the next start.
+    void aSoundIsReadOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = Write(dir, "Beep.wav", ShippedSound("Beep.wav"));
+        QVERIFY(LoadSounds(dir.path() + "/", {"Beep.wav"}).isEmpty());
+        Write(dir, "Beep.wav", ShippedSound("Beep.wav").left(60));
+        std::unique_ptr<SoundPlayer> player(CreateSoundPlayer(nullptr));
+        player->Open(path);
+        QFile::remove(path);
         player->Open(dir.filePath("beep.wav"));
     }
 
-    // Every shipped sound opens, and playing returns at once whether or not a
-    // sound server is there; playing many times in a row stays well-behaved.
-    void theShippedSoundsOpenAndPlay()
+    // Playing, handing ahead and withdrawing return at once whether or not a
+    // sound server is there, many times in a row.
+    void playingNeverWaits()
     {
-        std::unique_ptr<SoundPlayer> player(CreateSoundPlayer(nullptr));
-        for (const char* name : {"Beep.wav", "Beep3.wav", "EnterRestTavrin2.wav", "ExitRestTavrin.wav"}) {
-            player->Open(QString(KV_ASSETS_DIR) + "/" + name);
-            player->Play();
+        std::unique_ptr<SoundPlayer> beeps(CreateSoundPlayer(nullptr));
+        std::unique_ptr<SoundPlayer> voice(CreateSoundPlayer(nullptr));
+        const QString assets = QString(KV_ASSETS_DIR) + "/";
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 50; ++i) {
+            beeps->Open(assets + "Beep.wav");
+            beeps->Play();
+            voice->Open(assets + "EnterRestTavrin2.wav");
+            voice->Play();
+            beeps->HandAhead(assets + "Beep3.wav", 0);
+            beeps->Withdraw();
+            FallbackTone();
         }
-        for (int i = 0; i < 20; ++i) {
-            player->Open(QString(KV_ASSETS_DIR) + "/Beep.wav");
-            player->Play();
-            QTest::qWait(5);
-        }
-        FallbackTone();
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
         QTest::qWait(50);
     }
 
-    // The fake records what was opened and played, on which channel, and the
-    // tones; it fails the names it is told to.
+    // A damaged sound is reported at start-up, and the program starts.
+    void aDamagedSoundIsReportedAtStartUp()
+    {
+        testsupport::ProgramFolder folder;
+        testsupport::QuietPlatform();
+        folder.Write("Beep3.wav", ShippedSound("Beep3.wav").chopped(100));
+        std::unique_ptr<TForm1> form(CreateApplicationWindows().Form1);
+        form->FormActivate();
+        QCOMPARE(msgbox::History().size(), std::size_t(1));
+        const msgbox::Shown& box = msgbox::History()[0];
+        QCOMPARE(box.Title, QString("Error"));
+        QVERIFY2(box.Text.contains("Beep3.wav") && box.Text.contains("cut short") &&
+                     box.Text.contains("plain tone"),
+                 qPrintable(box.Text));
+        QVERIFY(form->windowTitle().startsWith("Korvalindesset  20 metres"));
+    }
+
+    // The fake records what was opened, played and handed ahead, on which
+    // channel, and the tones; it fails the names it is told to.
     void theRecordingFake()
     {
         SoundRecorder recorder;
@@ -104,22 +116,32 @@ private slots:
         a->setObjectName("MediaPlayer1");
         b->setObjectName("MediaPlayer2");
         recorder.FailOpen = {"missing.wav"};
+        QCOMPARE(LoadSounds("/p/", {"beep.wav", "Missing.wav"}).size(), 1);
         a->Open("/p/beep.wav");
         QVERIFY(a->Play());
         b->Open("/p/cue.wav");
         QVERIFY(b->Play());
         QVERIFY_THROWS_EXCEPTION(IoError, a->Open("/p/MISSING.wav"));
         QVERIFY(!a->Play());
+        QVERIFY(a->HandAhead("/p/beep3.wav", 42));
+        QVERIFY(!a->TakeHandedAhead("/p/beep.wav"));
+        QVERIFY(a->TakeHandedAhead("/p/beep3.wav"));
+        QVERIFY(!a->TakeHandedAhead("/p/beep3.wav"));
+        QVERIFY(a->HandAhead("/p/beep.wav", 43));
+        a->Withdraw();
+        QVERIFY(!a->TakeHandedAhead("/p/beep.wav"));
+        QVERIFY(!a->HandAhead("/p/missing.wav", 44));
         recorder.PlayStarts = false;
         a->Open("/p/beep3.wav");
         QVERIFY(!a->Play());
         FallbackTone();
-        QCOMPARE(recorder.Played("MediaPlayer1"), (QStringList{"beep.wav", "beep3.wav"}));
+        QCOMPARE(recorder.Played("MediaPlayer1"), (QStringList{"beep.wav", "beep3.wav", "beep3.wav"}));
         QCOMPARE(recorder.Played("MediaPlayer2"), QStringList{"cue.wav"});
         QCOMPARE(recorder.ToneCount(), 1);
-        QCOMPARE(recorder.Events.size(), std::size_t(8));
-        QCOMPARE(recorder.Events[4].What, SoundEvent::Opened);
-        QCOMPARE(recorder.Events[4].Path, QString("/p/MISSING.wav"));
+        const auto handed = recorder.Of(SoundEvent::HandedAhead, "MediaPlayer1");
+        QCOMPARE(handed.size(), std::size_t(2));
+        QCOMPARE(handed[0].Ticks, std::int64_t(42));
+        QCOMPARE(recorder.Of(SoundEvent::Withdrawn, "MediaPlayer1").size(), std::size_t(1));
     }
 };
 

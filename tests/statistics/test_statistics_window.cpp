@@ -80,7 +80,6 @@ private slots:
     {
         OpenedWindow opened(ResultsFile(3, 5));
         TVelmoraStatisticsWindow& w = opened.Window;
-        CollectedTrace& trace = opened.Trace;
         QCOMPARE(w.Chart.View.HoveredPlayer, -1);
         QCOMPARE(YellowPixels(w.PaintBox1->Shown()), 0);
 
@@ -131,7 +130,6 @@ private slots:
     {
         OpenedWindow opened(ResultsFile(2, 25));
         TVelmoraStatisticsWindow& w = opened.Window;
-        CollectedTrace& trace = opened.Trace;
         const int drawn = w.RedrawCount;
         w.ScrollBarHorizontal->setValue(1);
         QCOMPARE(w.Chart.View.FirstDateColumn, 1);
@@ -150,7 +148,6 @@ private slots:
         QFETCH(bool, escape);
         OpenedWindow opened(ResultsFile(2, 3));
         TVelmoraStatisticsWindow& w = opened.Window;
-        CollectedTrace& trace = opened.Trace;
         if (escape)
             QTest::keyClick(&w, Qt::Key_Escape);
         else

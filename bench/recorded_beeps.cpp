@@ -1,0 +1,171 @@
+#include "recorded_beeps.h"
+
+#include <QStandardPaths>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace recorded {
+namespace {
+
+// Waits while the program's events go on (the sound output is pulled on them).
+void Wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QString Run(const QStringList& args, bool* ok = nullptr)
+{
+    QProcess p;
+    p.start("pactl", args);
+    const bool done = p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (ok)
+        *ok = done;
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+}  // namespace
+
+NullSink::NullSink()
+{
+    if (QStandardPaths::findExecutable("pactl").isEmpty() || QStandardPaths::findExecutable("parec").isEmpty()) {
+        why_ = "pactl and parec are not installed";
+        return;
+    }
+    bool ok = false;
+    Run({"info"}, &ok);
+    if (!ok) {
+        why_ = "no PulseAudio server answers";
+        return;
+    }
+    previousDefault_ = Run({"get-default-sink"});
+    module_ = Run({"load-module", "module-null-sink", "sink_name=kv_beep_bench",
+                   "rate=" + QString::number(Rate), "channels=2"}, &ok);
+    if (!ok) {
+        why_ = "the null sink cannot be loaded";
+        return;
+    }
+    Run({"set-default-sink", "kv_beep_bench"}, &ok);
+    ready_ = ok;
+    if (!ok)
+        why_ = "the null sink cannot be made the default";
+}
+
+NullSink::~NullSink()
+{
+    if (parec_.state() != QProcess::NotRunning) {
+        parec_.terminate();
+        parec_.waitForFinished(2000);
+    }
+    if (!previousDefault_.isEmpty())
+        Run({"set-default-sink", previousDefault_});
+    if (!module_.isEmpty())
+        Run({"unload-module", module_});
+}
+
+bool NullSink::StartRecording()
+{
+    if (!raw_.open())
+        return false;
+    parec_.setStandardOutputFile(raw_.fileName());
+    parec_.start("parec", {"-d", "kv_beep_bench.monitor", "--format=s16le", "--rate=" + QString::number(Rate),
+                           "--channels=1", "--latency-msec=200"});
+    if (!parec_.waitForStarted(3000))
+        return false;
+    Wait(1000);  // let the recording settle before the run starts
+    return true;
+}
+
+std::vector<std::int16_t> NullSink::StopRecording()
+{
+    Wait(1500);  // the last beep through the buffers of sink and recorder
+    parec_.terminate();
+    parec_.waitForFinished(3000);
+    raw_.seek(0);
+    const QByteArray bytes = raw_.readAll();
+    std::vector<std::int16_t> samples(std::size_t(bytes.size() / 2));
+    std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
+    return samples;
+}
+
+CpuHog::CpuHog(int processes)
+{
+    for (int i = 0; i < processes; ++i) {
+        auto hog = std::make_unique<QProcess>();
+        hog->start("sh", {"-c", "while :; do :; done"});
+        hog->waitForStarted(2000);
+        hogs_.push_back(std::move(hog));
+    }
+}
+
+CpuHog::~CpuHog()
+{
+    for (auto& hog : hogs_) {
+        hog->kill();
+        hog->waitForFinished(2000);
+    }
+}
+
+std::vector<double> Onsets(const std::vector<std::int16_t>& samples)
+{
+    int peak = 1;
+    for (std::int16_t s : samples)
+        peak = std::max(peak, std::abs(int(s)));
+    const int threshold = peak / 10;
+    const std::size_t block = Rate / 1000;
+    std::vector<double> found;
+    int quiet = 100;
+    for (std::size_t start = 0; start + block < samples.size(); start += block) {
+        bool loud = false;
+        for (std::size_t i = start; i < start + block; ++i)
+            loud = loud || std::abs(int(samples[i])) >= threshold;
+        if (loud && quiet >= 100) {
+            std::size_t i = start;
+            while (std::abs(int(samples[i])) < threshold)
+                ++i;
+            found.push_back(double(i) / Rate);
+        }
+        quiet = loud ? 0 : quiet + 1;
+    }
+    return found;
+}
+
+std::vector<HeardSound> Sounds(const std::vector<std::int16_t>& samples)
+{
+    constexpr int Floor = 328;  // -40 dBFS
+    const std::size_t gap = Rate / 10;
+    std::vector<HeardSound> found;
+    std::size_t start = 0, last = 0;
+    int peak = 0;
+    bool open = false;
+    const auto close = [&] {
+        found.push_back({double(start) / Rate, double(last + 1 - start) / Rate,
+                         20.0 * std::log10(double(std::max(peak, 1)) / 32768.0)});
+    };
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const int level = std::abs(int(samples[i]));
+        if (level < Floor)
+            continue;
+        if (open && i - last > gap) {
+            close();
+            open = false;
+        }
+        if (!open) {
+            open = true;
+            start = i;
+            peak = 0;
+        }
+        last = i;
+        peak = std::max(peak, level);
+    }
+    if (open)
+        close();
+    return found;
+}
+
+}  // namespace recorded

@@ -1,0 +1,63 @@
+#pragma once
+// The recorded mode of beep_timing: the program's real sound output goes to
+// a PulseAudio null sink whose monitor parec records, and the beeps are found
+// in the recording and compared with their ideal moments.
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryFile>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace recorded {
+
+inline constexpr int Rate = 44100;
+
+// A null sink made the default output for as long as it lives; the previous
+// default comes back after. Ready() is false where there is no PulseAudio
+// server or no pactl/parec.
+class NullSink {
+public:
+    NullSink();
+    ~NullSink();
+    bool Ready() const { return ready_; }
+    const QString& Why() const { return why_; }
+    // Starts recording the sink's monitor (mono, 16 bit, Rate).
+    bool StartRecording();
+    // Stops recording and returns the samples.
+    std::vector<std::int16_t> StopRecording();
+
+private:
+    bool ready_ = false;
+    QString why_;
+    QString module_;
+    QString previousDefault_;
+    QProcess parec_;
+    QTemporaryFile raw_;
+};
+
+// Busy loops in child processes, one per core, while it lives.
+class CpuHog {
+public:
+    explicit CpuHog(int processes);
+    ~CpuHog();
+
+private:
+    std::vector<std::unique_ptr<QProcess>> hogs_;
+};
+
+// Onsets in seconds from the start of the recording: the first sample above
+// a tenth of the loudest level after at least 100 ms below it.
+std::vector<double> Onsets(const std::vector<std::int16_t>& samples);
+
+// A sound heard in the recording: from the first to the last sample above
+// -40 dBFS, with no more than 100 ms below it in between.
+struct HeardSound {
+    double Start = 0.0;     // seconds from the start of the recording
+    double Length = 0.0;    // seconds
+    double PeakDb = -99.0;  // dBFS
+};
+std::vector<HeardSound> Sounds(const std::vector<std::int16_t>& samples);
+
+}  // namespace recorded

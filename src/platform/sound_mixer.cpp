@@ -1,0 +1,191 @@
+#include "platform/sound_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+SoundMixer::SoundMixer(SoundFormat format) : format_(format)
+{
+    format_.Speakers = std::clamp(format_.Speakers, 1, 8);
+    format_.Rate = std::max(format_.Rate, 1000);
+    // The limiter lets go over about 100 ms.
+    release_ = 1.0f / (0.1f * float(format_.Rate));
+}
+
+int SoundMixer::AddChannel()
+{
+    const std::lock_guard lock(mutex_);
+    channels_.emplace_back();
+    return int(channels_.size()) - 1;
+}
+
+std::int64_t SoundMixer::Position() const
+{
+    const std::lock_guard lock(mutex_);
+    return position_;
+}
+
+void SoundMixer::PlayNow(int channel, SoundClipPtr clip)
+{
+    const std::lock_guard lock(mutex_);
+    if (channel < 0 || channel >= int(channels_.size()))
+        return;
+    Channel& c = channels_[std::size_t(channel)];
+    c.Clip = std::move(clip);
+    c.Offset = 0;
+}
+
+void SoundMixer::PlayAt(int channel, SoundClipPtr clip, std::int64_t frame)
+{
+    const std::lock_guard lock(mutex_);
+    if (channel < 0 || channel >= int(channels_.size()))
+        return;
+    auto& queue = channels_[std::size_t(channel)].Queue;
+    const auto at = std::upper_bound(queue.begin(), queue.end(), frame,
+                                     [](std::int64_t f, const Waiting& w) { return f < w.Frame; });
+    queue.insert(at, Waiting{std::max(frame, position_), std::move(clip)});
+}
+
+void SoundMixer::Withdraw(int channel)
+{
+    const std::lock_guard lock(mutex_);
+    if (channel >= 0 && channel < int(channels_.size()))
+        channels_[std::size_t(channel)].Queue.clear();
+}
+
+void SoundMixer::Stop(int channel)
+{
+    const std::lock_guard lock(mutex_);
+    if (channel < 0 || channel >= int(channels_.size()))
+        return;
+    Channel& c = channels_[std::size_t(channel)];
+    c.Clip.reset();
+    c.Offset = 0;
+    c.Queue.clear();
+}
+
+bool SoundMixer::Busy(int channel) const
+{
+    const std::lock_guard lock(mutex_);
+    if (channel < 0 || channel >= int(channels_.size()))
+        return false;
+    const Channel& c = channels_[std::size_t(channel)];
+    return c.Clip || !c.Queue.empty();
+}
+
+void SoundMixer::Render(float* out, std::int64_t frames)
+{
+    const std::lock_guard lock(mutex_);
+    std::fill_n(out, std::size_t(frames * format_.Speakers), 0.0f);
+    // Split the block at every start handed in, so each starts on its frame.
+    std::int64_t done = 0;
+    while (done < frames) {
+        const std::int64_t now = position_ + done;
+        std::int64_t until = position_ + frames;
+        for (Channel& c : channels_) {
+            StartDue(c, now);
+            until = std::min(until, NextStart(c));
+        }
+        MixInto(out + done * format_.Speakers, until - now);
+        done = until - position_;
+    }
+    position_ += frames;
+    Limit(out, frames);
+}
+
+// The latest sound due at frame starts now (cutting off the one playing);
+// an earlier one due in the same place never gets to sound.
+void SoundMixer::StartDue(Channel& channel, std::int64_t frame)
+{
+    auto due = channel.Queue.begin();
+    while (due != channel.Queue.end() && due->Frame <= frame)
+        ++due;
+    if (due == channel.Queue.begin())
+        return;
+    channel.Clip = std::prev(due)->Clip;
+    channel.Offset = 0;
+    channel.Queue.erase(channel.Queue.begin(), due);
+}
+
+std::int64_t SoundMixer::NextStart(const Channel& channel) const
+{
+    return channel.Queue.empty() ? std::numeric_limits<std::int64_t>::max() : channel.Queue.front().Frame;
+}
+
+void SoundMixer::MixInto(float* out, std::int64_t frames)
+{
+    const int speakers = format_.Speakers;
+    for (Channel& c : channels_) {
+        if (!c.Clip)
+            continue;
+        const int clipSpeakers = std::max(c.Clip->Speakers, 1);
+        const std::int64_t n = std::min(frames, c.Clip->Frames() - c.Offset);
+        const float* in = c.Clip->Samples.data() + c.Offset * clipSpeakers;
+        for (std::int64_t i = 0; i < n; ++i) {
+            for (int s = 0; s < speakers; ++s)
+                out[i * speakers + s] += in[i * clipSpeakers + std::min(s, clipSpeakers - 1)];
+        }
+        c.Offset += n;
+        if (c.Offset >= c.Clip->Frames()) {
+            c.Clip.reset();
+            c.Offset = 0;
+        }
+    }
+}
+
+// A peak limiter: the gain drops at once to keep a frame at the ceiling and
+// returns to 1 slowly, so one sound alone passes unchanged and two together
+// are held just below full scale.
+void SoundMixer::Limit(float* out, std::int64_t frames)
+{
+    const int speakers = format_.Speakers;
+    for (std::int64_t i = 0; i < frames; ++i) {
+        float* frame = out + i * speakers;
+        float peak = 0.0f;
+        for (int s = 0; s < speakers; ++s)
+            peak = std::max(peak, std::fabs(frame[s]));
+        gain_ = std::min(1.0f, gain_ + release_);
+        if (peak * gain_ > Ceiling)
+            gain_ = Ceiling / peak;
+        for (int s = 0; s < speakers; ++s)
+            frame[s] *= gain_;
+    }
+}
+
+std::int64_t SoundTimeline::FrameAt(std::int64_t ticks) const
+{
+    if (!Anchored())
+        return 0;
+    const double seconds = double(ticks - AnchorTicks) / double(Frequency);
+    return AnchorFrame + std::llround(seconds * double(Rate));
+}
+
+StreamClock::StreamClock(int rate, std::int64_t frequency)
+    : rate_(std::max(rate, 1)), frequency_(frequency > 0 ? frequency : 1000000000)
+{
+}
+
+void StreamClock::Note(std::int64_t framesRendered, std::int64_t ticks)
+{
+    const std::lock_guard lock(mutex_);
+    const double lead = double(framesRendered) - Frames(ticks);
+    const std::int64_t passed = ticks - secondStart_;
+    if (!known_ || passed >= 2 * frequency_ || passed < 0) {
+        known_ = true;
+        secondStart_ = ticks;
+        currentTop_ = previousTop_ = lead;
+        return;
+    }
+    if (passed >= frequency_) {
+        previousTop_ = currentTop_;
+        currentTop_ = lead;
+        secondStart_ = ticks;
+    }
+    currentTop_ = std::max(currentTop_, lead);
+}
+
+std::int64_t StreamClock::FrameAt(std::int64_t ticks) const
+{
+    const std::lock_guard lock(mutex_);
+    return known_ ? std::int64_t(std::ceil(std::max(currentTop_, previousTop_) + Frames(ticks))) : -1;
+}

@@ -1,0 +1,137 @@
+// What the run hands to the sound: each beep handed ahead for its exact
+// moment and taken by its handler, withdrawn by pause and stop; and a sound
+// error that leaves Stop, pause and the player buttons working.
+
+#include "run_fixture.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <cmath>
+
+using runtest::Window;
+
+namespace {
+
+std::int64_t LapTicks(const TForm1& f, int stage)
+{
+    return std::llround(double(f.Schedule.LapTime[std::size_t(stage)]) * double(runtest::Frequency));
+}
+
+// Plays the clock up to the moment the next beep is handed ahead, then to
+// the beep itself.
+void HandAheadThenBeep(Window& w)
+{
+    TForm1& f = *w;
+    w.Clock.Advance(f.Beeps.NextTicks() - w.Clock.Ticks() - 250000);
+    f.Beeps.HandAheadDue();
+    w.Clock.Advance(f.Beeps.NextTicks() - w.Clock.Ticks());
+    f.BeepTimerTimer();
+}
+
+QMessageBox* OpenBox(const QWidget* parent)
+{
+    for (QMessageBox* box : parent->findChildren<QMessageBox*>()) {
+        if (box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class TestRunSound : public QObject {
+    Q_OBJECT
+private slots:
+    // Every beep is handed ahead with its sound and its exact moment (Start
+    // plus the lap times since); its handler then only takes it.
+    void beepsAreHandedAheadForTheirMoment()
+    {
+        Window w;
+        TForm1& f = *w;
+        f.Settings.StageBeep = true;
+        f.Settings.StageLaps[1] = 2;
+        w.Start();
+        const std::int64_t start = f.Beeps.ReferenceTicks();
+        for (int i = 0; i < 3; ++i)
+            HandAheadThenBeep(w);
+
+        // The start signal is placed on Start itself, like the beeps after it.
+        const std::vector<std::pair<QString, std::int64_t>> expected = {
+            {"beep.wav", start},
+            {"beep.wav", start + LapTicks(f, 1)},
+            {"beep3.wav", start + 2 * LapTicks(f, 1)},  // stage 1 ends
+            {"beep.wav", start + 2 * LapTicks(f, 1) + LapTicks(f, 2)},
+        };
+        const auto handed = w.Sounds.Of(SoundEvent::HandedAhead, "MediaPlayer1");
+        QCOMPARE(handed.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            QCOMPARE(QFileInfo(handed[i].Path).fileName(), expected[i].first);
+            QCOMPARE(handed[i].Ticks, expected[i].second);
+        }
+        QCOMPARE(w.Beeped(), (QStringList{"beep.wav", "beep.wav", "beep3.wav", "beep.wav"}));
+        QVERIFY(w.Sounds.Of(SoundEvent::Opened, "MediaPlayer1").empty());  // nothing played late
+        QVERIFY(w.Sounds.Of(SoundEvent::Withdrawn, "MediaPlayer1").empty());
+    }
+
+    // Pause and Stop withdraw the beep handed ahead; after a resume the
+    // beeps are handed from the new period.
+    void pauseAndStopWithdrawWhatWasHandedAhead()
+    {
+        Window w;
+        TForm1& f = *w;
+        w.Start();
+        w.Clock.AdvanceSeconds(8.0);
+        f.Beeps.HandAheadDue();
+        f.PausePlayClick();
+        QCOMPARE(w.Sounds.Of(SoundEvent::Withdrawn, "MediaPlayer1").size(), std::size_t(1));
+        f.Beeps.HandAheadDue();  // a late tick of the lead timer hands in nothing
+        QCOMPARE(w.Sounds.Of(SoundEvent::HandedAhead, "MediaPlayer1").size(), std::size_t(2));
+
+        w.Clock.AdvanceSeconds(20.0);
+        f.PausePlayClick();
+        const std::int64_t resumed = f.Beeps.ReferenceTicks();
+        HandAheadThenBeep(w);
+        const auto handed = w.Sounds.Of(SoundEvent::HandedAhead, "MediaPlayer1");
+        QCOMPARE(handed.size(), std::size_t(4));
+        QCOMPARE(handed[2].Ticks, resumed);  // the signal to run
+        QCOMPARE(handed[3].Ticks, resumed + LapTicks(f, 1));
+        QCOMPARE(w.Beeped(), (QStringList{"beep.wav", "beep.wav", "beep.wav"}));
+
+        f.Beeps.HandAheadDue();
+        f.StartGymTestClick();
+        QCOMPARE(w.Sounds.Of(SoundEvent::Withdrawn, "MediaPlayer1").size(), std::size_t(2));
+    }
+
+    // With the sound error on screen the coach can still pause, record a
+    // player and stop: the box does not hold the program.
+    void theSoundErrorDoesNotBlockTheRun()
+    {
+        Window w({{"SquadPlayers.txt", runtest::PlayersFile("Squad", {"Ann, 1, 60", "Bob, 2, 70"})}});
+        TForm1& f = *w;
+        w.Sounds.FailOpen = {"beep.wav"};
+        w.Start();
+        Window::Deliver();
+        QMessageBox* box = OpenBox(&f);
+        QVERIFY(box);
+        QVERIFY(box->text().contains("beep.wav"));
+        QVERIFY(!box->isModal());
+        QVERIFY(!QApplication::activeModalWidget());
+
+        w.Beeps(2);
+        QTest::mouseClick(f.PausePlay, Qt::LeftButton);
+        QVERIFY(f.Run.Paused);
+        QTest::mouseClick(f.PausePlay, Qt::LeftButton);
+        QVERIFY(!f.Run.Paused);
+        QTest::mouseClick(f.PlayerButtons[0], Qt::LeftButton);
+        QVERIFY(f.Roster.ScoresUnsaved);
+        QVERIFY(f.PlayerButtons[0]->text() != QString("Ann"));
+        QTest::mouseClick(f.StartGymTest, Qt::LeftButton);
+        QVERIFY(!f.Run.Running);
+        QCOMPARE(f.StartGymTest->text(), QString("Start"));
+        QVERIFY(box->isVisible());
+    }
+};
+
+QTEST_MAIN(TestRunSound)
+#include "test_run_sound.moc"

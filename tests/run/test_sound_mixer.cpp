@@ -1,0 +1,340 @@
+// The mixer and the decoder, without any sound device: what is rendered
+// into a buffer, and which files are refused when they are read.
+
+#include "platform/errors.h"
+#include "platform/sound_decoder.h"
+#include "platform/sound_mixer.h"
+#include "support/wave_bytes.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+using testsupport::PcmWave;
+using testsupport::ShippedSound;
+
+namespace {
+
+SoundClipPtr Constant(float level, int frames, int speakers = 1)
+{
+    auto clip = std::make_shared<SoundClip>();
+    clip->Speakers = speakers;
+    clip->Samples.assign(std::size_t(frames * speakers), level);
+    return clip;
+}
+
+// Renders frames in blocks of the given size (the output asks for odd sizes).
+std::vector<float> RenderBlocks(SoundMixer& mixer, std::int64_t frames, std::int64_t block)
+{
+    const int speakers = mixer.Format().Speakers;
+    std::vector<float> out(std::size_t(frames * speakers));
+    for (std::int64_t at = 0; at < frames; at += block)
+        mixer.Render(out.data() + at * speakers, std::min(block, frames - at));
+    return out;
+}
+
+// Indices of the first and one past the last sample that is not silent.
+std::pair<std::int64_t, std::int64_t> Sounding(const std::vector<float>& samples)
+{
+    const auto loud = [](float v) { return std::fabs(v) > 1e-6f; };
+    const auto first = std::find_if(samples.begin(), samples.end(), loud);
+    if (first == samples.end())
+        return {-1, -1};
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), loud);
+    return {first - samples.begin(), samples.rend() - last};
+}
+
+float Peak(const std::vector<float>& samples)
+{
+    float peak = 0.0f;
+    for (float v : samples)
+        peak = std::max(peak, std::fabs(v));
+    return peak;
+}
+
+}  // namespace
+
+class TestSoundMixer : public QObject {
+    Q_OBJECT
+private slots:
+    // A sound handed in for a frame starts on that frame, whatever the size
+    // of the blocks the output asks for.
+    void startsAtItsExactFrame_data()
+    {
+        QTest::addColumn<int>("block");
+        QTest::newRow("one frame at a time") << 1;
+        QTest::newRow("odd blocks") << 97;
+        QTest::newRow("large blocks") << 4096;
+    }
+    void startsAtItsExactFrame()
+    {
+        QFETCH(int, block);
+        SoundMixer mixer({8000, 1});
+        const int beeps = mixer.AddChannel();
+        mixer.PlayAt(beeps, Constant(0.5f, 10), 1234);
+        mixer.PlayAt(beeps, Constant(0.25f, 10), 3001);
+        const std::vector<float> out = RenderBlocks(mixer, 5000, block);
+        QCOMPARE(out[1233], 0.0f);
+        QCOMPARE(out[1234], 0.5f);
+        QCOMPARE(out[1243], 0.5f);
+        QCOMPARE(out[1244], 0.0f);
+        QCOMPARE(out[3000], 0.0f);
+        QCOMPARE(out[3001], 0.25f);
+        QCOMPARE(Sounding(out).second, 3011);
+    }
+
+    // A moment already rendered starts with the next frame, not never.
+    void aLateSoundStartsAtOnce()
+    {
+        SoundMixer mixer({8000, 1});
+        const int beeps = mixer.AddChannel();
+        RenderBlocks(mixer, 100, 100);
+        mixer.PlayAt(beeps, Constant(0.5f, 10), 40);
+        const std::vector<float> out = RenderBlocks(mixer, 100, 100);
+        QCOMPARE(Sounding(out), std::make_pair(std::int64_t(0), std::int64_t(10)));
+    }
+
+    // Each channel plays one sound: a new one cuts off the old one, now or
+    // at its frame; the other channel plays on, mixed in.
+    void aNewSoundCutsOffTheOldOneOnItsChannel()
+    {
+        SoundMixer mixer({8000, 2});
+        const int beeps = mixer.AddChannel();
+        const int voice = mixer.AddChannel();
+        mixer.PlayNow(beeps, Constant(0.3f, 1000, 2));
+        mixer.PlayNow(voice, Constant(0.1f, 1000, 2));
+        RenderBlocks(mixer, 50, 50);
+        mixer.PlayNow(beeps, Constant(0.2f, 100, 2));
+        mixer.PlayAt(beeps, Constant(0.4f, 100, 2), 120);
+        const std::vector<float> out = RenderBlocks(mixer, 300, 64);
+        QCOMPARE(out[0], 0.3f);            // 0.2 + 0.1, both speakers
+        QCOMPARE(out[1], 0.3f);
+        QCOMPARE(out[2 * 69], 0.3f);       // frame 119: still the second sound
+        QCOMPARE(out[2 * 70], 0.5f);       // frame 120: the third, plus the voice
+        QVERIFY(std::fabs(out[2 * 170] - 0.1f) < 1e-6f);  // the beeps are done
+    }
+
+    // What was handed in and withdrawn, or stopped, never starts; what
+    // already plays is not withdrawn.
+    void withdrawnSoundsNeverStart()
+    {
+        SoundMixer mixer({8000, 1});
+        const int beeps = mixer.AddChannel();
+        mixer.PlayNow(beeps, Constant(0.5f, 200));
+        mixer.PlayAt(beeps, Constant(0.25f, 10), 500);
+        RenderBlocks(mixer, 100, 100);
+        mixer.Withdraw(beeps);
+        std::vector<float> out = RenderBlocks(mixer, 1000, 100);
+        QCOMPARE(Sounding(out), std::make_pair(std::int64_t(0), std::int64_t(100)));
+        QVERIFY(!mixer.Busy(beeps));
+
+        mixer.PlayNow(beeps, Constant(0.5f, 200));
+        mixer.PlayAt(beeps, Constant(0.25f, 10), mixer.Position() + 300);
+        mixer.Stop(beeps);
+        out = RenderBlocks(mixer, 1000, 100);
+        QCOMPARE(Peak(out), 0.0f);
+    }
+
+    // The shipped sounds peak near full scale. One alone passes unchanged;
+    // the beep and a voice cue together are held below full scale.
+    void mixedPeaksStayBelowFullScale()
+    {
+        const SoundFormat format{48000, 2};
+        const SoundClipPtr beep = sound_decoder::DecodeBytes(ShippedSound("Beep.wav"), "Beep.wav", format);
+        const SoundClipPtr rest =
+            sound_decoder::DecodeBytes(ShippedSound("EnterRestTavrin2.wav"), "EnterRestTavrin2.wav", format);
+        QVERIFY(Peak(beep->Samples) > 0.85f);
+
+        SoundMixer alone(format);
+        alone.PlayNow(alone.AddChannel(), beep);
+        const std::vector<float> single = RenderBlocks(alone, beep->Frames(), 512);
+        QCOMPARE(single, beep->Samples);
+
+        SoundMixer both(format);
+        both.PlayNow(both.AddChannel(), beep);
+        both.PlayNow(both.AddChannel(), rest);
+        const std::vector<float> mixed = RenderBlocks(both, rest->Frames(), 512);
+        QVERIFY2(Peak(mixed) <= SoundMixer::Ceiling + 1e-6f, qPrintable(QString::number(Peak(mixed))));
+        QVERIFY(Peak(mixed) > 0.9f);  // held, not turned down
+    }
+
+    // The fallback tone: 1000 Hz for 200 ms at any rate.
+    void theFallbackToneLasts200ms_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::newRow("44.1 kHz") << 44100;
+        QTest::newRow("48 kHz") << 48000;
+    }
+    void theFallbackToneLasts200ms()
+    {
+        QFETCH(int, rate);
+        SoundMixer mixer({rate, 2});
+        const SoundClipPtr tone = sound_decoder::Tone(mixer.Format(), 1000.0, 0.2, 0.6f);
+        QCOMPARE(tone->Frames(), std::int64_t(rate / 5));
+        mixer.PlayNow(mixer.AddChannel(), tone);
+        const std::vector<float> out = RenderBlocks(mixer, rate, 480);
+        const auto [first, end] = Sounding(out);
+        QVERIFY(first <= 2);
+        QVERIFY(std::abs(end / 2 - rate / 5) <= 1);
+        // 200 full cycles: one rising zero crossing per millisecond.
+        int rising = 0;
+        for (std::size_t i = 2; i < out.size(); i += 2)
+            rising += out[i - 2] < 0.0f && out[i] >= 0.0f;
+        QVERIFY(std::abs(rising - 200) <= 1);
+    }
+
+    // Counter readings become frames from the anchor, at the output's rate.
+    void theTimelineMapsCounterToFrames()
+    {
+        const SoundTimeline timeline{5'000'000, 1000, 1'000'000, 48000};
+        QCOMPARE(timeline.FrameAt(5'000'000), std::int64_t(1000));
+        QCOMPARE(timeline.FrameAt(5'500'000), std::int64_t(1000 + 24000));
+        QCOMPARE(timeline.FrameAt(5'000'021), std::int64_t(1001));  // 1.008 frames
+        QCOMPARE(timeline.FrameAt(4'000'000), std::int64_t(1000 - 48000));
+        QVERIFY(!SoundTimeline{}.Anchored());
+    }
+
+    // The output's place against the counter: ahead of everything rendered,
+    // steady although the pulls come in bursts, and the buffer filled at once
+    // when the stream opened is forgotten within two seconds.
+    void theStreamClockFollowsTheOutput()
+    {
+        constexpr std::int64_t ms = 1000;  // counter in microseconds
+        StreamClock clock(48000, 1'000'000);
+        QCOMPARE(clock.FrameAt(0), std::int64_t(-1));
+        clock.Note(48000, 0);  // a second's worth at once, then a pause
+        std::int64_t rendered = 48000;
+        std::int64_t last = 0;
+        // From 500 ms on, every 100 ms the sink takes what was played since
+        // (4800 frames), in five pulls a little apart.
+        for (std::int64_t t = 500 * ms; t <= 6000 * ms; t += 100 * ms) {
+            for (int pull = 0; pull < 5; ++pull) {
+                rendered += 960;
+                clock.Note(rendered, t + pull * 50);
+                QVERIFY(clock.FrameAt(t + pull * 50) >= rendered);
+            }
+            last = t;
+        }
+        // Played at 48 frames a millisecond from 500 ms on, 48000 ahead of it
+        // (to within the 10 frames a burst of pulls takes).
+        const std::int64_t top = 48000 + (last - 500 * ms) * 48 / ms + 4800;
+        QVERIFY2(std::abs(clock.FrameAt(last) - top) <= 10, qPrintable(QString::number(clock.FrameAt(last) - top)));
+        QCOMPARE(clock.FrameAt(last + 1000 * ms) - clock.FrameAt(last), std::int64_t(48000));
+    }
+
+    // Files refused when read, each with its reason.
+    void damagedFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("says");
+        const QByteArray beep = ShippedSound("Beep.wav");
+        QByteArray adpcm = beep;
+        adpcm[20] = 2;
+        QByteArray longData = beep;  // the data chunk claims 1000 bytes more than there are
+        const quint32 size = qFromLittleEndian<quint32>(longData.constData() + 40) + 1000;
+        qToLittleEndian(size, longData.data() + 40);
+        QByteArray aiff = "FORM";
+        QTest::newRow("cut short") << beep.left(beep.size() - 100) << "cut short";
+        QTest::newRow("data chunk too long") << longData << "cut short";
+        QTest::newRow("zero length") << QByteArray() << "empty file";
+        QTest::newRow("header only") << beep.left(44) << "no sound data";
+        QTest::newRow("not PCM") << adpcm << "Not a playable WAV sound file";
+        QTest::newRow("text") << QByteArray("hello, this is not a sound") << "Not a playable WAV sound file";
+        QTest::newRow("two minutes") << PcmWave(8000, 1, 8, 8000 * 120) << "longer than 60 seconds";
+    }
+    void damagedFilesAreRefused()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Beep.wav");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        file.close();
+        try {
+            sound_decoder::DecodeFile(path, {44100, 2});
+            QFAIL("read");
+        } catch (const IoError& e) {
+            QVERIFY2(QString::fromStdString(e.Text()).contains(says), e.what());
+            QCOMPARE(QString::fromStdString(e.Path()), path);
+        }
+    }
+
+    // Only a regular file of sensible size is read: a pipe would block the
+    // start-up, a device never ends, a huge file is not worth reading.
+    void onlyRegularFilesOfSensibleSizeAreRead()
+    {
+        QTemporaryDir dir;
+        const auto refused = [](const QString& path, const QString& says) {
+            try {
+                sound_decoder::DecodeFile(path, {44100, 2});
+                return QString("read");
+            } catch (const IoError& e) {
+                return QString::fromStdString(e.Text()).contains(says) ? QString() : QString::fromStdString(e.Text());
+            }
+        };
+        QFile big(dir.filePath("big.wav"));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        big.write(ShippedSound("Beep.wav"));
+        QVERIFY(big.resize(sound_decoder::MaxFileBytes + 1));
+        big.close();
+        QCOMPARE(refused(big.fileName(), "larger than 16 MB"), QString());
+        QCOMPARE(refused(dir.filePath("none.wav"), "Sound file not found"), QString());
+        QCOMPARE(refused(dir.path(), "not a regular file"), QString());
+#ifdef Q_OS_UNIX
+        QVERIFY(QFile::link("/dev/zero", dir.filePath("zero.wav")));
+        QCOMPARE(refused(dir.filePath("zero.wav"), "not a regular file"), QString());
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("fifo.wav")).constData(), 0600), 0);
+        QCOMPARE(refused(dir.filePath("fifo.wav"), "not a regular file"), QString());
+#endif
+    }
+
+    // Whatever its shape, a PCM sound comes out at the output's rate on every
+    // speaker, at its own level.
+    void soundsAreConvertedToTheOutputFormat_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<int>("outRate");
+        QTest::addColumn<int>("speakers");
+        QTest::newRow("mono 16 bit to stereo 48 kHz") << 44100 << 1 << 16 << 48000 << 2;
+        QTest::newRow("stereo 24 bit to mono") << 48000 << 2 << 24 << 48000 << 1;
+        QTest::newRow("mono 8 bit 22 kHz to 44.1 kHz") << 22050 << 1 << 8 << 44100 << 2;
+        QTest::newRow("stereo to 6 speakers") << 44100 << 2 << 16 << 44100 << 6;
+    }
+    void soundsAreConvertedToTheOutputFormat()
+    {
+        QFETCH(int, rate);
+        QFETCH(int, channels);
+        QFETCH(int, bits);
+        QFETCH(int, outRate);
+        QFETCH(int, speakers);
+        const SoundClipPtr clip =
+            sound_decoder::DecodeBytes(PcmWave(rate, channels, bits, rate / 2), "x.wav", {outRate, speakers});
+        QCOMPARE(clip->Speakers, speakers);
+        QVERIFY(std::abs(clip->Frames() - outRate / 2) <= 2);
+        QVERIFY(std::fabs(Peak(clip->Samples) - 0.5f) < 0.02f);
+        for (int s = 1; s < std::min(speakers, channels == 1 ? speakers : 2); ++s)
+            QCOMPARE(clip->Samples[std::size_t(100 * speakers + s)], clip->Samples[std::size_t(100 * speakers)]);
+    }
+
+    // The four shipped sounds are read as they are.
+    void theShippedSoundsAreRead()
+    {
+        for (const char* name : {"Beep.wav", "Beep3.wav", "EnterRestTavrin2.wav", "ExitRestTavrin.wav"}) {
+            const SoundClipPtr clip = sound_decoder::DecodeBytes(ShippedSound(name), name, {44100, 1});
+            QVERIFY2(clip->Frames() > 44100 / 4, name);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSoundMixer)
+#include "test_sound_mixer.moc"
