@@ -34,6 +34,11 @@ KeptCharacters MakeKeptCharacters(std::string_view bytes);
 // blank, ' + - . / 0-9 : A-Z a-z \ ^ _ ` and the bytes 0x91 and 0x92.
 const KeptCharacters& LineKeptCharacters();
 
+// Gives back the memory an unusually long line took: the table becomes 201
+// empty fields again when it holds more fields or more text than a real
+// line needs. SplitLineFields does this first; a reader calls it when done.
+void ReleaseLongLine(LineFields& fields);
+
 // Fills fields from one line: kept characters are appended to the current
 // field, "," ";" and "=" start the next field, every other character is
 // dropped; then every field is trimmed of blanks. The fields are emptied

@@ -161,11 +161,28 @@ std::optional<QString> InvalidStartStepMessage(const TestProgramme& programme, c
     return std::nullopt;
 }
 
+std::optional<QString> InvalidRunStepMessage(const TestProgramme& programme, const QString& scriptName)
+{
+    for (std::size_t i = 0; i < programme.Steps.size(); ++i) {
+        const ProgrammeStep& step = programme.Steps[i];
+        if (step.Kind != 'S' && step.Kind != 'R' && step.Kind != 'P')
+            break;
+        if (step.Kind == 'R' && step.Value < 1)
+            return CannotRun(scriptName) + QStringLiteral("step ") + QString::number(i + 1) +
+                   QStringLiteral(" of its programme runs ") + QString::number(step.Value) +
+                   QStringLiteral(" laps, but a RUN step needs at least 1 lap.\rPlease correct the RUN line of the "
+                                  "script.");
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> RunRefusalMessage(const ScriptSettings& settings, const StageSchedule& schedule,
                                          const TestProgramme& programme, std::int32_t startStage,
                                          const QString& scriptName)
 {
     if (auto message = InvalidStartStepMessage(programme, scriptName))
         return message;
-    return UnusableStageMessage(settings, schedule, programme, startStage, scriptName);
+    if (auto message = UnusableStageMessage(settings, schedule, programme, startStage, scriptName))
+        return message;
+    return InvalidRunStepMessage(programme, scriptName);
 }

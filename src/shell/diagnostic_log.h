@@ -6,6 +6,7 @@
 // write that fails throws once and gives the log up.
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,18 @@ struct DiagnosticLog {
     std::unique_ptr<textfile::Writer> File;
     DiagnosticLog();
     ~DiagnosticLog();
+
+    // The trace is bounded: a line is cut after MaxLogLineChars characters
+    // (its end tells how many were left out) and the file stops at
+    // MaxLogBytes with a last line saying so.
+    std::size_t LineChars = 0;     // characters of the current line written
+    std::size_t LineCut = 0;       // characters of the current line left out
+    std::uint64_t Bytes = 0;       // bytes written since the log was opened
+    bool Full = false;             // the cap was reached: nothing more is written
 };
+
+inline constexpr std::size_t MaxLogLineChars = 1000;
+inline constexpr std::uint64_t MaxLogBytes = 16ULL * 1024 * 1024;
 
 // Creates or truncates the log file and keeps it open.
 void LogOpen(DiagnosticLog& log, const QString& path);

@@ -6,6 +6,7 @@
 
 #include "platform/environment.h"
 #include "platform/error_guard.h"
+#include "platform/file_check.h"
 #include "platform/glyph_button.h"
 #include "platform/message_box.h"
 #include "platform/text_file.h"
@@ -54,7 +55,9 @@ int SelectedTeamFile(const TForm1& form)
 
 QString TeamFilePath(const TForm1& form, int index)
 {
-    return form.ProgramFolder + QString::fromStdString(form.TeamFiles[std::size_t(index)]);
+    const QString path = form.ProgramFolder + QString::fromStdString(form.TeamFiles[std::size_t(index)]);
+    RequireOwnPlayersFile(path);
+    return path;
 }
 
 bool SelectTeam(TForm1& form, const QString& fileName, const QString& teamName)
@@ -87,6 +90,8 @@ void TForm1::InitialiseTeamCombo()
         LogLine(Log, ansi::ToAnsi(fileName));
         if (!IsPlayersFileName(fileName))
             continue;
+        if (filecheck::IsLink(ProgramFolder + fileName))
+            LogLine(Log, PlayersFileLinkWarning);
         const QString team = TeamNameOfFile(fileName);
         const int position = SortedTeamPosition(names, team);
         names.insert(position, team);
@@ -142,7 +147,8 @@ void TForm1::DeleteTeamButtonClick()
     const int team = SelectedTeamFile(*this);
     if (team < 0)
         return;
-    textfile::Delete(TeamFilePath(*this, team));
+    // A linked team's entry goes with its link; the file it points to stays.
+    textfile::Delete(ProgramFolder + QString::fromStdString(TeamFiles[std::size_t(team)]));
     InitialiseTeamCombo();
     Read_PlayersFile();
 }
@@ -156,6 +162,7 @@ void TForm1::Read_PlayersFile()
     const std::vector<std::string> lines = team >= 0 ? textfile::ReadLines(TeamFilePath(*this, team))
                                                      : std::vector<std::string>();
     LoadRoster(Roster, Settings.TeamName, Fields, Log, lines);
+    ReleaseLongLine(Fields);
     for (int k = 0; k < RosterSize; ++k) {
         const RosterSlot& slot = Roster.Slots[std::size_t(k)];
         PlayerButtons[std::size_t(k)]->setText(ansi::FromAnsi(slot.Caption));
