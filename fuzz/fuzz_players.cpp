@@ -10,15 +10,11 @@
 #include "teams/players_file.h"
 #include "teams/players_rewrite.h"
 
-#include <QCoreApplication>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_players";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    fuzzsupport::EnsureCoreApplication("fuzz_players");
     static LineFields fields;
 
     const QString path = fuzzsupport::WriteInput("FuzzPlayers.txt", data, size);

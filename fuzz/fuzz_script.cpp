@@ -9,16 +9,12 @@
 #include "platform/errors.h"
 #include "shell/diagnostic_log.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_script";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    fuzzsupport::EnsureCoreApplication("fuzz_script");
     static ScriptSettings settings;
     static ScriptKeywordTable table;
     static LineFields fields;

@@ -13,6 +13,14 @@
 
 namespace fuzzsupport {
 
+// The application object Qt's file and text classes expect, made once.
+inline void EnsureCoreApplication(const char* name)
+{
+    static int argc = 1;
+    static char* argv[] = {const_cast<char*>(name), nullptr};
+    static QCoreApplication app(argc, argv);
+}
+
 // A folder that lives as long as the fuzzing process.
 inline const QString& Folder()
 {
