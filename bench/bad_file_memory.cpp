@@ -92,12 +92,13 @@ int main(int argc, char* argv[])
     const std::vector<Case> cases = {
         {"one 10 MB line", [] { return QByteArray(Size, 'x'); }},
         {"one 10 MB line of ';'", [] { return QByteArray(Size, ';'); }},
-        {"100000 lines of 100 bytes", [] { return (QByteArray(98, 'y') + "\r\n").repeated(Size / 100); }},
+        {"100000 lines of 104 bytes", [] { return (QByteArray(102, 'y') + "\r\n").repeated(100000); }},
         {"10 MB of line ends", [] { return QByteArray(Size, '\n'); }},
         {"REPEAT 1001, 1 MB of words",
          [] { return "REPEAT 1001" + QByteArray(" RUN 1 REST 2").repeated(1024 * 1024 / 12) + "\r\n"; }},
     };
     std::printf("each case read as a chosen script (keyword lines, then the programme)\n");
+    std::fflush(stdout);
     for (const Case& c : cases) {
 #ifdef Q_OS_UNIX
         const pid_t child = fork();

@@ -50,9 +50,9 @@ void SplitLineFields(LineFields& fields, const std::string& line, const KeptChar
             ++index;
             // A line with more separators than the table has fields gets
             // more fields: nothing after the 200th separator is lost.
-            if (index >= fields.Field.size())
+            if (index >= fields.Field.size() && index < MaxLineFields)
                 fields.Field.emplace_back();
-        } else if (kept.test(static_cast<unsigned char>(c))) {
+        } else if (index < MaxLineFields && kept.test(static_cast<unsigned char>(c))) {
             fields.Field[index] += c;
         }
     }

@@ -9,13 +9,17 @@
 #include <vector>
 
 inline constexpr std::size_t MinLineFields = 201;
+// Far more than any real line holds (a player line gains two or three fields
+// per saved result); a line of separators cannot make the table huge.
+inline constexpr std::size_t MaxLineFields = 10000;
 
 // The fields of one line. Holds at least 201 fields (0 to 200) and grows
-// when a line has more, so no field of a long line is ever lost.
+// when a line has more, up to 10000 fields, so no field of a real line is
+// ever lost; what a line holds past its 10000th field is left out.
 struct LineFields {
     std::vector<std::string> Field = std::vector<std::string>(MinLineFields);
     // Number of separators met in the last line split: the index of its
-    // last field.
+    // last field (past the table when the line had more than 10000).
     std::size_t LastFieldIndex = 0;
 
     // Field i; an index past the fields reads as an empty field.

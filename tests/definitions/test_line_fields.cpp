@@ -105,6 +105,7 @@ void TestLineFields::longLineMemoryIsGivenBack_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::newRow("a million separators") << QByteArray(1000000, ';');
+    QTest::newRow("a million fields") << QByteArray("x;").repeated(500000);
     QTest::newRow("one 1 MB field") << QByteArray(1000000, 'x');
 }
 
@@ -122,7 +123,8 @@ void TestLineFields::longLineMemoryIsGivenBack()
     LineFields fields;
     const std::size_t normal = held(fields) + 64 * 1024;
     SplitLineFields(fields, line.toStdString());
-    QVERIFY(held(fields) > std::size_t(line.size()) / 2);
+    QVERIFY(held(fields) > normal);
+    QVERIFY(held(fields) < std::size_t(line.size()) + MaxLineFields * sizeof(std::string));
     SplitLineFields(fields, "Ann Smith, 7, 52");
     QCOMPARE(fields[0], std::string("Ann Smith"));
     QVERIFY(held(fields) < normal);
