@@ -36,6 +36,10 @@ void RequireSize(const QString& path, qint64 size, qint64 maxBytes)
 }
 
 #ifdef Q_OS_UNIX
+// The bytes under which path is asked of the system: the one place that
+// turns a path into a name on disk.
+QByteArray DiskPath(const QString& path) { return QFile::encodeName(path); }
+
 // What the mode names, for the message; nothing for a regular file.
 const char* SpecialKind(mode_t mode)
 {
@@ -76,11 +80,21 @@ QString SizeText(qint64 bytes)
 
 bool IsLink(const QString& path) { return QFileInfo(path).isSymLink(); }
 
+bool Exists(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    return ::stat(DiskPath(path).constData(), &info) == 0;
+#else
+    return QFileInfo::exists(path);
+#endif
+}
+
 void RequireRegularFile(const QString& path, qint64 maxBytes)
 {
 #ifdef Q_OS_UNIX
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+    if (::stat(DiskPath(path).constData(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             Refuse(path, QStringLiteral("File not found"));
         Refuse(path, QStringLiteral("Access denied"));
@@ -105,7 +119,7 @@ QByteArray ReadRegularFile(const QString& path, qint64 maxBytes)
 #ifdef Q_OS_UNIX
     // Opened without waiting, in case a pipe took the file's place after the
     // check; the open file is checked again before a byte is read.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(DiskPath(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         Refuse(path, errno == ENOENT ? QStringLiteral("File not found") : QStringLiteral("Access denied"));
     struct stat info {};

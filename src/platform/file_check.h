@@ -24,6 +24,9 @@ void RequireRegularFile(const QString& path, qint64 maxBytes);
 // waited on), checked again once open, and never read past maxBytes.
 QByteArray ReadRegularFile(const QString& path, qint64 maxBytes);
 
+// True when path names something, after following links.
+bool Exists(const QString& path);
+
 // True when path itself is a symbolic link (or, on Windows, a shortcut).
 bool IsLink(const QString& path);
 

@@ -34,7 +34,7 @@ std::string OpenErrorText(const QString& path, bool forWriting)
 
 std::vector<std::string> ReadLines(const QString& path)
 {
-    if (!QFileInfo::exists(path))
+    if (!filecheck::Exists(path))
         throw IoError(OpenErrorText(path, false), Local(path));
     const QByteArray data = filecheck::ReadRegularFile(path, filecheck::MaxTextFileBytes);
     // Each line costs a string of its own: count them before building any,
