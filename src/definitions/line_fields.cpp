@@ -23,8 +23,26 @@ const KeptCharacters& LineKeptCharacters()
 
 void SplitLineFields(LineFields& fields, const std::string& line) { SplitLineFields(fields, line, LineKeptCharacters()); }
 
+namespace {
+
+// More than a real line of any of the program's files ever holds.
+constexpr std::size_t LongLineFields = 4 * MinLineFields;
+constexpr std::size_t LongLineBytes = 64 * 1024;
+
+}  // namespace
+
+void ReleaseLongLine(LineFields& fields)
+{
+    std::size_t bytes = 0;
+    for (const std::string& field : fields.Field)
+        bytes += field.capacity();
+    if (fields.Field.capacity() > LongLineFields || bytes > LongLineBytes)
+        fields.Field = std::vector<std::string>(MinLineFields);
+}
+
 void SplitLineFields(LineFields& fields, const std::string& line, const KeptCharacters& kept)
 {
+    ReleaseLongLine(fields);
     fields.Field.assign(MinLineFields, std::string());
     std::size_t index = 0;
     for (const char c : line) {
@@ -32,9 +50,9 @@ void SplitLineFields(LineFields& fields, const std::string& line, const KeptChar
             ++index;
             // A line with more separators than the table has fields gets
             // more fields: nothing after the 200th separator is lost.
-            if (index >= fields.Field.size())
+            if (index >= fields.Field.size() && index < MaxLineFields)
                 fields.Field.emplace_back();
-        } else if (kept.test(static_cast<unsigned char>(c))) {
+        } else if (index < MaxLineFields && kept.test(static_cast<unsigned char>(c))) {
             fields.Field[index] += c;
         }
     }

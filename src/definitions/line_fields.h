@@ -9,13 +9,17 @@
 #include <vector>
 
 inline constexpr std::size_t MinLineFields = 201;
+// Far more than any real line holds (a player line gains two or three fields
+// per saved result); a line of separators cannot make the table huge.
+inline constexpr std::size_t MaxLineFields = 10000;
 
 // The fields of one line. Holds at least 201 fields (0 to 200) and grows
-// when a line has more, so no field of a long line is ever lost.
+// when a line has more, up to 10000 fields, so no field of a real line is
+// ever lost; what a line holds past its 10000th field is left out.
 struct LineFields {
     std::vector<std::string> Field = std::vector<std::string>(MinLineFields);
     // Number of separators met in the last line split: the index of its
-    // last field.
+    // last field (past the table when the line had more than 10000).
     std::size_t LastFieldIndex = 0;
 
     // Field i; an index past the fields reads as an empty field.
@@ -33,6 +37,11 @@ KeptCharacters MakeKeptCharacters(std::string_view bytes);
 // The kept set of the main window's readers (scripts, players files): the
 // blank, ' + - . / 0-9 : A-Z a-z \ ^ _ ` and the bytes 0x91 and 0x92.
 const KeptCharacters& LineKeptCharacters();
+
+// Gives back the memory an unusually long line took: the table becomes 201
+// empty fields again when it holds more fields or more text than a real
+// line needs. SplitLineFields does this first; a reader calls it when done.
+void ReleaseLongLine(LineFields& fields);
 
 // Fills fields from one line: kept characters are appended to the current
 // field, "," ";" and "=" start the next field, every other character is

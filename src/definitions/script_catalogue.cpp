@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 void ComputeLapTimes(const ScriptSettings& settings, StageSchedule& schedule)
 {
@@ -102,16 +103,23 @@ bool LapTimeUsable(float lapTime)
 
 namespace {
 
-// The START steps a run reaches: those before the first end step.
+// The number of steps a run reaches: those before the first end step.
+std::size_t ReachedSteps(const TestProgramme& programme)
+{
+    std::size_t n = 0;
+    while (n < programme.Steps.size() && std::string_view("SRP").find(programme.Steps[n].Kind) != std::string_view::npos)
+        ++n;
+    return n;
+}
+
+// The stages of the START steps a run reaches.
 std::vector<std::int32_t> ReachedStartStages(const TestProgramme& programme)
 {
     std::vector<std::int32_t> stages;
-    for (const ProgrammeStep& step : programme.Steps) {
-        if (step.Kind == 'S')
-            stages.push_back(step.Value);
-        else if (step.Kind != 'R' && step.Kind != 'P')
-            break;
-    }
+    const std::size_t reached = ReachedSteps(programme);
+    for (std::size_t i = 0; i < reached; ++i)
+        if (programme.Steps[i].Kind == 'S')
+            stages.push_back(programme.Steps[i].Value);
     return stages;
 }
 
@@ -162,11 +170,27 @@ std::optional<QString> InvalidStartStepMessage(const TestProgramme& programme, c
     return std::nullopt;
 }
 
+std::optional<QString> InvalidRunStepMessage(const TestProgramme& programme, const QString& scriptName)
+{
+    const std::size_t reached = ReachedSteps(programme);
+    for (std::size_t i = 0; i < reached; ++i) {
+        const ProgrammeStep& step = programme.Steps[i];
+        if (step.Kind == 'R' && step.Value < 1)
+            return CannotRun(scriptName) + QStringLiteral("step ") + QString::number(i + 1) +
+                   QStringLiteral(" of its programme runs ") + QString::number(step.Value) +
+                   QStringLiteral(" laps, but a RUN step needs at least 1 lap.\rPlease correct the RUN line of the "
+                                  "script.");
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> RunRefusalMessage(const ScriptSettings& settings, const StageSchedule& schedule,
                                          const TestProgramme& programme, std::int32_t startStage,
                                          const QString& scriptName)
 {
     if (auto message = InvalidStartStepMessage(programme, scriptName))
         return message;
-    return UnusableStageMessage(settings, schedule, programme, startStage, scriptName);
+    if (auto message = UnusableStageMessage(settings, schedule, programme, startStage, scriptName))
+        return message;
+    return InvalidRunStepMessage(programme, scriptName);
 }

@@ -78,8 +78,12 @@ std::optional<QString> UnusableStageMessage(const ScriptSettings& settings, cons
 // outside 1 to 21; nothing when there is none.
 std::optional<QString> InvalidStartStepMessage(const TestProgramme& programme, const QString& scriptName);
 
-// Both checks: the START steps first, then the lap times. Nothing when a run
-// of the script can start.
+// A message naming the script and the first RUN step that the programme
+// reaches whose number of laps is below 1; nothing when there is none.
+std::optional<QString> InvalidRunStepMessage(const TestProgramme& programme, const QString& scriptName);
+
+// All checks: the START steps first, then the lap times, then the RUN steps.
+// Nothing when a run of the script can start.
 std::optional<QString> RunRefusalMessage(const ScriptSettings& settings, const StageSchedule& schedule,
                                          const TestProgramme& programme, std::int32_t startStage,
                                          const QString& scriptName);

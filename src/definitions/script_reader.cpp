@@ -100,4 +100,5 @@ void Read_ScriptFile(const ScriptKeywordTable& table, LineFields& fields, Diagno
         LogLine(log, "Match >" + fields[0] + "<>" + fields[1] + "<>" + fields[2] + "<");
         SetKeywordTarget(table[slot], fields[1]);
     }
+    ReleaseLongLine(fields);
 }

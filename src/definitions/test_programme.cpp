@@ -4,6 +4,8 @@
 #include "platform/number_text.h"
 #include "platform/text_file.h"
 
+#include <algorithm>
+
 void SetDefaultProgramme(TestProgramme& programme)
 {
     programme.Steps.fill(ProgrammeStep{' ', 0});
@@ -79,6 +81,7 @@ private:
         const std::size_t pairs = (words.size() - 1) / 2;
         if (pairs == 0)
             return;
+        std::uint64_t traced = 0;
         for (std::int32_t round = 0; round < count; ++round) {
             // Once a whole round has been written into the last step, every
             // further round writes the same kinds and values there again:
@@ -87,7 +90,10 @@ private:
             for (std::size_t k = 1; k <= pairs; ++k) {
                 const std::string& kindWord = word(2 * k);
                 const std::string& valueWord = word(2 * k + 1);
-                LogLine(log_, kindWord + " " + valueWord);
+                if (round < MaxTracedRepeatRounds && traced < MaxTracedRepeatSteps) {
+                    LogLine(log_, kindWord + " " + valueWord);
+                    ++traced;
+                }
                 ProgrammeStep& step = programme_.Steps[p_];
                 ApplyStepKind(UpperCase(kindWord), step.Kind);
                 if (!valueWord.empty())
@@ -97,6 +103,10 @@ private:
             if (atLastStep)
                 break;
         }
+        // The trace of one line stays short however far the line expands.
+        const std::uint64_t expanded = std::uint64_t(std::max(count, 0)) * pairs;
+        if (expanded > traced)
+            LogLine(log_, "REPEAT: " + std::to_string(expanded - traced) + " more steps not traced");
     }
 
     TestProgramme& programme_;

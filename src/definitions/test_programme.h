@@ -10,6 +10,11 @@
 
 inline constexpr int LastProgrammeStep = ProgrammeSteps - 1;  // 1000
 
+// The trace of a REPEAT line: its word pairs for the first rounds only, then
+// one line telling how many expanded steps were not traced.
+inline constexpr std::int32_t MaxTracedRepeatRounds = 4;
+inline constexpr std::uint64_t MaxTracedRepeatSteps = 1000;
+
 // Every step blank with value 0, except step 0: run 250 laps, more than all
 // stages of the standard test hold.
 void SetDefaultProgramme(TestProgramme& programme);
@@ -30,9 +35,9 @@ std::vector<std::string> RepeatLineWords(const std::string& line);
 // the default programme. Every non-empty line takes one step (a REPEAT line
 // as many as it expands to); the step index stops at 1000, so further lines
 // all write into step 1000. Logs "----" + line + "----" for every line read
-// and the word pair of every expanded REPEAT step. A REPEAT count or value
-// that is not an integer throws ConvertError "'word' is not a valid integer
-// value" at that line: the steps before it stay.
+// and the word pairs of expanded REPEAT steps (bounded, see above). A REPEAT
+// count or value that is not an integer throws ConvertError "'word' is not a
+// valid integer value" at that line: the steps before it stay.
 void ReadProgrammeLines(TestProgramme& programme, DiagnosticLog& log, const std::vector<std::string>& lines);
 
 // Reads programFolder + fileName and builds its programme (ReadProgrammeLines).

@@ -1,8 +1,8 @@
 #include "platform/clip_player.h"
 
 #include "platform/errors.h"
+#include "platform/file_check.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -94,14 +94,11 @@ struct Clip {
 
 Clip ReadClip(const QString& path)
 {
-    QFile file(path);
     if (!QFileInfo::exists(path))
         throw IoError("File not found", path.toStdString());
-    if (!file.open(QIODevice::ReadOnly))
-        throw IoError("Access denied", path.toStdString());
-    if (file.size() > MaxClipBytes)
-        throw IoError("Damaged or unsupported AVI clip: the file is too large", path.toStdString());
-    const QByteArray data = file.readAll();
+    // Only a regular file is opened: a pipe or a device in place of a clip is
+    // refused, never waited on or read without end.
+    const QByteArray data = filecheck::ReadRegularFile(path, MaxClipBytes);
     const ClipReader r(data, path);
 
     if (data.size() < 12 || r.Id(0) != "RIFF" || r.Id(8) != "AVI ")

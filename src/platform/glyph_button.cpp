@@ -1,15 +1,19 @@
 #include "platform/glyph_button.h"
 
 #include "platform/errors.h"
+#include "platform/file_check.h"
 #include "platform/text_file.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+
+namespace {
+constexpr qint64 MaxGlyphBytes = 16LL * 1024 * 1024;
+}  // namespace
 
 QColor WindowTextColor() { return QColor(0, 0, 0); }
 
@@ -32,12 +36,13 @@ void TBitBtnWithColor::SetFontColor(const QColor& color)
 
 void TBitBtnWithColor::LoadGlyph(const QString& path)
 {
-    QImageReader reader(path);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        const std::string text = textfile::Exists(path) ? "Bitmap image is not valid" : "File not found";
-        throw IoError(text, QDir::toNativeSeparators(path).toStdString());
-    }
+    if (!textfile::Exists(path))
+        throw IoError("File not found", QDir::toNativeSeparators(path).toStdString());
+    // Read through the file gate, so a pipe or device named like a glyph is
+    // refused instead of waited on.
+    const QImage image = QImage::fromData(filecheck::ReadRegularFile(path, MaxGlyphBytes));
+    if (image.isNull())
+        throw IoError("Bitmap image is not valid", QDir::toNativeSeparators(path).toStdString());
     SetGlyph(QPixmap::fromImage(image));
 }
 

@@ -1,9 +1,8 @@
 #include "platform/sound_decoder.h"
 
 #include "platform/errors.h"
+#include "platform/file_check.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -128,19 +127,14 @@ SoundClipPtr DecodeFile(const QString& path, const SoundFormat& out)
 {
     // Only a regular file is opened: a pipe would block here and a device
     // such as /dev/zero never ends.
-    const QFileInfo info(path);
-    if (!info.exists())
+    if (!filecheck::Exists(path))
         throw IoError("Sound file not found", path.toStdString());
-    if (!info.isFile())
-        Refuse(path, "not a regular file");
-    if (info.size() > MaxFileBytes)
-        Refuse(path, "larger than " + std::to_string(MaxFileBytes / (1024 * 1024)) + " MB");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw IoError("Sound file cannot be read", path.toStdString());
-    const QByteArray bytes = file.read(MaxFileBytes + 1);
-    if (bytes.size() > MaxFileBytes)
-        Refuse(path, "larger than " + std::to_string(MaxFileBytes / (1024 * 1024)) + " MB");
+    QByteArray bytes;
+    try {
+        bytes = filecheck::ReadRegularFile(path, MaxFileBytes);
+    } catch (const IoError& error) {
+        Refuse(path, error.Text());
+    }
     return DecodeBytes(bytes, path, out);
 }
 

@@ -1,7 +1,7 @@
 #include "platform/text_file.h"
 
 #include "platform/errors.h"
-#include "platform/file_names.h"
+#include "platform/file_check.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -34,14 +34,21 @@ std::string OpenErrorText(const QString& path, bool forWriting)
 
 std::vector<std::string> ReadLines(const QString& path)
 {
-    QFile file;
-    if (!filenames::OpenForReading(file, path))
+    if (!filecheck::Exists(path))
         throw IoError(OpenErrorText(path, false), Local(path));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw IoError("Read error", Local(path));
+    const QByteArray data = filecheck::ReadRegularFile(path, filecheck::MaxTextFileBytes);
+    // Each line costs a string of its own: count them before building any,
+    // so a file of nothing but line ends cannot take many times its size.
+    std::size_t lineEnds = 0;
+    for (qsizetype i = 0; i < data.size(); ++i)
+        if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == data.size() || data[i + 1] != '\n')))
+            ++lineEnds;
+    if (lineEnds > MaxTextLines)
+        throw IoError("The file holds too many lines to be read (more than " + std::to_string(MaxTextLines) + ")",
+                      Local(path));
 
     std::vector<std::string> lines;
+    lines.reserve(lineEnds + 1);
     std::string current;
     bool pending = false;  // characters since the last line end
     for (qsizetype i = 0; i < data.size(); ++i) {

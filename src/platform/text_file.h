@@ -9,7 +9,13 @@
 
 namespace textfile {
 
-// Reads the whole file as lines; a last line without an end is kept.
+// A script or players file holds a few hundred lines; far more is not one.
+inline constexpr std::size_t MaxTextLines = 100000;
+
+// Reads the whole file as lines; a last line without an end is kept. Only a
+// regular file (after following links) of at most 16 MB and 100000 lines is
+// read: anything else is refused with an IoError naming the file, before
+// its lines are built.
 std::vector<std::string> ReadLines(const QString& path);
 
 // Sequential reader over a file read at Open.

@@ -3,12 +3,17 @@
 #include "platform/errors.h"
 #include "platform/text_file.h"
 
+#include <algorithm>
+
 DiagnosticLog::DiagnosticLog() = default;
 DiagnosticLog::~DiagnosticLog() = default;
 
 void LogOpen(DiagnosticLog& log, const QString& path)
 {
     log.File.reset();
+    log.LineChars = log.LineCut = 0;
+    log.Bytes = 0;
+    log.Full = false;
     log.File = std::make_unique<textfile::Writer>(path);
 }
 
@@ -31,19 +36,54 @@ void Checked(DiagnosticLog& log, Operation operation)
     }
 }
 
+// Room kept below the cap for the line that says the trace stops.
+constexpr std::uint64_t LogStopReserve = 256;
+
+// Writes text unless the file would pass its cap; at the cap the trace ends
+// with one line saying so, and every later write is left out.
+void WriteCapped(DiagnosticLog& log, const std::string& text)
+{
+    if (!log.File || log.Full)
+        return;
+    if (log.Bytes + text.size() + LogStopReserve > MaxLogBytes) {
+        log.Full = true;
+        const std::string last = "\r\nTrace stopped: test.txt has reached its limit of " +
+                                 std::to_string(MaxLogBytes / (1024 * 1024)) + " MB\r\n";
+        Checked(log, [&last](textfile::Writer& file) {
+            file.Write(last);
+            file.Flush();
+        });
+        return;
+    }
+    Checked(log, [&text](textfile::Writer& file) { file.Write(text); });
+    log.Bytes += text.size();
+}
+
 }  // namespace
 
 void LogWrite(DiagnosticLog& log, const std::string& text)
 {
-    Checked(log, [&text](textfile::Writer& file) { file.Write(text); });
+    if (!log.File || log.Full)
+        return;
+    const std::size_t room = MaxLogLineChars - std::min(log.LineChars, MaxLogLineChars);
+    if (text.size() <= room) {
+        log.LineChars += text.size();
+        WriteCapped(log, text);
+        return;
+    }
+    log.LineCut += text.size() - room;
+    log.LineChars += room;
+    WriteCapped(log, text.substr(0, room));
 }
 
 void LogEndLine(DiagnosticLog& log)
 {
-    Checked(log, [](textfile::Writer& file) {
-        file.Write("\r\n");
-        file.Flush();
-    });
+    if (log.LineCut > 0)
+        WriteCapped(log, " ... [line cut: " + std::to_string(log.LineCut) + " more characters]");
+    log.LineChars = log.LineCut = 0;
+    WriteCapped(log, "\r\n");
+    if (!log.Full)
+        Checked(log, [](textfile::Writer& file) { file.Flush(); });
 }
 
 void LogLine(DiagnosticLog& log, const std::string& text)

@@ -1,11 +1,12 @@
 #pragma once
 // The diagnostic trace "test.txt": rewritten at every start, written line by
-// line, closed at shutdown. Every write is checked and a failure throws
-// IoError. Writes before the log is opened or after it was closed are
-// ignored, so code that logs can run without a log (tests, shutdown). A
-// write that fails throws once and gives the log up.
+// line, closed at shutdown. Writes before the log is opened or after it was
+// closed are ignored, so code that logs can run without a log (tests,
+// shutdown). A write that fails gives the log up and tells OnFailure once;
+// it never interrupts the loading, saving or run that was tracing.
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,7 +21,18 @@ struct DiagnosticLog {
     std::function<void(const std::string&)> OnFailure;
     DiagnosticLog();
     ~DiagnosticLog();
+
+    // The trace is bounded: a line is cut after MaxLogLineChars characters
+    // (its end tells how many were left out) and the file stops at
+    // MaxLogBytes with a last line saying so.
+    std::size_t LineChars = 0;     // characters of the current line written
+    std::size_t LineCut = 0;       // characters of the current line left out
+    std::uint64_t Bytes = 0;       // bytes written since the log was opened
+    bool Full = false;             // the cap was reached: nothing more is written
 };
+
+inline constexpr std::size_t MaxLogLineChars = 1000;
+inline constexpr std::uint64_t MaxLogBytes = 16ULL * 1024 * 1024;
 
 // Creates or truncates the log file and keeps it open; throws IoError.
 void LogOpen(DiagnosticLog& log, const QString& path);

@@ -7,6 +7,7 @@
 #include "platform/environment.h"
 #include "platform/error_guard.h"
 #include "platform/errors.h"
+#include "platform/file_check.h"
 #include "platform/glyph_button.h"
 #include "platform/message_box.h"
 #include "platform/text_file.h"
@@ -66,7 +67,9 @@ int SelectedTeamFile(const TForm1& form)
 
 QString TeamFilePath(const TForm1& form, int index)
 {
-    return form.ProgramFolder + QString::fromStdString(form.TeamFiles[std::size_t(index)]);
+    const QString path = form.ProgramFolder + QString::fromStdString(form.TeamFiles[std::size_t(index)]);
+    RequireOwnPlayersFile(path);
+    return path;
 }
 
 bool SelectTeam(TForm1& form, const QString& fileName, const QString& teamName)
@@ -99,6 +102,8 @@ void TForm1::InitialiseTeamCombo()
         LogLine(Log, ansi::ToAnsi(fileName));
         if (!IsPlayersFileName(fileName))
             continue;
+        if (filecheck::IsLink(ProgramFolder + fileName))
+            LogLine(Log, PlayersFileLinkWarning);
         const QString team = TeamNameOfFile(fileName);
         const int position = SortedTeamPosition(names, team);
         names.insert(position, team);
@@ -186,6 +191,7 @@ void TForm1::Read_PlayersFile()
     // A file without a team line is the team its list entry names.
     if (Roster.TeamName.empty() && team >= 0)
         Roster.TeamName = ansi::ToAnsi(TeamCombo->itemText(team));
+    ReleaseLongLine(Fields);
     ShowRosterOnButtons();
     PreviousTeamIndex = TeamCombo->currentIndex();
 

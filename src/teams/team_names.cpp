@@ -1,6 +1,11 @@
 #include "teams/team_names.h"
 
 #include "platform/ansi_text.h"
+#include "platform/errors.h"
+#include "platform/file_check.h"
+#include "teams/players_file.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -21,10 +26,51 @@ int SortedTeamPosition(const QStringList& names, const QString& name)
     return position;
 }
 
+namespace {
+
+bool OnlyOf(const QString& name, QChar c)
+{
+    return std::all_of(name.begin(), name.end(), [c](QChar x) { return x == c; });
+}
+
+bool IsEdge(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('.'); }
+
+// The first character of name that the team line does not give back, or a
+// null character when the line reads back as name.
+QChar FirstUnkept(const QString& name)
+{
+    LineFields fields;
+    const std::string bytes = ansi::ToAnsi(name);
+    const std::string line = TeamLine(bytes);
+    ClassifyPlayersLine(fields, line);
+    if (IsTeamLine(fields, line) && fields[1] == bytes)
+        return {};
+    for (const QChar c : name) {
+        const std::string one = ansi::ToAnsi(QString(c));
+        const std::string probe = TeamLine("A" + one + "A");
+        ClassifyPlayersLine(fields, probe);
+        if (fields[1] != "A" + one + "A")
+            return c;
+    }
+    return QLatin1Char('?');
+}
+
+}  // namespace
+
 QString TeamNameProblem(const QString& name, const QStringList& otherTeams)
 {
     if (name.isEmpty())
         return TeamNameEmptyMessage;
+    if (OnlyOf(name, QLatin1Char(' ')))
+        return TeamNameBlankMessage;
+    if (OnlyOf(name, QLatin1Char('.')))
+        return TeamNameDotsMessage;
+    if (IsEdge(name.front()) || IsEdge(name.back()))
+        return TeamNameEdgeMessage;
+    if (name.size() > MaxTeamNameLength)
+        return TeamNameLongMessage;
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return QStringView(u",;=*").contains(c); }))
+        return TeamNameSeparatorMessage;
     const bool unusable = name.contains("..") || !ansi::IsAnsi(name) ||
                           std::any_of(name.begin(), name.end(), [](QChar c) {
                               return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) ||
@@ -32,6 +78,8 @@ QString TeamNameProblem(const QString& name, const QStringList& otherTeams)
                           });
     if (unusable)
         return TeamNameUnusableMessage;
+    if (const QChar c = FirstUnkept(name); !c.isNull())
+        return QString::fromLatin1(TeamNameUnkeptMessage).arg(c);
     if (name.compare(AddNewTeamEntry, Qt::CaseInsensitive) == 0)
         return TeamNameReservedMessage;
     for (const QString& other : otherTeams) {
@@ -39,4 +87,10 @@ QString TeamNameProblem(const QString& name, const QStringList& otherTeams)
             return TeamNameTakenMessage;
     }
     return {};
+}
+
+void RequireOwnPlayersFile(const QString& path)
+{
+    if (filecheck::IsLink(path))
+        throw IoError(PlayersFileLinkWarning, QDir::toNativeSeparators(path).toStdString());
 }

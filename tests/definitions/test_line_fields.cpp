@@ -14,6 +14,8 @@ private slots:
     void emptiesEveryFieldBeforeALine();
     void longLineGrowsTheTableAndLosesNoField();
     void otherKeptSetForOtherReaders();
+    void longLineMemoryIsGivenBack_data();
+    void longLineMemoryIsGivenBack();
     void trimSpaces_data();
     void trimSpaces();
     void fixWidth_data();
@@ -97,6 +99,40 @@ void TestLineFields::longLineGrowsTheTableAndLosesNoField()
     QCOMPARE(f.LastFieldIndex, std::size_t(249));
     for (std::size_t i = 0; i < 250; ++i)
         QCOMPARE(f[i], std::to_string(i));
+}
+
+void TestLineFields::longLineMemoryIsGivenBack_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("a million separators") << QByteArray(1000000, ';');
+    QTest::newRow("a million fields") << QByteArray("x;").repeated(500000);
+    QTest::newRow("one 1 MB field") << QByteArray(1000000, 'x');
+}
+
+// The table holds what one line needs: after a very long line, the next
+// line (or the reader's end) gives the space back.
+void TestLineFields::longLineMemoryIsGivenBack()
+{
+    QFETCH(QByteArray, line);
+    auto held = [](const LineFields& f) {
+        std::size_t bytes = f.Field.capacity() * sizeof(std::string);
+        for (const std::string& field : f.Field)
+            bytes += field.capacity();
+        return bytes;
+    };
+    LineFields fields;
+    const std::size_t normal = held(fields) + 64 * 1024;
+    SplitLineFields(fields, line.toStdString());
+    QVERIFY(held(fields) > normal);
+    QVERIFY(held(fields) < std::size_t(line.size()) + MaxLineFields * sizeof(std::string));
+    SplitLineFields(fields, "Ann Smith, 7, 52");
+    QCOMPARE(fields[0], std::string("Ann Smith"));
+    QVERIFY(held(fields) < normal);
+
+    SplitLineFields(fields, line.toStdString());
+    ReleaseLongLine(fields);
+    QVERIFY(held(fields) < normal);
+    QCOMPARE(fields.Count(), MinLineFields);
 }
 
 void TestLineFields::otherKeptSetForOtherReaders()

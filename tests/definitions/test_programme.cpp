@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ private slots:
     void linesBeyondTheLastStepWriteIntoIt();
     void repeatKeepsEveryWordOfALongLine();
     void repeatWithHugeCountFinishes();
+    void repeatTraceIsBounded_data();
+    void repeatTraceIsBounded();
     void badRepeatWordStopsAtThatLine_data();
     void badRepeatWordStopsAtThatLine();
     void logLines();
@@ -157,6 +160,45 @@ void TestProgrammeReader::repeatWithHugeCountFinishes()
     QCOMPARE(programme.Steps[1000].Kind, 'R');
     QCOMPARE(programme.Steps[1000].Value, 9);
     QVERIFY(read.Text().size() < 100000);
+}
+
+void TestProgrammeReader::repeatTraceIsBounded_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("pairs");
+    QTest::newRow("REPEAT 1001 of 500 pairs (1 KB)") << 1001 << 500;
+    QTest::newRow("REPEAT 3 of 170000 pairs (1 MB)") << 3 << 170000;
+    QTest::newRow("a few rounds stay whole") << 3 << 2;
+}
+
+// However far a REPEAT line expands, its trace holds a bounded number of
+// pairs and one line telling how many were not traced; the programme is the
+// same as ever.
+void TestProgrammeReader::repeatTraceIsBounded()
+{
+    QFETCH(int, count);
+    QFETCH(int, pairs);
+    QString line = QString("REPEAT %1").arg(count);
+    for (int k = 0; k < pairs; ++k)
+        line += k % 2 ? " REST 7" : " RUN 3";
+    TestProgramme programme;
+    LoggedRead read;
+    ReadProgrammeLines(programme, read.log, Lines({line, "START 2"}));
+    const QByteArray log = read.Text();
+
+    const qint64 expanded = qint64(count) * pairs;
+    const qint64 traced = std::min<qint64>({expanded, qint64(MaxTracedRepeatSteps), qint64(MaxTracedRepeatRounds) * pairs});
+    QCOMPARE(log.count("\r\nRUN 3\r\n") + log.count("\r\nREST 7\r\n"), traced);
+    if (expanded > traced)
+        QVERIFY(log.endsWith("REPEAT: " + QByteArray::number(expanded - traced) + " more steps not traced\r\n----START 2----\r\n"));
+    else
+        QVERIFY(!log.contains("not traced"));
+    QVERIFY(log.size() < 40000);
+    // The programme: the pairs in order, the line after them last.
+    const int steps = int(std::min<qint64>(expanded, LastProgrammeStep));
+    for (int i = 0; i < steps; ++i)
+        QCOMPARE(programme.Steps[std::size_t(i)].Kind, i % pairs % 2 ? 'P' : 'R');
+    QCOMPARE(programme.Steps[std::size_t(steps)].Kind, 'S');
 }
 
 void TestProgrammeReader::badRepeatWordStopsAtThatLine_data()

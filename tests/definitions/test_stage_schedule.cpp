@@ -51,6 +51,8 @@ private slots:
     void startStepOutsideStages_data();
     void startStepOutsideStages();
     void refusalChecksStartStepsFirst();
+    void runStepBelowOneLap_data();
+    void runStepBelowOneLap();
 };
 
 void TestStageSchedule::standardLapTimes_data()
@@ -241,6 +243,39 @@ void TestStageSchedule::refusalChecksStartStepsFirst()
     QVERIFY(message && message->contains("stage 2 has no lap time"));
     settings = Defaults();
     QVERIFY(!RunRefusalMessage(settings, LapTimesOf(settings), programme, 1, "X"));
+}
+
+void TestStageSchedule::runStepBelowOneLap_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QString>("refusal");  // empty: the run may start
+    const QString tail = " laps, but a RUN step needs at least 1 lap.\rPlease correct the RUN line of the script.";
+    const QString head = "The script \"Odd Script\" cannot be run: step ";
+    QTest::newRow("one lap") << QStringList{"START 2", "RUN 1"} << QString();
+    QTest::newRow("the default programme") << QStringList{"Juniors"} << QString();
+    QTest::newRow("the lowest 32-bit value") << QStringList{"START 2", "REPEAT 1 RUN -2147483648"}
+                                            << head + "2 of its programme runs -2147483648" + tail;
+    QTest::newRow("zero laps") << QStringList{"START 2", "REST 10", "RUN 0"} << head + "3 of its programme runs 0" + tail;
+    QTest::newRow("the third pair of a REPEAT") << QStringList{"REPEAT 2 RUN 3 REST 5 RUN -1"}
+                                     << head + "3 of its programme runs -1" + tail;
+    QTest::newRow("after the programme's end") << QStringList{"RUN 4", "", "Notes", "REPEAT 1 RUN -2"} << QString();
+}
+
+// A RUN step that the programme reaches with fewer than 1 lap would never
+// end; the run is refused, naming the script and the step.
+void TestStageSchedule::runStepBelowOneLap()
+{
+    QFETCH(QStringList, script);
+    QFETCH(QString, refusal);
+    std::vector<std::string> lines;
+    for (const QString& line : script)
+        lines.push_back(line.toStdString());
+    TestProgramme programme;
+    DiagnosticLog log;
+    ReadProgrammeLines(programme, log, lines);
+    const ScriptSettings settings = Defaults();
+    const auto message = RunRefusalMessage(settings, LapTimesOf(settings), programme, 1, "Odd Script");
+    QCOMPARE(message.value_or(QString()), refusal);
 }
 
 QTEST_GUILESS_MAIN(TestStageSchedule)

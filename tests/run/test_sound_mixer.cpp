@@ -285,14 +285,14 @@ private slots:
         big.write(ShippedSound("Beep.wav"));
         QVERIFY(big.resize(sound_decoder::MaxFileBytes + 1));
         big.close();
-        QCOMPARE(refused(big.fileName(), "larger than 16 MB"), QString());
+        QCOMPARE(refused(big.fileName(), "too large to be read"), QString());
         QCOMPARE(refused(dir.filePath("none.wav"), "Sound file not found"), QString());
-        QCOMPARE(refused(dir.path(), "not a regular file"), QString());
+        QCOMPARE(refused(dir.path(), "not a file that can be read"), QString());
 #ifdef Q_OS_UNIX
         QVERIFY(QFile::link("/dev/zero", dir.filePath("zero.wav")));
-        QCOMPARE(refused(dir.filePath("zero.wav"), "not a regular file"), QString());
+        QCOMPARE(refused(dir.filePath("zero.wav"), "not a file that can be read"), QString());
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("fifo.wav")).constData(), 0600), 0);
-        QCOMPARE(refused(dir.filePath("fifo.wav"), "not a regular file"), QString());
+        QCOMPARE(refused(dir.filePath("fifo.wav"), "not a file that can be read"), QString());
 #endif
     }
 

@@ -172,7 +172,11 @@ private slots:
         QTest::newRow("another team in other case") << false << "lions" << taken << "";
         QTest::newRow("new team named like a team") << true << "tigers" << taken << "";
         QTest::newRow("new team named Add New Team") << true << "Add New Team" << QString(TeamNameReservedMessage) << "";
-        QTest::newRow("path separator") << true << "../Tigers" << unusable << "";
+        QTest::newRow("path separator") << true << "x/../Tigers" << unusable << "";
+        QTest::newRow("a dot: a hidden file") << true << "." << QString(TeamNameDotsMessage) << "";
+        QTest::newRow("a blank") << true << " " << QString(TeamNameBlankMessage) << "";
+        QTest::newRow("too long") << true << QString(300, 'x') << QString(TeamNameLongMessage) << "";
+        QTest::newRow("a separator") << false << "Tigers, B" << QString(TeamNameSeparatorMessage) << "";
         QTest::newRow("colon") << false << "C:" << unusable << "";
         QTest::newRow("new team") << true << "Pumas" << QString() << "PumasPlayers.txt";
     }

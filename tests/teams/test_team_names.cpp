@@ -9,27 +9,47 @@
 class TestTeamNames : public QObject {
     Q_OBJECT
 private slots:
+    // What the coach types is what the file name, the team line and the list
+    // show, or the editor says why not.
     void nameChecks_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("problem");
         const QString empty = TeamNameEmptyMessage, taken = TeamNameTakenMessage;
         const QString unusable = TeamNameUnusableMessage, reserved = TeamNameReservedMessage;
+        const QString separator = TeamNameSeparatorMessage, edge = TeamNameEdgeMessage;
+        const QString unkept = TeamNameUnkeptMessage;
         QTest::newRow("plain") << "Under 16's" << QString();
         QTest::newRow("dots inside a word") << "St. Mary's A.F.C" << QString();
-        QTest::newRow("Latin-1 letters") << QString::fromUtf8("Jägers Ø") << QString();
-        QTest::newRow("Windows-1252 extra") << QString::fromUtf8("Œuvre – €") << QString();
+        QTest::newRow("two blanks inside") << "Under  16" << QString();
+        QTest::newRow("60 characters") << QString(60, 'x') << QString();
+        QTest::newRow("Windows-1252 letters") << QString::fromUtf8("Jägers Ø") << QString();
+        QTest::newRow("multiplication sign") << QString::fromUtf8("Team 2 × 3") << unkept.arg(QChar(0xD7));
+        QTest::newRow("Windows-1252 signs") << QString::fromUtf8("Team – €") << unkept.arg(QChar(0x2013));
+        QTest::newRow("ampersand") << "Tigers & Lions" << unkept.arg('&');
+        QTest::newRow("parentheses") << "Tigers (B)" << unkept.arg('(');
         QTest::newRow("empty") << "" << empty;
+        QTest::newRow("one blank") << " " << QString(TeamNameBlankMessage);
+        QTest::newRow("blanks") << "   " << QString(TeamNameBlankMessage);
+        QTest::newRow("one dot: a hidden file") << "." << QString(TeamNameDotsMessage);
+        QTest::newRow("parent folder") << ".." << QString(TeamNameDotsMessage);
+        QTest::newRow("leading blank") << " Tigers" << edge;
+        QTest::newRow("trailing blank") << "Tigers " << edge;
+        QTest::newRow("leading dot") << ".Tigers" << edge;
+        QTest::newRow("trailing dot") << "Tigers." << edge;
+        QTest::newRow("61 characters") << QString(61, 'x') << QString(TeamNameLongMessage);
+        QTest::newRow("300 characters") << QString(300, 'x') << QString(TeamNameLongMessage);
         QTest::newRow("another team") << "Lions" << taken;
         QTest::newRow("another team, other case") << "LIONS" << taken;
         QTest::newRow("the list's last entry") << "Add New Team" << reserved;
         QTest::newRow("the list's last entry, other case") << "add new TEAM" << reserved;
         QTest::newRow("slash") << "A/B" << unusable;
         QTest::newRow("backslash") << "A\\B" << unusable;
-        QTest::newRow("parent folder") << ".." << unusable;
         QTest::newRow("parent folder inside") << "a..b" << unusable;
         QTest::newRow("colon") << "C:Team" << unusable;
-        for (const char c : {'*', '?', '"', '<', '>', '|'})
+        for (const char c : {',', ';', '=', '*'})
+            QTest::newRow(qPrintable(QString("separator %1").arg(c))) << QString("Team%1A").arg(c) << separator;
+        for (const char c : {'?', '"', '<', '>', '|'})
             QTest::newRow(qPrintable(QString("character %1").arg(c))) << QString("Team%1").arg(c) << unusable;
         QTest::newRow("tab") << "Team\tA" << unusable;
         QTest::newRow("line feed") << "Team\nA" << unusable;

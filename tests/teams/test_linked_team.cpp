@@ -1,0 +1,96 @@
+// A players file that is a link is listed with a warning but never used as a
+// team: nothing is read from it, and saving never writes through it to the
+// file it points to, wherever that lies.
+
+#include "platform/errors.h"
+#include "teams/team_names.h"
+#include "teams_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace teamstest;
+
+namespace {
+
+const QByteArray OutsideContent = PlayersFile("Outside", {"Olga, 1, 60"});
+
+struct LinkedFolder {
+    testsupport::ProgramFolder folder;
+    QString outside;
+    LinkedFolder()
+    {
+        folder.Write("TigersPlayers.txt", PlayersFile("Tigers", {"Ann Smith, 7, 52"}));
+        outside = QDir(folder.Path()).absoluteFilePath("../OutsidePlayers.txt");
+        QFile file(outside);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(OutsideContent);
+    }
+    bool Link() const { return QFile::link(outside, folder.File("AAA LinkPlayers.txt")); }
+    QByteArray Outside() const
+    {
+        QFile file(outside);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+};
+
+}  // namespace
+
+class TestLinkedTeam : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { testsupport::QuietPlatform(); }
+
+    void listedWithAWarningAndNeverRead()
+    {
+        LinkedFolder lf;
+        if (!lf.Link())
+            QSKIP("no symbolic links here");
+        auto f = Start();
+        QCOMPARE(ComboEntries(f->TeamCombo), QStringList({"AAA Link", "Tigers", "Add New Team"}));
+        const QString warning = QString("Korvalindesset: ") + PlayersFileLinkWarning + "\n" +
+                                QDir::toNativeSeparators(lf.folder.File("AAA LinkPlayers.txt"));
+        QCOMPARE(BoxTexts(), QStringList({warning}));
+        QVERIFY(ShownPlayers(*f).isEmpty());
+        QFile log(lf.folder.File("test.txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains(QByteArray("AAA LinkPlayers.txt\r\n") + PlayersFileLinkWarning + "\r\n"));
+
+        // The other team loads as ever.
+        f->TeamCombo->setCurrentIndex(1);
+        f->TeamComboChange();
+        QCOMPARE(ShownPlayers(*f), QStringList({"Ann Smith"}));
+    }
+
+    // Results recorded on the roster shown are never saved into the linked
+    // file, nor is the editor's rewrite; deleting the team removes the link
+    // only.
+    void neverWrittenThrough()
+    {
+        LinkedFolder lf;
+        if (!lf.Link())
+            QSKIP("no symbolic links here");
+        auto f = Start();
+        f->TeamCombo->setCurrentIndex(1);
+        f->TeamComboChange();
+        RecordOn(*f, 1, 5, 2, 30, 40.0f);
+        f->TeamCombo->setCurrentIndex(0);
+        msgbox::ClearHistory();
+        QVERIFY_THROWS_EXCEPTION(IoError, f->UpdatePlayersScores());
+        QVERIFY(f->Roster.ScoresUnsaved);
+        QCOMPARE(lf.Outside(), OutsideContent);
+
+        QVERIFY_THROWS_EXCEPTION(IoError, f->PlayersForm->InitialisePlayersForm());
+        QCOMPARE(lf.Outside(), OutsideContent);
+
+        msgbox::ScriptAnswers({msgbox::Answer::Ok});
+        f->DeleteTeamButtonClick();
+        QVERIFY(!QFileInfo(lf.folder.File("AAA LinkPlayers.txt")).isSymLink());
+        QCOMPARE(lf.Outside(), OutsideContent);
+        QCOMPARE(ComboEntries(f->TeamCombo), QStringList({"Tigers", "Add New Team"}));
+    }
+};
+
+QTEST_MAIN(TestLinkedTeam)
+#include "test_linked_team.moc"
