@@ -11,7 +11,9 @@ QString MoveTeamFileAside(const QString& folder, const QString& fileName, const 
 {
     const QString from = folder + fileName;
     const std::string local = QDir::toNativeSeparators(from).toStdString();
-    if (!QFileInfo(from).isFile())
+    // A linked team file goes aside as the link; what it points to stays.
+    const QFileInfo fromInfo(from);
+    if (!fromInfo.isFile() && !fromInfo.isSymLink())
         throw IoError("File not found", local);
     const QString aside = folder + DeletedTeamsFolder;
     if (!QDir().mkpath(aside))

@@ -84,9 +84,14 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(IoError, f->PlayersForm->InitialisePlayersForm());
         QCOMPARE(lf.Outside(), OutsideContent);
 
-        msgbox::ScriptAnswers({msgbox::Answer::Ok});
+        if (f->Run.Running)
+            f->StartGymTestClick();  // the bin works only between runs
+        msgbox::ScriptAnswers({msgbox::Answer::Yes});
         f->DeleteTeamButtonClick();
         QVERIFY(!QFileInfo(lf.folder.File("AAA LinkPlayers.txt")).isSymLink());
+        const QStringList aside = QDir(lf.folder.File("Deleted teams")).entryList(QDir::System | QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(QFileInfo(lf.folder.File("Deleted teams/" + aside[0])).isSymLink());
         QCOMPARE(lf.Outside(), OutsideContent);
         QCOMPARE(ComboEntries(f->TeamCombo), QStringList({"Tigers", "Add New Team"}));
     }
