@@ -37,6 +37,12 @@ Counter Query()
     return Counter{true, 1000000000};
 }
 
+std::int64_t TicksPerSecond()
+{
+    const std::int64_t frequency = Query().Frequency;
+    return frequency > 0 ? frequency : 1000000000;
+}
+
 void InstallFake(std::function<std::int64_t()> nowFn, Counter counter)
 {
     FakeNow() = std::move(nowFn);

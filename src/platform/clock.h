@@ -15,6 +15,9 @@ struct Counter {
 std::int64_t Now();
 // Frequency and availability of the counter.
 Counter Query();
+// Ticks per second of the counter, for every conversion between ticks and
+// time (a counter that tells no frequency is taken as nanoseconds).
+std::int64_t TicksPerSecond();
 
 // A fake clock for tests: Now() returns what nowFn returns, Query() the
 // given counter. Passing an empty function restores the real clock.

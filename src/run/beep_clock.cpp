@@ -11,13 +11,10 @@
 
 namespace {
 
-std::int64_t Frequency()
+std::int64_t SecondsToTicks(double seconds)
 {
-    const clock_source::Counter counter = clock_source::Query();
-    return counter.Frequency > 0 ? counter.Frequency : 1000000000;
+    return std::llround(seconds * double(clock_source::TicksPerSecond()));
 }
-
-std::int64_t SecondsToTicks(double seconds) { return std::llround(seconds * double(Frequency())); }
 
 }  // namespace
 
@@ -143,7 +140,7 @@ void BeepClock::Arm()
     if (!timer_)
         return;
     const std::int64_t remaining = next_ - clock_source::Now();
-    const double ms = remaining <= 0 ? 0.0 : double(remaining) * 1000.0 / double(Frequency());
+    const double ms = remaining <= 0 ? 0.0 : double(remaining) * 1000.0 / double(clock_source::TicksPerSecond());
     // The event loop wakes on whole milliseconds at or after the aim, so aim
     // at the millisecond below; the rest is within one millisecond.
     const double whole = std::min(std::floor(ms), double(INT_MAX));

@@ -3,8 +3,10 @@
 // voice cues, and pause and resume.
 //
 // Beeps come from BeepTimer through Beeps (run/beep_clock.h), which aims each
-// one at its ideal moment. Every handler here runs to its end without waiting;
-// the frame loop (track/) runs beside them from its own timer.
+// one at its ideal moment; the programme's steps are decided by a
+// ProgrammeStepper and a rest's timers driven by Rests (run/rest_clock.h).
+// Every handler here runs to its end without waiting; the frame loop
+// (track/) runs beside them from its own timer.
 
 #include "shell/main_window.h"
 
@@ -16,6 +18,8 @@
 #include "platform/message_box.h"
 #include "platform/number_text.h"
 #include "platform/sound_player.h"
+#include "run/programme_stepper.h"
+#include "run/run_trace.h"
 #include "run/status_texts.h"
 #include "track/drawing.h"
 
@@ -23,40 +27,13 @@
 #include <QMetaObject>
 #include <QTimer>
 #include <algorithm>
-#include <climits>
 
 namespace {
 
 constexpr int FirstStage = 1;
 constexpr int LastStage = StageCount - 1;  // 21
-constexpr double ExitCueLead = 2.5;        // seconds before the end of a rest
 
 bool StageInRange(std::int64_t stage) { return stage >= FirstStage && stage <= LastStage; }
-
-// "Stage " + stage + "   Interval " + the lap time with width 4 and 3 decimals.
-std::string StageLogLine(std::int32_t stage, float lapTime)
-{
-    std::string line("Stage ");
-    line += IntToText(stage);
-    line += "   Interval ";
-    line += numtext::FixedWidth(double(lapTime), 4, 3);
-    return line;
-}
-
-std::int64_t Frequency()
-{
-    const std::int64_t f = clock_source::Query().Frequency;
-    return f > 0 ? f : 1000000000;
-}
-
-// Counter ticks to whole milliseconds for a timer (halves to even), 0 and up.
-int TicksToTimerMs(std::int64_t ticks)
-{
-    if (ticks <= 0)
-        return 0;
-    const double ms = double(ticks) * 1000.0 / double(Frequency());
-    return int(std::min<std::int64_t>(numtext::RoundHalfEven(ms), INT_MAX));
-}
 
 // The sound of the beep that ends the lap now running: the stage beep when
 // that lap completes the stage and the script asks for it.
@@ -105,7 +82,6 @@ void PlayRunSignal(TForm1& form)
 
 void TForm1::StartGymTestClick()
 {
-    Beeps.Attach(BeepTimer);
     Beeps.SetHandAhead(BeepSounds(*this));
     const bool starting = !Run.Running;
     // Start clears the recorded results: unsaved ones are offered first.
@@ -156,9 +132,7 @@ void TForm1::ResetRun()
     Run.RunLapsLeft = 0;
     Run.Resting = false;
     Run.RunStepActive = false;
-    exitCuePending_ = false;
-    frozenRestLeft_ = -1;
-    frozenExitCueLeft_ = -1;
+    Rests.Cancel();
 
     const float lapTime = Schedule.LapTime[std::size_t(Run.Stage)];
     Beeps.SetLapTime(lapTime);
@@ -219,9 +193,7 @@ void TForm1::StopRun()
 {
     Beeps.Disable();
     GfxTimer->stop();
-    RestTimer->stop();
-    // A stop also cancels the exit cue of a rest in progress.
-    SoundTimer->stop();
+    // A stop also cancels the exit cue of a rest in progress (the reset did).
     StartGymTest->setText("Start");
     Run.Running = false;
     RestoreIdleControls();
@@ -233,9 +205,7 @@ void TForm1::EndRunByItself()
 {
     Beeps.Disable();
     GfxTimer->stop();
-    RestTimer->stop();
-    SoundTimer->stop();
-    exitCuePending_ = false;
+    Rests.Cancel();
     StartGymTest->setText("Start");
     Run.Running = false;
     {
@@ -285,14 +255,8 @@ void TForm1::BeepTimerTimer()
     Beeps.Tick();
 
     const std::int64_t now = clock_source::Now();
-    const double seconds = PerformanceFrequency > 0 ? double(now - Run.LastBeepCount) / double(PerformanceFrequency) : 0.0;
-    std::string line(" ");
-    line += numtext::Scientific23(seconds);
-    line += ' ';
-    line += IntToText(Run.GfxTickCount);
-    line += ' ';
-    line += IntToText(Run.RunnerX);
-    LogLine(Log, line);
+    const double seconds = double(now - Run.LastBeepCount) / double(clock_source::TicksPerSecond());
+    LogLine(Log, BeepLogLine(seconds, Run.GfxTickCount, Run.RunnerX));
     Run.LastBeepCount = now;
 
     Run.TotalLaps += 1.0f;
@@ -388,53 +352,22 @@ void TForm1::ReportSoundError(const QString& text)
 
 // ---- the programme -----------------------------------------------------------
 
+// Carries out what the programme asks for (run/programme_stepper.h).
 void TForm1::ScriptFileProcessing()
 {
-    // A run that has ended (stage 20 in this beep) takes no further step: a
-    // rest begun now would start the beeps again after the end.
-    if (!Run.Running)
-        return;
-    do {
-        if (Run.ProgrammePos < 0 || Run.ProgrammePos > LastProgrammeStep) {
-            EndRunByItself();
-            break;
-        }
-        const ProgrammeStep step = Programme.Steps[std::size_t(Run.ProgrammePos)];
-        if (step.Kind == 'P') {
-            if (step.Value <= 0) {
-                // No time to rest: the programme goes on at once.
-                Run.ProgrammePos += 1;
-                continue;
-            }
+    ProgrammeStepper steps(Run, Programme);
+    while (const auto action = steps.Next()) {
+        switch (action->What) {
+        case ProgrammeAction::Kind::Rest:
             Beeps.Disable();
-            const std::int64_t restMs = std::int64_t(step.Value) * 1000;
-            const std::int64_t cueMs = restMs - std::int64_t(ExitCueLead * 1000);
-            const std::int64_t now = clock_source::Now();
-            restEndsAt_ = now + std::int64_t(step.Value) * Frequency();
-            RestTimer->setInterval(int(std::min<std::int64_t>(restMs, INT_MAX)));
-            RestTimer->start();
-            // A rest of 2 s or less has no time for its exit cue.
-            exitCuePending_ = cueMs > 0;
-            if (exitCuePending_) {
-                exitCueAt_ = restEndsAt_ - std::int64_t(ExitCueLead * double(Frequency()));
-                SoundTimer->setInterval(int(std::min<std::int64_t>(cueMs, INT_MAX)));
-                SoundTimer->start();
-            }
+            Rests.Begin(action->Value);
             Run.Resting = true;
-            Run.ProgrammePos += 1;
             PlayCue(MediaPlayer2, "EnterRestTavrin2.wav");
-        } else if (step.Kind == 'R') {
-            Run.RunLapsLeft -= 1;
-            if (!Run.RunStepActive) {
-                Run.RunStepActive = true;
-                Run.RunLapsLeft = step.Value;
-            }
-            if (Run.RunLapsLeft == 0) {
-                Run.RunStepActive = false;
-                Run.ProgrammePos += 1;
-            }
-        } else if (step.Kind == 'S' && StageInRange(step.Value)) {
-            const std::int32_t stage = step.Value;
+            break;
+        case ProgrammeAction::Kind::RunLaps:
+            break;  // the beeps count the laps
+        case ProgrammeAction::Kind::StartStage: {
+            const std::int32_t stage = action->Value;
             Run.Stage = stage;
             Run.LapInStage = 0.0f;
             Beeps.SetLapTime(Schedule.LapTime[std::size_t(stage)]);
@@ -451,13 +384,13 @@ void TForm1::ScriptFileProcessing()
             CopyTrackToScreen();
             if (Settings.StageBeep)
                 PlayCue(MediaPlayer1, "beep3.wav");
-            Run.ProgrammePos += 1;
-        } else {
-            // The end of the programme (a START outside the stages cannot get
-            // here: Start refuses such a script).
-            EndRunByItself();
+            break;
         }
-    } while (!Run.Resting && !Run.RunStepActive && Run.Running);
+        case ProgrammeAction::Kind::End:
+            EndRunByItself();
+            break;
+        }
+    }
 }
 
 // ---- rests -------------------------------------------------------------------
@@ -466,9 +399,8 @@ void TForm1::RestTimerTimer()
 {
     Run.LastBeepCount = clock_source::Now();
     Run.LastFrameCount = Run.LastBeepCount;
-    Beeps.Attach(BeepTimer);
     Beeps.Enable();
-    RestTimer->stop();
+    Rests.Ended();
     Run.Resting = false;
     ScriptFileProcessing();
     PlayRunSignal(*this);
@@ -476,47 +408,19 @@ void TForm1::RestTimerTimer()
 
 void TForm1::SoundTimerTimer()
 {
-    exitCuePending_ = false;
+    Rests.ExitCueGiven();
     PlayCue(MediaPlayer2, "ExitRestTavrin.wav");
-    SoundTimer->stop();
-}
-
-// A pause in a rest keeps what is left of it, and of its exit cue.
-void TForm1::FreezeRest()
-{
-    const std::int64_t now = clock_source::Now();
-    frozenRestLeft_ = std::max<std::int64_t>(0, restEndsAt_ - now);
-    frozenExitCueLeft_ = exitCuePending_ ? std::max<std::int64_t>(0, exitCueAt_ - now) : -1;
-}
-
-void TForm1::ResumeRest()
-{
-    const std::int64_t now = clock_source::Now();
-    const std::int64_t left = std::max<std::int64_t>(0, frozenRestLeft_);
-    restEndsAt_ = now + left;
-    RestTimer->start(TicksToTimerMs(left));
-    if (frozenExitCueLeft_ >= 0) {
-        exitCueAt_ = now + frozenExitCueLeft_;
-        exitCuePending_ = true;
-        SoundTimer->start(TicksToTimerMs(frozenExitCueLeft_));
-    }
-    frozenRestLeft_ = -1;
-    frozenExitCueLeft_ = -1;
 }
 
 // ---- pause and resume ----------------------------------------------------------
 
 void TForm1::PausePlayClick()
 {
-    Beeps.Attach(BeepTimer);
     if (!Run.Paused) {
         Beeps.Disable();
         GfxTimer->stop();
-        RestTimer->stop();
-        if (Run.Resting)
-            FreezeRest();
-        // The exit cue waits for the resume too.
-        SoundTimer->stop();
+        // A rest keeps what is left of it, and of its exit cue.
+        Rests.Freeze();
         PausePlay->setText(">");
         PausePlay->SetHint("Re-Start Beep Test");
         Run.Paused = true;
@@ -527,7 +431,7 @@ void TForm1::PausePlayClick()
     Run.LastFrameCount = Run.LastBeepCount;
     const bool resting = Run.Resting && Run.Running;
     if (resting)
-        ResumeRest();
+        Rests.Resume();
     else
         Beeps.Enable();
     GfxTimer->start();

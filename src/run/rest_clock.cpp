@@ -9,12 +9,6 @@
 
 namespace {
 
-std::int64_t Frequency()
-{
-    const std::int64_t f = clock_source::Query().Frequency;
-    return f > 0 ? f : 1000000000;
-}
-
 int ClampedMs(std::int64_t ms) { return int(std::clamp<std::int64_t>(ms, 0, INT_MAX)); }
 
 }  // namespace
@@ -23,7 +17,7 @@ int TicksToTimerMs(std::int64_t ticks)
 {
     if (ticks <= 0)
         return 0;
-    return ClampedMs(numtext::RoundHalfEven(double(ticks) * 1000.0 / double(Frequency())));
+    return ClampedMs(numtext::RoundHalfEven(double(ticks) * 1000.0 / double(clock_source::TicksPerSecond())));
 }
 
 void RestClock::Attach(QTimer* restTimer, QTimer* exitCueTimer)
@@ -47,13 +41,13 @@ void RestClock::Begin(std::int32_t seconds)
 {
     const std::int64_t restMs = std::int64_t(seconds) * 1000;
     const std::int64_t cueMs = restMs - std::int64_t(ExitCueLead * 1000);
-    endsAt_ = clock_source::Now() + std::int64_t(seconds) * Frequency();
+    endsAt_ = clock_source::Now() + std::int64_t(seconds) * clock_source::TicksPerSecond();
     resting_ = true;
     if (restTimer_)
         restTimer_->start(ClampedMs(restMs));
     exitCuePending_ = cueMs > 0;
     if (exitCuePending_) {
-        exitCueAt_ = endsAt_ - std::int64_t(ExitCueLead * double(Frequency()));
+        exitCueAt_ = endsAt_ - std::int64_t(ExitCueLead * double(clock_source::TicksPerSecond()));
         if (exitCueTimer_)
             exitCueTimer_->start(ClampedMs(cueMs));
     }

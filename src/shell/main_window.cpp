@@ -191,6 +191,9 @@ void TForm1::CreateControls()
     GfxTimer = makeTimer("GfxTimer", 1000, true);
     RestTimer = makeTimer("RestTimer", 1000000000, true);
     SoundTimer = makeTimer("SoundTimer", 1000, true);
+    // The run's clocks drive their timers from now on.
+    Beeps.Attach(BeepTimer);
+    Rests.Attach(RestTimer, SoundTimer);
 }
 
 void TForm1::ConnectHandlers()

@@ -8,6 +8,7 @@
 #include "definitions/script_settings.h"
 #include "definitions/stage_schedule.h"
 #include "run/beep_clock.h"
+#include "run/rest_clock.h"
 #include "run/run_state.h"
 #include "shell/diagnostic_log.h"
 #include "teams/player_roster.h"
@@ -119,6 +120,8 @@ public:
     RunState Run;
     // BeepTimer's schedule: its interval and the absolute moment of each beep.
     BeepClock Beeps;
+    // RestTimer's and SoundTimer's deadlines: the end of a rest and its exit cue.
+    RestClock Rests;
 
     // ---- track: picture, runner, frame loop --------------------------------
     void PaintBox1Paint();
@@ -208,15 +211,8 @@ private:
     void EndRunByItself();
     void RestoreIdleControls();
     void SetTakingPartGlyphs(const char* fileName);
-    void FreezeRest();
-    void ResumeRest();
     void ReportSoundError(const QString& text);
-    bool soundErrorReported_ = false;       // a sound failure was reported in this run
-    std::int64_t restEndsAt_ = 0;           // counter value when the rest ends
-    std::int64_t exitCueAt_ = 0;            // counter value of the pending exit cue
-    bool exitCuePending_ = false;
-    std::int64_t frozenRestLeft_ = -1;      // counter ticks of a paused rest; -1: none
-    std::int64_t frozenExitCueLeft_ = -1;   // the same for its exit cue
+    bool soundErrorReported_ = false;  // a sound failure was reported in this run
     // track:
     enum class FrameWait { None, NextPass, Rest, Pause };
     FrameWait frameWait_ = FrameWait::None;  // None: no frame loop

@@ -70,7 +70,7 @@ void TForm1::FramePass()
     }
 
     passNow_ = clock_source::Now();
-    Run.LapElapsed = float(CounterSeconds(Run.LastBeepCount, passNow_, PerformanceFrequency));
+    Run.LapElapsed = float(CounterSeconds(Run.LastBeepCount, passNow_, clock_source::TicksPerSecond()));
 
     if (Run.Resting) {
         Run.LapElapsed = 0.0f;
@@ -90,7 +90,7 @@ void TForm1::FramePass()
 // its start.
 void TForm1::FinishFramePass()
 {
-    const double sinceFrame = CounterSeconds(Run.LastFrameCount, passNow_, PerformanceFrequency);
+    const double sinceFrame = CounterSeconds(Run.LastFrameCount, passNow_, clock_source::TicksPerSecond());
     if (FrameDue(sinceFrame, StageLapTime(Schedule, Run.Stage)))
         DrawFrame();
     frameWait_ = Run.Paused ? FrameWait::Pause : FrameWait::NextPass;
@@ -151,7 +151,8 @@ void TForm1::ScheduleFramePass()
     }
     int delay = FrameWaitPoll;
     if (frameWait_ == FrameWait::NextPass) {
-        const double sinceFrame = CounterSeconds(Run.LastFrameCount, clock_source::Now(), PerformanceFrequency);
+        const double sinceFrame =
+            CounterSeconds(Run.LastFrameCount, clock_source::Now(), clock_source::TicksPerSecond());
         delay = NextPassDelay(sinceFrame, StageLapTime(Schedule, Run.Stage));
     }
     frameTimer_->start(delay);
