@@ -5,10 +5,10 @@
 
 #include "definitions/line_fields.h"
 #include "definitions/script_reader.h"
-#include "definitions/test_programme.h"
+#include "definitions/programme.h"
 #include "platform/errors.h"
 #include "platform/text_file.h"
-#include "shell/diagnostic_log.h"
+#include "platform/diagnostic_log.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

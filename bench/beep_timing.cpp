@@ -29,7 +29,7 @@
 #include "platform/message_box.h"
 #include "platform/shell_opener.h"
 #include "platform/sound_player.h"
-#include "definitions/test_programme.h"
+#include "definitions/programme.h"
 #include "shell/main_window.h"
 #include "recorded_beeps.h"
 

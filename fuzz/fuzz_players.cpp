@@ -6,7 +6,7 @@
 #include "fuzz_support.h"
 #include "platform/errors.h"
 #include "platform/text_file.h"
-#include "shell/diagnostic_log.h"
+#include "platform/diagnostic_log.h"
 #include "teams/players_file.h"
 #include "teams/players_rewrite.h"
 

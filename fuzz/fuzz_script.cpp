@@ -4,10 +4,10 @@
 #include "definitions/line_fields.h"
 #include "definitions/script_catalogue.h"
 #include "definitions/script_reader.h"
-#include "definitions/test_programme.h"
+#include "definitions/programme.h"
 #include "fuzz_support.h"
 #include "platform/errors.h"
-#include "shell/diagnostic_log.h"
+#include "platform/diagnostic_log.h"
 
 #include <QFileInfo>
 #include <cstdlib>

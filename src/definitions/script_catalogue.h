@@ -4,8 +4,8 @@
 
 #include "definitions/script_settings.h"
 #include "definitions/stage_schedule.h"
-#include "definitions/test_programme.h"
-#include "shell/diagnostic_log.h"
+#include "definitions/programme.h"
+#include "platform/diagnostic_log.h"
 
 #include <QString>
 #include <optional>

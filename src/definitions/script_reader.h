@@ -3,7 +3,7 @@
 
 #include "definitions/line_fields.h"
 #include "definitions/script_settings.h"
-#include "shell/diagnostic_log.h"
+#include "platform/diagnostic_log.h"
 
 #include <QString>
 #include <string>

@@ -1,7 +1,6 @@
 #include "platform/clock.h"
 
 #include <chrono>
-#include <cmath>
 
 namespace clock_source {
 
@@ -50,17 +49,5 @@ void InstallFake(std::function<std::int64_t()> nowFn, Counter counter)
 }
 
 void RemoveFake() { FakeNow() = nullptr; }
-
-ManualClock::ManualClock(std::int64_t frequency)
-{
-    InstallFake([this] { return now_; }, Counter{true, frequency});
-}
-
-ManualClock::~ManualClock() { RemoveFake(); }
-
-void ManualClock::AdvanceSeconds(double seconds)
-{
-    now_ += static_cast<std::int64_t>(std::llround(seconds * double(Query().Frequency)));
-}
 
 }  // namespace clock_source

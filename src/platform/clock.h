@@ -24,17 +24,4 @@ std::int64_t TicksPerSecond();
 void InstallFake(std::function<std::int64_t()> nowFn, Counter counter);
 void RemoveFake();
 
-// A fake whose time is advanced by hand, in ticks of its frequency.
-class ManualClock {
-public:
-    explicit ManualClock(std::int64_t frequency = 1000000);
-    ~ManualClock();
-    void Advance(std::int64_t ticks) { now_ += ticks; }
-    void AdvanceSeconds(double seconds);
-    std::int64_t Ticks() const { return now_; }
-
-private:
-    std::int64_t now_ = 0;
-};
-
 }  // namespace clock_source

@@ -1,8 +1,9 @@
 #pragma once
-// The main window: the coach's working surface. Its handlers live with their
-// subsystems: shell/ (start-up, menus, shutdown), definitions/ (script list),
-// run/ (start, beeps, rests, pause), track/ (paint, runner, frame loop),
-// teams/ (team list, player buttons, saving).
+// The main window: the coach's working surface. Its handlers are split over
+// one file per subject beside this one, form_<subject>.cpp: startup, menus
+// (and shutdown), scripts, run (start, beeps, rests, pause), track (paint,
+// runner), frame_loop, teams (team list), player_buttons, results (saving).
+// They carry out what the rooms below decide; no room includes shell/.
 
 #include "definitions/line_fields.h"
 #include "definitions/script_settings.h"
@@ -10,7 +11,7 @@
 #include "run/beep_clock.h"
 #include "run/rest_clock.h"
 #include "run/run_state.h"
-#include "shell/diagnostic_log.h"
+#include "platform/diagnostic_log.h"
 #include "teams/player_roster.h"
 #include "teams/recording_journal.h"
 #include "track/drawing.h"

@@ -9,7 +9,7 @@
 // fields, then one ",  " date ", " result text per saved result.
 
 #include "definitions/line_fields.h"
-#include "shell/diagnostic_log.h"
+#include "platform/diagnostic_log.h"
 #include "teams/player_roster.h"
 
 #include <string>

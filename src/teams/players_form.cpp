@@ -11,7 +11,7 @@
 #include "platform/ansi_text.h"
 #include "teams/players_file.h"
 #include "teams/team_names.h"
-#include "teams/team_selection.h"
+#include "shell/team_selection.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,6 +1,6 @@
 // Reading a script's programme of START, RUN and REST steps.
 
-#include "definitions/test_programme.h"
+#include "definitions/programme.h"
 #include "platform/errors.h"
 
 #include <QtTest>

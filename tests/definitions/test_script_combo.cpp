@@ -2,6 +2,7 @@
 // sets the settings, lap times, caption and programme.
 
 #include "platform/clock.h"
+#include "support/manual_clock.h"
 #include "platform/message_box.h"
 #include "platform/sound_player.h"
 #include "shell/main_window.h"
@@ -17,7 +18,7 @@ namespace {
 
 struct Window {
     testsupport::ProgramFolder Folder;
-    clock_source::ManualClock Clock{3579545};
+    testsupport::ManualClock Clock{3579545};
     SoundRecorder Sounds;
     std::unique_ptr<TForm1> Form;
 

@@ -3,8 +3,9 @@
 // program folder, with recording sound players and a hand-set clock, and
 // helpers that play the timers' part by calling the handlers.
 
-#include "definitions/test_programme.h"
+#include "definitions/programme.h"
 #include "platform/clock.h"
+#include "support/manual_clock.h"
 #include "platform/glyph_button.h"
 #include "platform/message_box.h"
 #include "platform/sound_player.h"
@@ -28,7 +29,7 @@ using testsupport::PlayersFile;
 struct Window {
     testsupport::ProgramFolder Folder;
     SoundRecorder Sounds;
-    clock_source::ManualClock Clock{Frequency};
+    testsupport::ManualClock Clock{Frequency};
     std::unique_ptr<TForm1> Form;
 
     // Files to add to the program folder before start-up (name, content).

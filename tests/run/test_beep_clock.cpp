@@ -3,6 +3,7 @@
 // moment of the beep in hand, and no burst after a long stall.
 
 #include "platform/clock.h"
+#include "support/manual_clock.h"
 #include "run/beep_clock.h"
 
 #include <QTest>
@@ -20,7 +21,7 @@ private slots:
     // still aimed at 200 lap times after the start, to the nanosecond.
     void noErrorAddsUp()
     {
-        clock_source::ManualClock clock(Frequency);
+        testsupport::ManualClock clock(Frequency);
         clock.Advance(123456789);
         QTimer timer;
         BeepClock beeps;
@@ -45,7 +46,7 @@ private slots:
     // beep being handled; an equal one keeps the beep already aimed.
     void intervalChanges()
     {
-        clock_source::ManualClock clock(Frequency);
+        testsupport::ManualClock clock(Frequency);
         QTimer timer;
         BeepClock beeps;
         beeps.Attach(&timer);
@@ -69,7 +70,7 @@ private slots:
     // After a stall of more than a lap the schedule starts afresh from now.
     void aLongStallDoesNotBurst()
     {
-        clock_source::ManualClock clock(Frequency);
+        testsupport::ManualClock clock(Frequency);
         QTimer timer;
         BeepClock beeps;
         beeps.Attach(&timer);
@@ -84,7 +85,7 @@ private slots:
     // again by a tick; a lap time a timer cannot take is not used.
     void enableAndDisable()
     {
-        clock_source::ManualClock clock(Frequency);
+        testsupport::ManualClock clock(Frequency);
         QTimer timer;
         BeepClock beeps;
         beeps.Attach(&timer);

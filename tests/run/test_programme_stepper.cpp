@@ -2,9 +2,9 @@
 // each rest: programmes read from script lines and driven call by call as the
 // main window drives them, without a window.
 
-#include "definitions/test_programme.h"
+#include "definitions/programme.h"
 #include "run/programme_stepper.h"
-#include "shell/diagnostic_log.h"
+#include "platform/diagnostic_log.h"
 
 #include <QTest>
 #include <string>

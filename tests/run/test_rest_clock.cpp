@@ -3,6 +3,7 @@
 // conversion of counter ticks to timer milliseconds.
 
 #include "platform/clock.h"
+#include "support/manual_clock.h"
 #include "run/rest_clock.h"
 
 #include <QTest>
@@ -41,7 +42,7 @@ private slots:
         QFETCH(int, seconds);
         QFETCH(int, restMs);
         QFETCH(int, cueMs);
-        clock_source::ManualClock clock(Frequency);
+        testsupport::ManualClock clock(Frequency);
         clock.AdvanceSeconds(5);
         Timers t;
         t.Clock.Begin(seconds);
@@ -62,7 +63,7 @@ private slots:
     // lasts; attaching the timers again (every handler does) keeps them too.
     void aPauseFreezesTheRest()
     {
-        clock_source::ManualClock clock(Frequency);
+        testsupport::ManualClock clock(Frequency);
         Timers t;
         t.Clock.Begin(10);
         clock.AdvanceSeconds(3);
@@ -99,7 +100,7 @@ private slots:
     // a stop leaves nothing to resume.
     void nothingToResume()
     {
-        clock_source::ManualClock clock(Frequency);
+        testsupport::ManualClock clock(Frequency);
         Timers t;
         t.Clock.Freeze();
         t.Clock.Resume();
@@ -133,7 +134,7 @@ private slots:
     {
         QFETCH(qint64, ticks);
         QFETCH(int, ms);
-        clock_source::ManualClock clock(Frequency);
+        testsupport::ManualClock clock(Frequency);
         QCOMPARE(TicksToTimerMs(ticks), ms);
     }
 };

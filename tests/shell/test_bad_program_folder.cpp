@@ -6,6 +6,7 @@
 
 #include "platform/clip_player.h"
 #include "platform/clock.h"
+#include "support/manual_clock.h"
 #include "platform/glyph_button.h"
 #include "platform/message_box.h"
 #include "shell/main_window.h"
@@ -61,7 +62,7 @@ private slots:
     void startUpGoesOnPastBadFiles()
     {
         testsupport::ProgramFolder folder;
-        clock_source::ManualClock clock(3579545);
+        testsupport::ManualClock clock(3579545);
         folder.Write("TigersPlayers.txt", testsupport::PlayersFile("Tigers", {"Ann Smith, 7, 52"}));
         if (!MakeFifo(folder.File("AAA FifoPlayers.txt")) || !MakeFifo(folder.File("Fifo Script.txt")) ||
             !MakeFifo(folder.File("Rest Animation Left.avi")) || !MakeFifo(folder.File("ButtonRunnerBlack.bmp")))

@@ -1,6 +1,7 @@
 #include "platform/clip_player.h"
 #include "platform/glyph_button.h"
 #include "platform/clock.h"
+#include "support/manual_clock.h"
 #include "platform/message_box.h"
 #include "platform/shell_opener.h"
 #include "shell/main_window.h"
@@ -44,7 +45,7 @@ private slots:
     void standardFolderStarts()
     {
         testsupport::ProgramFolder folder;
-        clock_source::ManualClock clock(3579545);
+        testsupport::ManualClock clock(3579545);
         auto s = Start();
         TForm1& f = *s.form;
         QVERIFY(f.StartupDone());
@@ -122,7 +123,7 @@ private slots:
     void logLines()
     {
         testsupport::ProgramFolder folder;
-        clock_source::ManualClock clock(3579545);
+        testsupport::ManualClock clock(3579545);
         {
             auto s = Start();
             s.form->FormClose();
@@ -162,7 +163,7 @@ private slots:
         QFETCH(qint64, frequency);
         QFETCH(QString, warning);
         testsupport::ProgramFolder folder;
-        clock_source::ManualClock clock(frequency);
+        testsupport::ManualClock clock(frequency);
         auto s = Start();
         QVERIFY(s.form->StartupDone());
         if (warning.isEmpty()) {

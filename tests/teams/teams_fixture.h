@@ -3,6 +3,7 @@
 // files, the windows started offscreen, and what the coach would see.
 
 #include "platform/clock.h"
+#include "support/manual_clock.h"
 #include "platform/environment.h"
 #include "platform/glyph_button.h"
 #include "platform/message_box.h"
@@ -25,7 +26,7 @@ using testsupport::PlayersFile;
 // The main window started in the program folder, with the other windows.
 struct Started {
     std::unique_ptr<SoundRecorder> sounds = std::make_unique<SoundRecorder>();
-    std::unique_ptr<clock_source::ManualClock> clock = std::make_unique<clock_source::ManualClock>(3579545);
+    std::unique_ptr<testsupport::ManualClock> clock = std::make_unique<testsupport::ManualClock>(3579545);
     std::unique_ptr<TForm1> form;
     TForm1* operator->() const { return form.get(); }
     TForm1& operator*() const { return *form; }

@@ -2,7 +2,7 @@
 // the editor's rewrite, checked against golden files (input + expected).
 
 #include "platform/text_file.h"
-#include "shell/diagnostic_log.h"
+#include "platform/diagnostic_log.h"
 #include "teams/players_file.h"
 #include "teams/players_rewrite.h"
 

@@ -7,7 +7,7 @@
 #include "definitions/line_fields.h"
 #include "platform/environment.h"
 #include "platform/text_file.h"
-#include "shell/diagnostic_log.h"
+#include "platform/diagnostic_log.h"
 #include "teams/recording_journal.h"
 #include "teams/results_saving.h"
 

@@ -3,6 +3,7 @@
 
 #include "platform/clip_player.h"
 #include "platform/clock.h"
+#include "support/manual_clock.h"
 #include "shell/main_window.h"
 #include "support/program_folder.h"
 #include "track/paint_box.h"
@@ -25,7 +26,7 @@ bool IsBlack(const QImage& image, int x, int y)
 // its counter a hand-set clock.
 struct Track {
     testsupport::ProgramFolder Folder;
-    clock_source::ManualClock Clock{Frequency};
+    testsupport::ManualClock Clock{Frequency};
     std::unique_ptr<TForm1> Form;
 
     Track()

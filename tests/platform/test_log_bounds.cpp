@@ -2,7 +2,7 @@
 // with a marker that says how much was left out, and the file stops at its
 // cap with a last line saying so.
 
-#include "shell/diagnostic_log.h"
+#include "platform/diagnostic_log.h"
 
 #include <QFile>
 #include <QTemporaryDir>

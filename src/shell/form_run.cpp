@@ -6,7 +6,7 @@
 // one at its ideal moment; the programme's steps are decided by a
 // ProgrammeStepper and a rest's timers driven by Rests (run/rest_clock.h).
 // Every handler here runs to its end without waiting; the frame loop
-// (track/) runs beside them from its own timer.
+// (form_frame_loop.cpp) runs beside them from its own timer.
 
 #include "shell/main_window.h"
 

@@ -1,5 +1,5 @@
 #include "platform/errors.h"
-#include "shell/diagnostic_log.h"
+#include "platform/diagnostic_log.h"
 
 #include <QFile>
 #include <QTemporaryDir>

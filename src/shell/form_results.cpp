@@ -10,7 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/ansi_text.h"
 #include "teams/results_saving.h"
-#include "teams/team_selection.h"
+#include "shell/team_selection.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "shell/information_window.h"
 #include "statistics/statistics_window.h"
 #include "teams/players_form.h"
-#include "teams/team_selection.h"
+#include "shell/team_selection.h"
 #include "track/paint_box.h"
 
 #include <QComboBox>

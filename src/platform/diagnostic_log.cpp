@@ -1,4 +1,4 @@
-#include "shell/diagnostic_log.h"
+#include "platform/diagnostic_log.h"
 
 #include "platform/errors.h"
 #include "platform/text_file.h"

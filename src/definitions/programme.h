@@ -2,7 +2,7 @@
 // Reading a script's programme of START, RUN and REST steps.
 
 #include "definitions/stage_schedule.h"
-#include "shell/diagnostic_log.h"
+#include "platform/diagnostic_log.h"
 
 #include <QString>
 #include <string>

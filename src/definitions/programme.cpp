@@ -1,4 +1,4 @@
-#include "definitions/test_programme.h"
+#include "definitions/programme.h"
 
 #include "definitions/line_fields.h"
 #include "platform/number_text.h"

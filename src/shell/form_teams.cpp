@@ -16,7 +16,7 @@
 #include "teams/players_form.h"
 #include "teams/team_deletion.h"
 #include "teams/team_names.h"
-#include "teams/team_selection.h"
+#include "shell/team_selection.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
