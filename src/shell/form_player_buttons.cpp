@@ -79,7 +79,7 @@ void TForm1::BeepTestPlayerBitBtnClick(TBitBtnWithColor* button)
     // On the disk before the click returns, so no crash can take it.
     const int k = int(found - PlayerButtons.begin()) + 1;
     WriteJournal([&] {
-        Journal.RecordResult({SelectedTeamFileName(), Roster.TeamName, k, slot.Name,
+        Journal.RecordResult({Roster.FileName, Roster.TeamName, k, slot.Name,
                               environment::FormatShortDate(QDate::currentDate()), slot.Score, slot.Distance, slot.Vo2});
     });
     button->LoadGlyph(ProgramFolder + "ButtonRunnerRed.bmp");
@@ -108,7 +108,7 @@ void TForm1::DutyMouseDown(TBitBtnWithColor* button)
         Roster.Excluded.insert(slot.Name);
     else
         Roster.Excluded.erase(slot.Name);
-    WriteJournal([&] { Journal.RecordExclusion(SelectedTeamFileName(), slot.Name, excluding); });
+    WriteJournal([&] { Journal.RecordExclusion(Roster.FileName, slot.Name, excluding); });
 }
 
 void TForm1::ShowTakingPart(TBitBtnWithColor* button, bool takingPart)

@@ -24,12 +24,6 @@ QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 }  // namespace
 
-std::string TForm1::SelectedTeamFileName() const
-{
-    const int team = SelectedTeamFile(*this);
-    return team >= 0 ? TeamFiles[std::size_t(team)] : std::string();
-}
-
 // A journal that cannot be written (or removed) must not cost the click its
 // result, nor stop a save or the close: the failure is reported once per
 // run, after the handler has done its work.
@@ -50,7 +44,7 @@ void TForm1::WriteJournal(const std::function<void()>& record)
 void TForm1::JournalRunStarted()
 {
     journalErrorReported_ = false;
-    WriteJournal([this] { Journal.RecordStart(SelectedTeamFileName(), Roster.TeamName); });
+    WriteJournal([this] { Journal.RecordStart(Roster.FileName, Roster.TeamName); });
 }
 
 bool TForm1::OfferToSaveResults()
@@ -73,17 +67,18 @@ bool TForm1::OfferToSaveResults()
 void TForm1::UpdatePlayersScores()
 {
     LogLine(Log, "IN TForm1.UpdatePlayersScores " + IntToText(Roster.NextSlot));
-    const int team = SelectedTeamFile(*this);
-    if (team < 0)
+    // The results go to the file the roster was read from, whatever the
+    // team list shows now.
+    if (Roster.FileName.empty())
         return;
-    const QString path = TeamFilePath(*this, team);
+    const std::string file = Roster.FileName;
+    const QString path = TeamFilePath(*this, file);
     // Should the program die between replacing the file and closing the
     // journal, the next start finds the results already on their lines.
-    WriteJournal([&] { Journal.RecordSaving(TeamFiles[std::size_t(team)]); });
+    WriteJournal([&] { Journal.RecordSaving(file); });
     const ResultsSaveOutcome saved =
         SaveRecordedResults(path, Roster, environment::FormatShortDate(QDate::currentDate()));
     if (Roster.ScoresUnsaved) {
-        const std::string file = TeamFiles[std::size_t(team)];
         for (const int k : saved.Saved)
             WriteJournal([&] { Journal.RecordSaved(file, k, Roster.Slots[std::size_t(k - 1)].Name); });
     } else {

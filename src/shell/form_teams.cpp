@@ -65,9 +65,11 @@ int SelectedTeamFile(const TForm1& form)
     return index >= 0 && std::size_t(index) < form.TeamFiles.size() ? index : -1;
 }
 
-QString TeamFilePath(const TForm1& form, int index)
+QString TeamFilePath(const TForm1& form, int index) { return TeamFilePath(form, form.TeamFiles[std::size_t(index)]); }
+
+QString TeamFilePath(const TForm1& form, const std::string& fileName)
 {
-    const QString path = form.ProgramFolder + QString::fromStdString(form.TeamFiles[std::size_t(index)]);
+    const QString path = form.ProgramFolder + QString::fromStdString(fileName);
     RequireOwnPlayersFile(path);
     return path;
 }
@@ -121,14 +123,11 @@ void TForm1::TeamComboDropDown() { PreviousTeamIndex = TeamCombo->currentIndex()
 
 void TForm1::TeamComboChange()
 {
-    if (Roster.ScoresUnsaved) {
-        // The question, and a save, concern the team whose results were
-        // recorded; it stays selected unless they are saved or dropped.
-        const int chosen = TeamCombo->currentIndex();
+    // The results recorded go to the roster's own file, whichever entry is
+    // chosen; their team stays selected unless they are saved or dropped.
+    if (!OfferToSaveResults()) {
         TeamCombo->setCurrentIndex(PreviousTeamIndex);
-        if (!OfferToSaveResults())
-            return;
-        TeamCombo->setCurrentIndex(chosen);
+        return;
     }
     if (TeamCombo->currentIndex() == TeamCombo->count() - 1) {  // "Add New Team"
         NewTeamMode = true;
@@ -138,6 +137,36 @@ void TForm1::TeamComboChange()
         PaintBox1->update();
     }
     Read_PlayersFile();
+}
+
+PlayersEditorInput TForm1::PlayersEditorInputNow() const
+{
+    PlayersEditorInput input;
+    input.ProgramFolder = ProgramFolder;
+    input.NewTeam = NewTeamMode;
+    input.TeamName = Roster.TeamName;
+    const int team = SelectedTeamFile(*this);
+    if (team >= 0) {
+        input.ListName = TeamCombo->itemText(team);
+        input.FilePath = ProgramFolder + QString::fromStdString(TeamFiles[std::size_t(team)]);
+    }
+    for (int i = 0; i < int(TeamFiles.size()); ++i) {
+        if (NewTeamMode || i != team)
+            input.OtherTeams << TeamCombo->itemText(i);
+    }
+    return input;
+}
+
+void TForm1::PlayersEditorClosed(const PlayersEditorOutcome& outcome)
+{
+    if (outcome.Written) {
+        InitialiseTeamCombo();
+        SelectTeam(*this, outcome.FileName, outcome.TeamName);
+        NewTeamMode = false;
+    } else if (NewTeamMode) {
+        TeamCombo->setCurrentIndex(PreviousTeamIndex);
+        NewTeamMode = false;
+    }
 }
 
 void TForm1::DeleteTeamButtonClick()
@@ -155,6 +184,7 @@ void TForm1::DeleteTeamButtonClick()
     if (msgbox::Confirm(this, "Delete team " + name + " and all its results?",
                         msgbox::Yes | msgbox::No | msgbox::DefaultNo) != msgbox::Answer::Yes)
         return;
+    const std::string fileName = TeamFiles[std::size_t(team)];
     QString outcome;
     bool moved = false;
     try {
@@ -165,7 +195,7 @@ void TForm1::DeleteTeamButtonClick()
     } catch (const IoError& error) {
         outcome = "Team " + name + " could not be deleted.\r" + QString::fromLocal8Bit(error.what());
     }
-    if (moved && Roster.ScoresUnsaved) {
+    if (moved && Roster.ScoresUnsaved && Roster.FileName == fileName) {
         // The results recorded for that team went with it, by the coach's word.
         Roster.ScoresUnsaved = false;
         WriteJournal([this] { Journal.Close(); });
@@ -188,6 +218,7 @@ void TForm1::Read_PlayersFile()
     const std::vector<std::string> lines = team >= 0 ? textfile::ReadLines(TeamFilePath(*this, team))
                                                      : std::vector<std::string>();
     const RosterLoadOutcome loaded = LoadRoster(Roster, Settings.TeamName, Fields, Log, lines);
+    Roster.FileName = team >= 0 ? TeamFiles[std::size_t(team)] : std::string();
     // A file without a team line is the team its list entry names.
     if (Roster.TeamName.empty() && team >= 0)
         Roster.TeamName = ansi::ToAnsi(TeamCombo->itemText(team));

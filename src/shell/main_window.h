@@ -33,6 +33,8 @@ class SoundPlayer;
 class TBitBtnWithColor;
 class TPaintBox;
 class TPlayersForm;
+struct PlayersEditorInput;
+struct PlayersEditorOutcome;
 class TVelmoraStatisticsWindow;
 class TInformationWindow;
 
@@ -161,6 +163,12 @@ public:
     void TeamComboDropDown();
     void TeamComboChange();
     void DeleteTeamButtonClick();
+    // The players editor's input: the selected team (or a new one) and the
+    // names a new team name must not repeat.
+    PlayersEditorInput PlayersEditorInputNow() const;
+    // After the editor: the team list rebuilt with the team written selected,
+    // or, for a new team cancelled, the team selected before.
+    void PlayersEditorClosed(const PlayersEditorOutcome& outcome);
     void LayoutPlayerButtons();
     void Player1BitBtnClick(TBitBtnWithColor* sender);
     void BeepTestPlayerBitBtnClick(TBitBtnWithColor* button);
@@ -230,7 +238,6 @@ private:
     // teams:
     void ShowRosterOnButtons();
     void ShowTakingPart(TBitBtnWithColor* button, bool takingPart);
-    std::string SelectedTeamFileName() const;
     void WriteJournal(const std::function<void()>& record);
     bool journalErrorReported_ = false;
 };

@@ -26,6 +26,10 @@ struct PlayerRoster {
     // The team's name from its own file's team line (or its list entry), never
     // from a script.
     std::string TeamName;
+    // The team's players file in the program folder, set when it is read:
+    // the recorded results are saved there and journalled under it. Empty
+    // when no team is loaded.
+    std::string FileName;
     // The file's lines as last loaded: a team file removed behind the
     // program's back is written anew from them.
     std::vector<std::string> LoadedLines;

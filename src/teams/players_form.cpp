@@ -7,11 +7,10 @@
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/text_file.h"
-#include "shell/main_window.h"
 #include "platform/ansi_text.h"
+#include "platform/diagnostic_log.h"
 #include "teams/players_file.h"
 #include "teams/team_names.h"
-#include "shell/team_selection.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -52,7 +51,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int
 
 }  // namespace
 
-TPlayersForm::TPlayersForm(TForm1* owner) : QDialog(owner), owner_(owner)
+TPlayersForm::TPlayersForm(QWidget* parent, DiagnosticLog& log, LineFields& fields)
+    : QDialog(parent), log_(log), fields_(fields)
 {
     setObjectName("PlayersForm");
     setWindowTitle("Players Form");
@@ -132,9 +132,17 @@ void TPlayersForm::showEvent(QShowEvent* event)
     Guarded(this, [this] { FormActivate(); });
 }
 
+PlayersEditorInput TPlayersForm::Input() const { return InputSource ? InputSource() : PlayersEditorInput(); }
+
+void TPlayersForm::Tell(const PlayersEditorOutcome& outcome)
+{
+    if (Done)
+        Done(outcome);
+}
+
 void TPlayersForm::FormActivate()
 {
-    if (owner_->NewTeamMode) {
+    if (Input().NewTeam) {
         TeamEdit->clear();
         for (int i = 0; i < RosterSize; ++i) {
             PlayersEdit[std::size_t(i)]->clear();
@@ -148,8 +156,9 @@ void TPlayersForm::FormActivate()
 
 void TPlayersForm::InitialisePlayersForm()
 {
+    const PlayersEditorInput input = Input();
     // The team's own name, from its file: never a script's TEAM setting.
-    TeamEdit->setText(ansi::FromAnsi(owner_->Roster.TeamName));
+    TeamEdit->setText(ansi::FromAnsi(input.TeamName));
     for (int i = 0; i < RosterSize; ++i) {
         PlayersEdit[std::size_t(i)]->clear();
         NoEdit[std::size_t(i)]->clear();
@@ -157,12 +166,12 @@ void TPlayersForm::InitialisePlayersForm()
     }
     rowLine_.fill(-1);
     rowName_.fill(std::string());
-    const int team = SelectedTeamFile(*owner_);
-    if (team < 0)
+    if (input.FilePath.isEmpty())
         return;  // no team yet: the window starts empty
-    LineFields& fields = owner_->Fields;
+    LineFields& fields = fields_;
     int r = 1;
-    const std::vector<std::string> lines = textfile::ReadLines(TeamFilePath(*owner_, team));
+    RequireOwnPlayersFile(input.FilePath);
+    const std::vector<std::string> lines = textfile::ReadLines(input.FilePath);
     for (std::size_t n = 0; n < lines.size() && r <= RosterSize; ++n) {
         if (ClassifyPlayersLine(fields, lines[n]) != PlayersLineKind::Player)
             continue;
@@ -172,22 +181,23 @@ void TPlayersForm::InitialisePlayersForm()
         PlayersEdit[i]->setText(ansi::FromAnsi(fields[0]));
         NoEdit[i]->setText(ansi::FromAnsi(fields[1]));
         WeightEdit[i]->setText(ansi::FromAnsi(fields[2]));
-        LogWrite(owner_->Log, "   PlayersCount:" + IntToText(r));
+        LogWrite(log_, "   PlayersCount:" + IntToText(r));
         for (std::size_t f = 0; f < fields.Count(); ++f)
-            LogWrite(owner_->Log, ">" + fields[f] + "<");
-        LogEndLine(owner_->Log);
+            LogWrite(log_, ">" + fields[f] + "<");
+        LogEndLine(log_);
         ++r;  // players after the 40th have no row and stay as they are
     }
 }
 
 PlayerRows TPlayersForm::Rows() const
 {
+    const bool newTeam = Input().NewTeam;
     PlayerRows rows;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         rows[i].Name = TrimSpaces(ansi::ToAnsi(PlayersEdit[i]->text()));
         rows[i].Number = TrimSpaces(ansi::ToAnsi(NoEdit[i]->text()));
         rows[i].Weight = TrimSpaces(ansi::ToAnsi(WeightEdit[i]->text()));
-        rows[i].OldLine = owner_->NewTeamMode ? -1 : rowLine_[i];
+        rows[i].OldLine = newTeam ? -1 : rowLine_[i];
         rows[i].OldName = rowName_[i];
     }
     return rows;
@@ -221,17 +231,12 @@ QString TPlayersForm::RowsProblem() const
 
 void TPlayersForm::OKBtnClick()
 {
+    const PlayersEditorInput input = Input();
     const QString name = TeamEdit->text();
-    const int team = SelectedTeamFile(*owner_);
     // With no team in the list the window makes a new one.
-    const bool newTeam = owner_->NewTeamMode || team < 0;
-    QStringList others;
-    if (newTeam || name != owner_->TeamCombo->itemText(team)) {
-        for (int i = 0; i < int(owner_->TeamFiles.size()); ++i) {
-            if (newTeam || i != team)
-                others << owner_->TeamCombo->itemText(i);
-        }
-    }
+    const bool newTeam = input.NewTeam || input.FilePath.isEmpty();
+    // A name kept as it is need not differ from the others.
+    const QStringList others = newTeam || name != input.ListName ? input.OtherTeams : QStringList();
     QString problem = TeamNameProblem(name, others);
     if (problem.isEmpty())
         problem = RowsProblem();
@@ -241,44 +246,42 @@ void TPlayersForm::OKBtnClick()
     }
     const QString fileName = PlayersFileNameOf(name);
     if (newTeam) {
-        const QString path = owner_->ProgramFolder + fileName;
+        const QString path = input.ProgramFolder + fileName;
         if (textfile::Exists(path))
             throw IoError("File exists", QDir::toNativeSeparators(path).toStdString());
         textfile::SafeReplace(path, textfile::JoinLines(NewTeamLines(ansi::ToAnsi(name), Rows())));
-        owner_->InitialiseTeamCombo();
-        SelectTeam(*owner_, fileName, name);
-        owner_->NewTeamMode = false;
     } else {
         UpdatePlayersFile();
-        owner_->InitialiseTeamCombo();
-        SelectTeam(*owner_, fileName, name);
     }
+    Tell(PlayersEditorOutcome{true, fileName, name});
     accept();
 }
 
 void TPlayersForm::UpdatePlayersFile()
 {
-    LogLine(owner_->Log, "TPlayersForm.UpdatePlayersFile ");
-    const int team = SelectedTeamFile(*owner_);
-    if (team < 0)
+    LogLine(log_, "TPlayersForm.UpdatePlayersFile ");
+    const PlayersEditorInput input = Input();
+    if (input.FilePath.isEmpty())
         throw IoError("File not found");
-    const QString oldPath = TeamFilePath(*owner_, team);
+    const QString oldPath = input.FilePath;
+    RequireOwnPlayersFile(oldPath);
     const std::vector<std::string> lines =
         RewritePlayersLines(textfile::ReadLines(oldPath), ansi::ToAnsi(TeamEdit->text()), Rows(),
                             environment::Locale().DateSeparator);
-    textfile::SafeReplaceRenamed(oldPath, owner_->ProgramFolder + PlayersFileNameOf(TeamEdit->text()),
+    textfile::SafeReplaceRenamed(oldPath, input.ProgramFolder + PlayersFileNameOf(TeamEdit->text()),
                                  textfile::JoinLines(lines));
 }
 
 void TPlayersForm::CancelBtnClick()
 {
-    if (owner_->NewTeamMode) {
-        owner_->TeamCombo->setCurrentIndex(owner_->PreviousTeamIndex);
-        owner_->NewTeamMode = false;
-    }
+    Tell(PlayersEditorOutcome{});
     QDialog::reject();
 }
 
 void TPlayersForm::reject() { CancelBtnClick(); }
 
-void TPlayersForm::StartStageSpinEditChange() { owner_->StartStage = StartStageSpinEdit->value(); }
+void TPlayersForm::StartStageSpinEditChange()
+{
+    if (StartStageChanged)
+        StartStageChanged(StartStageSpinEdit->value());
+}

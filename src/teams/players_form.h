@@ -1,13 +1,39 @@
 #pragma once
 // The players editor: a team's name and up to 40 players (name, No.,
-// weight). It edits the selected team, or a new one while the main window's
-// NewTeamMode is set, and writes the team's players file on OK.
+// weight). It edits the team its input names, or a new one, and writes the
+// team's players file on OK. It knows nothing of the main window: it takes
+// its input from InputSource whenever it is filled or OK is clicked, and
+// tells Done what it wrote (or that it was cancelled).
 
 #include "teams/players_rewrite.h"
 
 #include <QDialog>
+#include <QString>
+#include <QStringList>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
+
+struct LineFields;
+struct DiagnosticLog;
+
+// What the editor works on.
+struct PlayersEditorInput {
+    QString ProgramFolder;   // ends in the path separator
+    bool NewTeam = false;    // a new team: the window starts empty
+    std::string TeamName;    // the team's own name (its file's team line), 8-bit
+    QString ListName;        // the team's entry in the team list
+    QString FilePath;        // the team's players file; empty when there is no team
+    QStringList OtherTeams;  // the entries of the teams a new name must not repeat
+};
+
+// What the editor did.
+struct PlayersEditorOutcome {
+    bool Written = false;  // OK wrote a players file; false: cancelled
+    QString FileName;      // the file written, in the program folder
+    QString TeamName;      // the name typed
+};
 
 class QLabel;
 class QLineEdit;
@@ -15,12 +41,18 @@ class QPushButton;
 class QScrollArea;
 class QSpinBox;
 class QWidget;
-class TForm1;
 
 class TPlayersForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TPlayersForm(TForm1* owner);
+    // The trace goes to log; fields is the shared field table of the line
+    // reader. Both outlive the window.
+    TPlayersForm(QWidget* parent, DiagnosticLog& log, LineFields& fields);
+
+    std::function<PlayersEditorInput()> InputSource;
+    std::function<void(const PlayersEditorOutcome&)> Done;
+    // The start stage chosen in the window, as it changes.
+    std::function<void(std::int32_t)> StartStageChanged;
 
     // Fills the window each time it is shown.
     void FormActivate();
@@ -59,7 +91,11 @@ private:
     // drop or split at), or an empty text.
     QString RowsProblem() const;
 
-    TForm1* owner_;
+    PlayersEditorInput Input() const;
+    void Tell(const PlayersEditorOutcome& outcome);
+
+    DiagnosticLog& log_;
+    LineFields& fields_;
     // Per row, the old line it was filled from and that line's name.
     std::array<int, RosterSize> rowLine_{};
     std::array<std::string, RosterSize> rowName_;

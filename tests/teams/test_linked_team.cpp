@@ -75,11 +75,19 @@ private slots:
         f->TeamCombo->setCurrentIndex(1);
         f->TeamComboChange();
         RecordOn(*f, 1, 5, 2, 30, 40.0f);
+        // The list now shows the link; the results still belong to the file
+        // the roster was read from, and that file turned into a link is
+        // refused at the save just the same.
         f->TeamCombo->setCurrentIndex(0);
         msgbox::ClearHistory();
+        const QString tigers = lf.folder.File("TigersPlayers.txt");
+        QVERIFY(QFile::remove(tigers));
+        QVERIFY(QFile::link(lf.outside, tigers));
         QVERIFY_THROWS_EXCEPTION(IoError, f->UpdatePlayersScores());
         QVERIFY(f->Roster.ScoresUnsaved);
         QCOMPARE(lf.Outside(), OutsideContent);
+        QVERIFY(QFile::remove(tigers));
+        lf.folder.Write("TigersPlayers.txt", PlayersFile("Tigers", {"Ann Smith, 7, 52"}));
 
         QVERIFY_THROWS_EXCEPTION(IoError, f->PlayersForm->InitialisePlayersForm());
         QCOMPARE(lf.Outside(), OutsideContent);
@@ -93,6 +101,8 @@ private slots:
         QCOMPARE(aside.size(), 1);
         QVERIFY(QFileInfo(lf.folder.File("Deleted teams/" + aside[0])).isSymLink());
         QCOMPARE(lf.Outside(), OutsideContent);
+        // The results recorded for Tigers did not go with the deleted team.
+        QVERIFY(f->Roster.ScoresUnsaved);
         QCOMPARE(ComboEntries(f->TeamCombo), QStringList({"Tigers", "Add New Team"}));
     }
 };

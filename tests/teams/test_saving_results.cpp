@@ -122,6 +122,35 @@ private slots:
         QVERIFY(!QFile::exists(folder.File(JournalFileName)));
     }
 
+    // The results go to the file the roster was read from, whatever entry
+    // the team list shows when they are saved; a team change whose question
+    // is cancelled keeps their team selected.
+    void resultsGoToTheRostersOwnFile()
+    {
+        testsupport::ProgramFolder folder;
+        folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52"}));
+        folder.Write("OthersPlayers.txt", PlayersFile("Others", {"Ann, 1, 70"}));
+        auto f = Start();
+        const int squad = f->TeamCombo->findText("Squad");
+        const int others = f->TeamCombo->findText("Others");
+        f->TeamCombo->setCurrentIndex(squad);
+        f->TeamComboChange();
+        RecordOn(*f, 1, 4, 2, 30, 27.0f);
+        f->Run.Running = false;
+
+        f->TeamCombo->setCurrentIndex(others);
+        msgbox::ScriptAnswers({msgbox::Answer::Cancel});
+        f->TeamComboChange();
+        QCOMPARE(f->TeamCombo->currentIndex(), squad);
+        QVERIFY(f->Roster.ScoresUnsaved);
+
+        f->TeamCombo->setCurrentIndex(others);  // an entry chosen, not yet loaded
+        f->SaveClick();
+        QCOMPARE(folder.Read("SquadPlayers.txt"), PlayersFile("Squad", {"Ann, 7, 52,  " + Today() + ", 4:2 600 27.00"}));
+        QCOMPARE(folder.Read("OthersPlayers.txt"), PlayersFile("Others", {"Ann, 1, 70"}));
+        QVERIFY(!f->Roster.ScoresUnsaved);
+    }
+
     // A journal that cannot be written costs no click its result and stops
     // no save; it is reported once.
     void journalFailureCostsNoClick()
