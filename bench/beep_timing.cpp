@@ -31,6 +31,7 @@
 #include "platform/sound_player.h"
 #include "definitions/programme.h"
 #include "shell/main_window.h"
+#include "cpu_time.h"
 #include "recorded_beeps.h"
 
 #include <QApplication>
@@ -50,12 +51,7 @@
 
 namespace {
 
-double CpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
+double CpuSeconds() { return benchclock::ProcessCpuSeconds(); }
 
 double WallSeconds() { return double(clock_source::Now()) * 1e-9; }
 

@@ -11,6 +11,7 @@
 //
 //   statistics_chart [--idle-seconds N]   (default 5)
 
+#include "cpu_time.h"
 #include "platform/environment.h"
 #include "platform/message_box.h"
 #include "platform/text_file.h"
@@ -32,12 +33,7 @@
 
 namespace {
 
-double CpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
-{
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
+double CpuSeconds() { return benchclock::ProcessCpuSeconds(); }
 
 QByteArray LargeTeamFile()
 {
@@ -82,11 +78,11 @@ Times TimesMs(int count, F&& work)
     Times times;
     QElapsedTimer timer;
     for (int i = 0; i < count; ++i) {
-        const double cpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double cpu = benchclock::ThreadCpuSeconds();
         timer.start();
         work();
         times.Wall.push_back(double(timer.nsecsElapsed()) * 1e-6);
-        times.Cpu.push_back((CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpu) * 1e3);
+        times.Cpu.push_back((benchclock::ThreadCpuSeconds() - cpu) * 1e3);
     }
     return times;
 }

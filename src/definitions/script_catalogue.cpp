@@ -1,6 +1,7 @@
 #include "definitions/script_catalogue.h"
 
 #include "definitions/script_reader.h"
+#include "platform/ansi_text.h"
 #include "platform/environment.h"
 #include "platform/file_names.h"
 #include "platform/number_text.h"
@@ -53,7 +54,8 @@ std::vector<QString> ListScripts(DiagnosticLog& log, const QString& programFolde
 {
     std::vector<QString> entries;
     for (const QString& name : filenames::ListEntries(programFolder, QStringLiteral(".txt"))) {
-        LogLine(log, filenames::DiskName(programFolder + name).toStdString());
+        // Traced in Windows-1252, as every text of the trace.
+        LogLine(log, ansi::ToAnsi(name));
         if (IsScriptFileName(name)) {
             const QString entry = ScriptEntryText(name);
             entries.insert(entries.begin() + std::ptrdiff_t(SortedEntryPosition(entries, entry)), entry);

@@ -210,7 +210,7 @@ struct ClipPlayer::Impl {
     QTimer Timer;
 };
 
-ClipPlayer::ClipPlayer(QWidget* parent) : QWidget(parent), impl_(new Impl)
+ClipPlayer::ClipPlayer(QWidget* parent) : QWidget(parent), impl_(std::make_unique<Impl>())
 {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -229,7 +229,7 @@ ClipPlayer::ClipPlayer(QWidget* parent) : QWidget(parent), impl_(new Impl)
     });
 }
 
-ClipPlayer::~ClipPlayer() { delete impl_; }
+ClipPlayer::~ClipPlayer() = default;
 
 void ClipPlayer::SetFileName(const QString& path)
 {

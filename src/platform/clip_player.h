@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
 
 class ClipPlayer : public QWidget {
     Q_OBJECT
@@ -29,5 +30,5 @@ protected:
 
 private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };

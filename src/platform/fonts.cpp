@@ -78,4 +78,6 @@ QFont WithCellHeight(QFont font, int cellHeight)
     return font;
 }
 
+QFont WindowFont() { return LayoutFont("MS Sans Serif", 11); }
+
 }  // namespace fonts

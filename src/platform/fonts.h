@@ -21,6 +21,9 @@ QString ResolveFace(const QString& faceName);
 // pixels (a negative font height of the layout).
 QFont LayoutFont(const QString& faceName, int pixelSize);
 
+// The font of the program's windows and their controls.
+QFont WindowFont();
+
 // The font with the pixel size at which a text cell (ascent + descent) is
 // cellHeight pixels high (a positive font height of the layout).
 QFont WithCellHeight(QFont font, int cellHeight);

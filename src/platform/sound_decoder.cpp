@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace sound_decoder {
 namespace {
@@ -193,7 +194,7 @@ SoundClipPtr Tone(const SoundFormat& out, double hertz, double seconds, float le
     clip->Samples.resize(std::size_t(frames * speakers));
     for (long long i = 0; i < frames; ++i) {
         const double edge = std::min({1.0, double(i) / fade, double(frames - i) / fade});
-        const float v = float(double(level) * edge * std::sin(2.0 * M_PI * hertz * double(i) / out.Rate));
+        const float v = float(double(level) * edge * std::sin(2.0 * std::numbers::pi * hertz * double(i) / out.Rate));
         std::fill_n(&clip->Samples[std::size_t(i * speakers)], speakers, v);
     }
     return clip;

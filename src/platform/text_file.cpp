@@ -84,25 +84,22 @@ struct Writer::Impl {
     std::string path;
 };
 
-Writer::Writer(const QString& path, bool append) : impl_(new Impl)
+Writer::Writer(const QString& path, bool append) : impl_(std::make_unique<Impl>())
 {
     impl_->file.setFileName(path);
     impl_->path = Local(path);
     const auto mode = append ? (QIODevice::WriteOnly | QIODevice::Append) : (QIODevice::WriteOnly | QIODevice::Truncate);
     if (!impl_->file.open(mode)) {
         const std::string text = OpenErrorText(path, true);
-        delete impl_;
-        impl_ = nullptr;
+        impl_.reset();
         throw IoError(text, Local(path));
     }
 }
 
 Writer::~Writer()
 {
-    if (impl_) {
+    if (impl_)
         impl_->file.close();
-        delete impl_;
-    }
 }
 
 bool Writer::IsOpen() const { return impl_ && impl_->file.isOpen(); }

@@ -4,6 +4,7 @@
 // Every failure throws IoError.
 
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ public:
 
 private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 // Writes content to a temporary file in the same folder, flushes it to disk

@@ -1,12 +1,11 @@
 // A run of the test: the Start/Stop button, a beep per lap, the stage
-// advance, the script's programme of START, RUN and REST steps with their
-// voice cues, and pause and resume.
+// advance and the end after stage 20. The programme's steps, rests and pause
+// are in form_programme.cpp, the sounds in form_sounds.cpp.
 //
 // Beeps come from BeepTimer through Beeps (run/beep_clock.h), which aims each
-// one at its ideal moment; the programme's steps are decided by a
-// ProgrammeStepper and a rest's timers driven by Rests (run/rest_clock.h).
-// Every handler here runs to its end without waiting; the frame loop
-// (form_frame_loop.cpp) runs beside them from its own timer.
+// one at its ideal moment. Every handler here runs to its end without
+// waiting; the frame loop (form_frame_loop.cpp) runs beside them from its
+// own timer.
 
 #include "shell/main_window.h"
 
@@ -18,9 +17,9 @@
 #include "platform/message_box.h"
 #include "platform/number_text.h"
 #include "platform/sound_player.h"
-#include "run/programme_stepper.h"
 #include "run/run_trace.h"
 #include "run/status_texts.h"
+#include "shell/form_sounds.h"
 #include "track/drawing.h"
 
 #include <QComboBox>
@@ -34,47 +33,6 @@ constexpr int FirstStage = 1;
 constexpr int LastStage = StageCount - 1;  // 21
 
 bool StageInRange(std::int64_t stage) { return stage >= FirstStage && stage <= LastStage; }
-
-// The sound of the beep that ends the lap now running: the stage beep when
-// that lap completes the stage and the script asks for it.
-const char* NextBeepSound(const TForm1& form)
-{
-    const bool stageEnds =
-        float(form.Settings.StageLaps[std::size_t(form.Run.Stage)]) <= form.Run.LapInStage + 1.0f;
-    return form.Settings.StageBeep && stageEnds ? "beep3.wav" : "beep.wav";
-}
-
-// Each beep's sound is handed to the beep channel a little ahead of its
-// moment and starts exactly then, however late the beep's handler runs.
-BeepHandAhead BeepSounds(TForm1& form)
-{
-    BeepHandAhead hands;
-    hands.Anchor = [](std::int64_t ticks) { AnchorSoundTimeline(ticks); };
-    hands.Hand = [&form](std::int64_t ticks) {
-        if (form.Run.Running && !form.Run.Paused && !form.Run.Resting)
-            form.MediaPlayer1->HandAhead(form.ProgramFolder + NextBeepSound(form), ticks);
-    };
-    hands.Withdraw = [&form] { form.MediaPlayer1->Withdraw(); };
-    return hands;
-}
-
-// The beep of a lap: already sounding when it was handed ahead, else now.
-void PlayBeep(TForm1& form, const char* fileName)
-{
-    if (!form.MediaPlayer1->TakeHandedAhead(form.ProgramFolder + fileName))
-        form.PlayCue(form.MediaPlayer1, fileName);
-}
-
-// The signal to run (at Start, at a resume, at the end of a rest) begins a
-// period of beeps: it is placed on the period's first moment like the beeps
-// after it, cutting off what the beep channel plays then.
-void PlayRunSignal(TForm1& form)
-{
-    const QString path = form.ProgramFolder + "beep.wav";
-    if (!form.MediaPlayer1->HandAhead(path, form.Beeps.ReferenceTicks()) ||
-        !form.MediaPlayer1->TakeHandedAhead(path))
-        form.PlayCue(form.MediaPlayer1, "beep.wav");
-}
 
 }  // namespace
 
@@ -318,128 +276,4 @@ void TForm1::MinuteTimerTimer()
     if (Run.Stage >= 20)
         EndRunByItself();
     LogLine(Log, StageLogLine(next, Schedule.LapTime[std::size_t(next)]));
-}
-
-void TForm1::PlayCue(SoundPlayer* player, const std::string& fileName)
-{
-    const QString path = ProgramFolder + QString::fromStdString(fileName);
-    try {
-        player->Open(path);
-    } catch (const IoError& e) {
-        ReportSoundError(QString::fromStdString(e.what()));
-        FallbackTone();
-        return;
-    }
-    if (!player->Play())
-        FallbackTone();
-}
-
-// A sound that cannot be opened is reported once per run, after the handler
-// in progress has done its work, in a box that does not stop the run: the
-// run goes on with the plain tone, and Stop, pause and the player buttons
-// keep working while the box is open.
-void TForm1::ReportSoundError(const QString& text)
-{
-    if (soundErrorReported_)
-        return;
-    soundErrorReported_ = true;
-    const QString message =
-        text + QStringLiteral("\n\nThe test goes on with a plain tone in place of this sound.");
-    QMetaObject::invokeMethod(
-        this, [this, message] { msgbox::ShowNonModal(this, "Error", message, msgbox::Icon::Error); },
-        Qt::QueuedConnection);
-}
-
-// ---- the programme -----------------------------------------------------------
-
-// Carries out what the programme asks for (run/programme_stepper.h).
-void TForm1::ScriptFileProcessing()
-{
-    ProgrammeStepper steps(Run, Programme);
-    while (const auto action = steps.Next()) {
-        switch (action->What) {
-        case ProgrammeAction::Kind::Rest:
-            Beeps.Disable();
-            Rests.Begin(action->Value);
-            Run.Resting = true;
-            PlayCue(MediaPlayer2, "EnterRestTavrin2.wav");
-            break;
-        case ProgrammeAction::Kind::RunLaps:
-            break;  // the beeps count the laps
-        case ProgrammeAction::Kind::StartStage: {
-            const std::int32_t stage = action->Value;
-            Run.Stage = stage;
-            Run.LapInStage = 0.0f;
-            Beeps.SetLapTime(Schedule.LapTime[std::size_t(stage)]);
-            LogLine(Log, StageLogLine(stage, Schedule.LapTime[std::size_t(stage)]) + " SC");
-            {
-                CanvasPainter canvas(TrackPicture, TrackCanvas);
-                if (canvas.isActive()) {
-                    using namespace status_text;
-                    const int w = TrackPicture.width();
-                    Draw(canvas, StartTitle(stage), TitlePlace(w, FaceChange));
-                    Draw(canvas, Interval(Run.LapInStage), IntervalPlace(w));
-                }
-            }
-            CopyTrackToScreen();
-            if (Settings.StageBeep)
-                PlayCue(MediaPlayer1, "beep3.wav");
-            break;
-        }
-        case ProgrammeAction::Kind::End:
-            EndRunByItself();
-            break;
-        }
-    }
-}
-
-// ---- rests -------------------------------------------------------------------
-
-void TForm1::RestTimerTimer()
-{
-    Run.LastBeepCount = clock_source::Now();
-    Run.LastFrameCount = Run.LastBeepCount;
-    Beeps.Enable();
-    Rests.Ended();
-    Run.Resting = false;
-    ScriptFileProcessing();
-    PlayRunSignal(*this);
-}
-
-void TForm1::SoundTimerTimer()
-{
-    Rests.ExitCueGiven();
-    PlayCue(MediaPlayer2, "ExitRestTavrin.wav");
-}
-
-// ---- pause and resume ----------------------------------------------------------
-
-void TForm1::PausePlayClick()
-{
-    if (!Run.Paused) {
-        Beeps.Disable();
-        GfxTimer->stop();
-        // A rest keeps what is left of it, and of its exit cue.
-        Rests.Freeze();
-        PausePlay->setText(">");
-        PausePlay->SetHint("Re-Start Beep Test");
-        Run.Paused = true;
-        return;
-    }
-
-    Run.LastBeepCount = clock_source::Now();
-    Run.LastFrameCount = Run.LastBeepCount;
-    const bool resting = Run.Resting && Run.Running;
-    if (resting)
-        Rests.Resume();
-    else
-        Beeps.Enable();
-    GfxTimer->start();
-    PausePlay->setText("| |");
-    PausePlay->SetHint("Pause Beep Test");
-    Run.Paused = false;
-    // The lap in which the pause came is run again from its start; a rest
-    // simply goes on, without the signal to run.
-    if (!resting)
-        PlayRunSignal(*this);
 }

@@ -191,7 +191,7 @@ void TForm1::FormActivate()
 
     // 18-21: version, blank areas, run flags, caption. The track area shows
     // the empty track from the start, not a black panel.
-    VersionText = "Version 4.0";
+    VersionText = "Version " KV_VERSION;
     PaintBox1->FillShown(QRect(0, 0, 100, 100), Qt::white);
     TrackPicture.fill(Qt::white);
     DrawTrackEnds();

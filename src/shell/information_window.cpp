@@ -17,7 +17,7 @@ TInformationWindow::TInformationWindow(QWidget* parent) : QDialog(parent)
     top->addWidget(logo);
     auto* texts = new QVBoxLayout;
     ProductName = new QLabel("Product Name     Korvalindesset", this);
-    Version = new QLabel("Version               4.0", this);
+    Version = new QLabel("Version               " KV_VERSION, this);
     texts->addWidget(ProductName);
     texts->addWidget(Version);
     texts->addStretch(1);

@@ -23,8 +23,6 @@ static void InitKorvalindessetResources() { Q_INIT_RESOURCE(korvalindesset); }
 
 namespace {
 
-QFont WindowFont() { return fonts::LayoutFont("MS Sans Serif", 11); }
-
 QPixmap Resource(const char* name) { return QPixmap(QString(":/korvalindesset/") + name); }
 
 }  // namespace
@@ -34,7 +32,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     InitKorvalindessetResources();
     setWindowTitle("Korvalindesset");
     resize(1065, 761);
-    setFont(WindowFont());
+    setFont(fonts::WindowFont());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);

@@ -28,8 +28,6 @@ constexpr int ClientWidth = 465;
 constexpr int ClientHeight = 687;
 constexpr int ContentHeight = 1073;  // down to the foot of the scrolling panel
 
-QFont FormFont() { return fonts::LayoutFont("MS Sans Serif", 11); }
-
 QLineEdit* MakeEdit(QWidget* parent, const QString& name, int left, int top, int width, int maxLength)
 {
     auto* edit = new QLineEdit(parent);
@@ -58,7 +56,7 @@ TPlayersForm::TPlayersForm(QWidget* parent, DiagnosticLog& log, LineFields& fiel
     setWindowTitle("Players Form");
     // A fixed dialog border without system buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFont(FormFont());
+    setFont(fonts::WindowFont());
     setFixedSize(ClientWidth, ClientHeight);
     move(12, 17);
 

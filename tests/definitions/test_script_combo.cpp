@@ -148,7 +148,8 @@ private slots:
     }
 
     // A script copied from a Windows machine keeps its Windows-1252 name
-    // bytes: it is listed, traced under its own bytes and read when chosen.
+    // bytes: it is listed, traced and read when chosen. The trace holds
+    // every name in Windows-1252, whatever bytes it has on disk.
     void windows1252NamesAreListedAndRead()
     {
 #if defined(Q_OS_UNIX)
@@ -163,7 +164,7 @@ private slots:
         w.Folder.Write(QString::fromUtf8("Cr\u00e8me Script.txt"), "Cream\r\nLAPDISTANCE = 18\r\n");
         w.Form->InitialiseScriptCombo();
         QVERIFY(w.Entries().contains(QString::fromUtf8("Cr\u00e8me Script")));
-        QVERIFY(w.Log().contains("\r\nCr\xC3\xA8me Script.txt\r\n"));
+        QVERIFY(w.Log().contains("\r\nCr\xE8me Script.txt\r\n"));
         w.Choose(QString::fromUtf8("Cr\u00e8me Script"));
         QCOMPARE(w.Form->Settings.LapDistance, 18.0f);
 
