@@ -31,6 +31,7 @@
 #include "platform/sound_player.h"
 #include "definitions/programme.h"
 #include "shell/main_window.h"
+#include "support/sound_recorder.h"
 #include "cpu_time.h"
 #include "recorded_beeps.h"
 

@@ -16,6 +16,7 @@
 #include "platform/shell_opener.h"
 #include "platform/sound_player.h"
 #include "shell/main_window.h"
+#include "support/sound_recorder.h"
 #include "teams/recording_journal.h"
 
 #include <QApplication>

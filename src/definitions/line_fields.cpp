@@ -82,11 +82,28 @@ std::string FixWidth(const std::string& text, int width)
 
 std::string IntToText(std::int64_t n) { return std::to_string(n); }
 
+namespace {
+
+template <typename Char>
+constexpr Char UpperLetter(Char c)
+{
+    return c >= Char('a') && c <= Char('z') ? Char(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
 std::string UpperCase(const std::string& text)
 {
     std::string result = text;
     for (char& c : result)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
+        c = UpperLetter(c);
+    return result;
+}
+
+QString UpperCase(const QString& text)
+{
+    QString result = text;
+    for (QChar& c : result)
+        c = QChar(UpperLetter(c.unicode()));
     return result;
 }

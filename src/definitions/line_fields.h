@@ -2,6 +2,7 @@
 // Splitting a line of the program's text files into fields, and the small
 // text helpers shared by every reader and writer.
 
+#include <QString>
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -57,7 +58,10 @@ std::string TrimSpaces(const std::string& text);
 std::string FixWidth(const std::string& text, int width);
 // n in decimal, "-" when negative.
 std::string IntToText(std::int64_t n);
-// Letters a to z become A to Z; nothing else changes.
+// Letters a to z become A to Z; nothing else changes. The one upper-caser
+// of the script language, for its lines and for file names.
 std::string UpperCase(const std::string& text);
+QString UpperCase(const QString& text);
+inline std::string UpperCase(const char* text) { return UpperCase(std::string(text)); }
 // True when text contains what.
 inline bool Contains(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }

@@ -1,5 +1,6 @@
 #include "definitions/script_catalogue.h"
 
+#include "definitions/line_fields.h"
 #include "definitions/script_reader.h"
 #include "platform/ansi_text.h"
 #include "platform/environment.h"
@@ -21,24 +22,10 @@ void ComputeLapTimes(const ScriptSettings& settings, StageSchedule& schedule)
     }
 }
 
-namespace {
-
-// Upper-cases a to z only, as the script language does.
-QString AsciiUpper(const QString& text)
-{
-    QString upper = text;
-    for (QChar& c : upper)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return upper;
-}
-
-}  // namespace
-
 bool IsScriptFileName(const QString& entryName)
 {
     return entryName.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) &&
-           AsciiUpper(entryName).contains(QLatin1String("SCRIPT"));
+           UpperCase(entryName).contains(QLatin1String("SCRIPT"));
 }
 
 QString ScriptEntryText(const QString& entryName) { return entryName.left(std::max<qsizetype>(0, entryName.size() - 4)); }
@@ -85,7 +72,7 @@ QString ScriptFileName(const QString& programFolder, const QString& entry)
 
 ScriptKind ClassifyScript(const QString& entry)
 {
-    const QString upper = AsciiUpper(entry);
+    const QString upper = UpperCase(entry);
     return ScriptKind{upper.contains(QLatin1String("IRTL1")), upper.contains(QLatin1String("IRTL2"))};
 }
 

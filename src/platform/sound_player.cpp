@@ -20,10 +20,10 @@ std::function<void()>& ToneHook()
     return hook;
 }
 
-SoundRecorder*& ActiveRecorder()
+std::function<QStringList(const QString&, const QStringList&)>& Loader()
 {
-    static SoundRecorder* recorder = nullptr;
-    return recorder;
+    static std::function<QStringList(const QString&, const QStringList&)> loader;
+    return loader;
 }
 
 // A channel of the mixer. Every sound comes from the output's bank, read once:
@@ -93,60 +93,6 @@ private:
     QString handed_;
 };
 
-class RecordingPlayer final : public SoundPlayer {
-public:
-    RecordingPlayer(QObject* parent, SoundRecorder* recorder) : SoundPlayer(parent), recorder_(recorder) {}
-
-    void Open(const QString& path) override
-    {
-        recorder_->Events.push_back({SoundEvent::Opened, objectName(), path});
-        opened_.clear();
-        handed_.clear();
-        if (recorder_->FailOpen.contains(QFileInfo(path).fileName(), Qt::CaseInsensitive))
-            throw IoError("Sound file not found", path.toStdString());
-        opened_ = path;
-    }
-
-    bool Play() override
-    {
-        if (opened_.isEmpty())
-            return false;
-        recorder_->Events.push_back({SoundEvent::Played, objectName(), opened_});
-        return recorder_->PlayStarts;
-    }
-
-    bool HandAhead(const QString& path, std::int64_t ticks) override
-    {
-        if (recorder_->FailOpen.contains(QFileInfo(path).fileName(), Qt::CaseInsensitive) || !recorder_->PlayStarts)
-            return false;
-        recorder_->Events.push_back({SoundEvent::HandedAhead, objectName(), path, ticks});
-        handed_ = path;
-        return true;
-    }
-
-    bool TakeHandedAhead(const QString& path) override
-    {
-        if (handed_.isEmpty() || handed_.compare(path, Qt::CaseInsensitive) != 0)
-            return false;
-        recorder_->Events.push_back({SoundEvent::Played, objectName(), handed_});
-        handed_.clear();
-        return true;
-    }
-
-    void Withdraw() override
-    {
-        if (handed_.isEmpty())
-            return;
-        recorder_->Events.push_back({SoundEvent::Withdrawn, objectName(), handed_});
-        handed_.clear();
-    }
-
-private:
-    SoundRecorder* recorder_;
-    QString opened_;
-    QString handed_;
-};
-
 }  // namespace
 
 SoundPlayer* CreateSoundPlayer(QObject* parent)
@@ -160,13 +106,10 @@ void SetSoundPlayerFactory(std::function<SoundPlayer*(QObject*)> factory) { Fact
 
 QStringList LoadSounds(const QString& folder, const QStringList& names)
 {
+    if (Loader())
+        return Loader()(folder, names);
     QStringList errors;
     for (const QString& name : names) {
-        if (SoundRecorder* recorder = ActiveRecorder()) {
-            if (recorder->FailOpen.contains(name, Qt::CaseInsensitive))
-                errors << QString::fromStdString(IoError("Sound file not found", (folder + name).toStdString()).what());
-            continue;
-        }
         try {
             SoundOutput::Instance().Clip(folder + name);
         } catch (const IoError& e) {
@@ -178,7 +121,8 @@ QStringList LoadSounds(const QString& folder, const QStringList& names)
 
 void AnchorSoundTimeline(std::int64_t ticks)
 {
-    if (!ActiveRecorder())
+    // Players made by a factory do not play through the output.
+    if (!Factory())
         SoundOutput::Instance().Anchor(ticks);
 }
 
@@ -197,45 +141,7 @@ void FallbackTone()
 
 void SetFallbackToneHook(std::function<void()> hook) { ToneHook() = std::move(hook); }
 
-SoundRecorder::SoundRecorder()
+void SetSoundLoader(std::function<QStringList(const QString&, const QStringList&)> loader)
 {
-    ActiveRecorder() = this;
-    SetSoundPlayerFactory([this](QObject* parent) -> SoundPlayer* { return new RecordingPlayer(parent, this); });
-    SetFallbackToneHook([this] { Events.push_back({SoundEvent::Tone, {}, {}}); });
-}
-
-SoundRecorder::~SoundRecorder()
-{
-    if (ActiveRecorder() == this)
-        ActiveRecorder() = nullptr;
-    SetSoundPlayerFactory({});
-    SetFallbackToneHook({});
-}
-
-QStringList SoundRecorder::Played(const QString& channel) const
-{
-    QStringList names;
-    for (const SoundEvent& event : Events) {
-        if (event.What == SoundEvent::Played && event.Channel == channel)
-            names << QFileInfo(event.Path).fileName();
-    }
-    return names;
-}
-
-std::vector<SoundEvent> SoundRecorder::Of(SoundEvent::Kind kind, const QString& channel) const
-{
-    std::vector<SoundEvent> found;
-    for (const SoundEvent& event : Events) {
-        if (event.What == kind && event.Channel == channel)
-            found.push_back(event);
-    }
-    return found;
-}
-
-int SoundRecorder::ToneCount() const
-{
-    int count = 0;
-    for (const SoundEvent& event : Events)
-        count += event.What == SoundEvent::Tone;
-    return count;
+    Loader() = std::move(loader);
 }

@@ -2,7 +2,7 @@
 // A sound channel of the program's one output: opening a file cuts off what
 // the channel played; Play() starts at once without waiting. A sound can also
 // be handed in ahead of its moment, to start exactly then. Tests install a
-// recording fake.
+// recording fake through the seams below.
 
 #include <QObject>
 #include <QString>
@@ -49,37 +49,6 @@ void AnchorSoundTimeline(std::int64_t ticks);
 void FallbackTone();
 // Replaces the fallback tone (tests); an empty function restores it.
 void SetFallbackToneHook(std::function<void()> hook);
-
-// ---- recording fake for tests ------------------------------------------------
-
-// What a recording player saw, in order, over all channels.
-struct SoundEvent {
-    enum Kind { Opened, Played, Tone, HandedAhead, Withdrawn };
-    Kind What = Opened;
-    QString Channel;  // the player's object name ("MediaPlayer1"); empty for Tone
-    QString Path;     // the file opened, played or handed ahead; empty for Tone
-    std::int64_t Ticks = 0;  // the moment a sound was handed ahead for
-};
-
-// Installs recording players and a recording fallback tone for as long as it
-// lives. Opening (or loading) a file whose name (without folder) is in
-// FailOpen throws IoError; Play() returns PlayStarts. A sound handed ahead
-// and then taken by the handler counts as played.
-class SoundRecorder {
-public:
-    SoundRecorder();
-    ~SoundRecorder();
-    SoundRecorder(const SoundRecorder&) = delete;
-    SoundRecorder& operator=(const SoundRecorder&) = delete;
-
-    std::vector<SoundEvent> Events;
-    QStringList FailOpen;
-    bool PlayStarts = true;
-
-    // File names (without folder) played on a channel, in order.
-    QStringList Played(const QString& channel) const;
-    // Events of one kind on a channel.
-    std::vector<SoundEvent> Of(SoundEvent::Kind kind, const QString& channel) const;
-    int ToneCount() const;
-    void Clear() { Events.clear(); }
-};
+// Replaces how LoadSounds reads the sounds (tests); an empty function
+// restores it.
+void SetSoundLoader(std::function<QStringList(const QString& folder, const QStringList& names)> loader);

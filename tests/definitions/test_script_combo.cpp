@@ -2,11 +2,12 @@
 // sets the settings, lap times, caption and programme.
 
 #include "platform/clock.h"
-#include "support/manual_clock.h"
 #include "platform/message_box.h"
 #include "platform/sound_player.h"
 #include "shell/main_window.h"
+#include "support/manual_clock.h"
 #include "support/program_folder.h"
+#include "support/sound_recorder.h"
 
 #include <QComboBox>
 #include <QTest>

@@ -5,12 +5,13 @@
 
 #include "definitions/programme.h"
 #include "platform/clock.h"
-#include "support/manual_clock.h"
 #include "platform/glyph_button.h"
 #include "platform/message_box.h"
 #include "platform/sound_player.h"
 #include "shell/main_window.h"
+#include "support/manual_clock.h"
 #include "support/program_folder.h"
+#include "support/sound_recorder.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

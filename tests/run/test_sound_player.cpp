@@ -8,6 +8,7 @@
 #include "platform/sound_player.h"
 #include "shell/main_window.h"
 #include "support/program_folder.h"
+#include "support/sound_recorder.h"
 #include "support/wave_bytes.h"
 
 #include <QApplication>

@@ -6,10 +6,10 @@
 
 #include "platform/clip_player.h"
 #include "platform/clock.h"
-#include "support/manual_clock.h"
 #include "platform/glyph_button.h"
 #include "platform/message_box.h"
 #include "shell/main_window.h"
+#include "support/manual_clock.h"
 #include "support/program_folder.h"
 
 #include <QComboBox>

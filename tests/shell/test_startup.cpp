@@ -1,12 +1,12 @@
 #include "platform/clip_player.h"
 #include "platform/glyph_button.h"
 #include "platform/clock.h"
-#include "support/manual_clock.h"
 #include "platform/message_box.h"
 #include "platform/shell_opener.h"
 #include "shell/main_window.h"
 #include "shell/startup_text.h"
 #include "track/paint_box.h"
+#include "support/manual_clock.h"
 #include "support/program_folder.h"
 
 #include <QComboBox>

@@ -3,13 +3,14 @@
 // files, the windows started offscreen, and what the coach would see.
 
 #include "platform/clock.h"
-#include "support/manual_clock.h"
 #include "platform/environment.h"
 #include "platform/glyph_button.h"
 #include "platform/message_box.h"
 #include "platform/sound_player.h"
 #include "shell/main_window.h"
+#include "support/manual_clock.h"
 #include "support/program_folder.h"
+#include "support/sound_recorder.h"
 #include "teams/players_form.h"
 
 #include <QComboBox>

@@ -3,8 +3,8 @@
 
 #include "platform/clip_player.h"
 #include "platform/clock.h"
-#include "support/manual_clock.h"
 #include "shell/main_window.h"
+#include "support/manual_clock.h"
 #include "support/program_folder.h"
 #include "track/paint_box.h"
 
