@@ -49,7 +49,7 @@ public:
     TInformationWindow* InformationWindow = nullptr;
     TPlayersForm* PlayersForm = nullptr;
 
-    // ---- shell: start-up, menus, shutdown --------------------------------
+    // ---- form_startup.cpp, form_menus.cpp: start-up, menus, shutdown -----
     // The start-up sequence; runs once, at the first activation.
     void FormActivate();
     bool StartupFileCheck();
@@ -98,7 +98,7 @@ public:
     QAction* Contents1 = nullptr;
     QAction* About1 = nullptr;
 
-    // ---- definitions: scripts ----------------------------------------------
+    // ---- form_scripts.cpp: the script list ---------------------------------
     void InitialiseScriptCombo();
     void ScriptFileComboChange();
 
@@ -110,7 +110,7 @@ public:
     bool ScriptIsIRTL1 = false;
     bool ScriptIsIRTL2 = false;
 
-    // ---- run: beeps, rests, pause ------------------------------------------
+    // ---- form_run.cpp, form_programme.cpp, form_sounds.cpp: the run --------
     void StartGymTestClick();
     void BeepTimerTimer();
     void MinuteTimerTimer();
@@ -126,7 +126,7 @@ public:
     // RestTimer's and SoundTimer's deadlines: the end of a rest and its exit cue.
     RestClock Rests;
 
-    // ---- track: picture, runner, frame loop --------------------------------
+    // ---- form_track.cpp, form_frame_loop.cpp: picture, runner, frames -----
     void PaintBox1Paint();
     // Copies TrackPicture to PaintBox1 at (0, 0).
     void CopyTrackToScreen();
@@ -156,7 +156,7 @@ public:
     // CanvasPainter(TrackPicture, TrackCanvas)).
     CanvasState TrackCanvas;
 
-    // ---- teams: team list, player buttons, results -------------------------
+    // ---- form_teams.cpp, form_player_buttons.cpp, form_results.cpp --------
     void Read_PlayersFile();
     void UpdatePlayersScores();
     void InitialiseTeamCombo();
@@ -206,13 +206,8 @@ private:
     void CreateMenu();
     void ConnectHandlers();
 
-    bool startupDone_ = false;
-    bool startupFailed_ = false;
-    bool startupQueued_ = false;
-    bool closed_ = false;
-
-    // ---- private state of the subsystems (each keeps to its own block) ----
-    // run:
+    // Helpers of the handler files.
+    // form_run.cpp:
     bool RefuseRun();
     void ResetRun();
     void StartRun();
@@ -220,13 +215,9 @@ private:
     void EndRunByItself();
     void RestoreIdleControls();
     void SetTakingPartGlyphs(const char* fileName);
+    // form_sounds.cpp:
     void ReportSoundError(const QString& text);
-    bool soundErrorReported_ = false;  // a sound failure was reported in this run
-    // track:
-    enum class FrameWait { None, NextPass, Rest, Pause };
-    FrameWait frameWait_ = FrameWait::None;  // None: no frame loop
-    QTimer* frameTimer_ = nullptr;
-    std::int64_t passNow_ = 0;  // the counter reading of the current pass
+    // form_frame_loop.cpp:
     void FrameTick();
     void ScheduleFramePass();
     void FinishFramePass();
@@ -235,11 +226,24 @@ private:
     void RuboutRunnerPose(int pose);
     void ShowRestAnimation();
     void HideRestAnimations();
-    // teams:
+    // form_teams.cpp, form_player_buttons.cpp, form_results.cpp:
     void ShowRosterOnButtons();
     void ShowTakingPart(TBitBtnWithColor* button, bool takingPart);
     void WriteJournal(const std::function<void()>& record);
-    bool journalErrorReported_ = false;
+
+    bool startupDone_ = false;
+    bool startupFailed_ = false;
+    bool startupQueued_ = false;
+    bool closed_ = false;
+    bool soundErrorReported_ = false;    // a sound failure was reported in this run
+    bool journalErrorReported_ = false;  // a journal failure was reported in this run
+
+    // The frame loop: what its pass waits for (None: no loop is running),
+    // the timer of its passes, and the counter reading of the current pass.
+    enum class FrameWait { None, NextPass, Rest, Pause };
+    FrameWait frameWait_ = FrameWait::None;
+    QTimer* frameTimer_ = nullptr;
+    std::int64_t passNow_ = 0;
 };
 
 // Creates the program's four windows in their order and wires them.

@@ -20,10 +20,10 @@ public:
     RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override
+    void updateState(const QPaintEngineState& changed) override
     {
-        if (state.state() & QPaintEngine::DirtyPen)
-            pen_ = state.pen();
+        if (changed.state() & QPaintEngine::DirtyPen)
+            pen_ = changed.pen();
     }
     void drawLines(const QLine* lines, int count) override
     {
