@@ -174,7 +174,7 @@ void SoundOutput::Open()
     thread_ = new QThread(this);
     thread_->setObjectName("Sound output");
     thread_->start(QThread::TimeCriticalPriority);
-    streamSide_ = new QObject();
+    streamSide_ = std::make_unique<QObject>();
     streamSide_->moveToThread(thread_);
     // Closed on the stream's own thread as it ends, when nothing else runs there.
     connect(
@@ -182,22 +182,19 @@ void SoundOutput::Open()
         [this] {
             if (sink_)
                 sink_->stop();
-            delete sink_;
-            delete device_;
-            delete streamSide_;
-            sink_ = nullptr;
-            device_ = nullptr;
-            streamSide_ = nullptr;
+            sink_.reset();
+            device_.reset();
+            streamSide_.reset();
         },
         Qt::DirectConnection);
     QMetaObject::invokeMethod(
-        streamSide_,
+        streamSide_.get(),
         [this, device, audio] {
-            device_ = new MixerDevice(*mixer_, *clock_, audio, nullptr);
+            device_ = std::make_unique<MixerDevice>(*mixer_, *clock_, audio, nullptr);
             device_->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-            sink_ = new QAudioSink(device, audio);
+            sink_ = std::make_unique<QAudioSink>(device, audio);
             sink_->setBufferSize(audio.bytesForDuration(qint64(BufferSeconds * 1e6)));
-            sink_->start(device_);
+            sink_->start(device_.get());
             available_ = sink_->error() == QAudio::NoError;
         },
         Qt::BlockingQueuedConnection);

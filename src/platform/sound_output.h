@@ -50,9 +50,10 @@ private:
 
     std::unique_ptr<SoundMixer> mixer_;
     QThread* thread_ = nullptr;
-    QObject* streamSide_ = nullptr;  // lives on thread_, as do the two below
-    MixerDevice* device_ = nullptr;
-    QAudioSink* sink_ = nullptr;
+    // These live on thread_ and are made and released there (see Open).
+    std::unique_ptr<QObject> streamSide_;
+    std::unique_ptr<MixerDevice> device_;
+    std::unique_ptr<QAudioSink> sink_;
     bool available_ = false;
     std::unique_ptr<StreamClock> clock_;
     SoundTimeline timeline_;
