@@ -8,6 +8,7 @@
 #include "platform/file_check.h"
 #include "platform/glyph_button.h"
 #include "platform/text_file.h"
+#include "support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,10 +148,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(int, lines);
         QTemporaryDir dir;
-        QFile file(dir.filePath("real.txt"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
+        WriteBytes(dir.filePath("real.txt"), content);
         QVERIFY(QFile::link(dir.filePath("real.txt"), dir.filePath("linked.txt")));
         QCOMPARE(int(textfile::ReadLines(dir.filePath("linked.txt")).size()), lines);
     }
@@ -169,10 +167,7 @@ private slots:
         QFETCH(QByteArray, content);
         QTemporaryDir dir;
         const QString path = dir.filePath("TigersPlayers.txt");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
+        WriteBytes(path, content);
         const QString error = ErrorOf(TextReader(), path);
         QVERIFY2(error.startsWith("The file holds too many lines to be read"), qPrintable(error));
         QVERIFY(error.contains(QDir::toNativeSeparators(path)));

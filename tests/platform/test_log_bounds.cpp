@@ -3,21 +3,12 @@
 // cap with a last line saying so.
 
 #include "platform/diagnostic_log.h"
+#include "support/file_bytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <numeric>
-
-namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-}  // namespace
 
 class TestLogBounds : public QObject {
     Q_OBJECT
@@ -49,7 +40,7 @@ private slots:
             expected = QByteArray(std::accumulate(pieces.begin(), pieces.end(), 0), 'x');
         else
             expected += " ... [line cut: " + QByteArray::number(cut) + " more characters]";
-        QCOMPARE(ReadAll(dir.filePath("test.txt")), expected + "\r\nnext\r\n");
+        QCOMPARE(ReadBytes(dir.filePath("test.txt")), expected + "\r\nnext\r\n");
     }
 
     // However much is written, the file ends at the cap with the line that
@@ -67,7 +58,7 @@ private slots:
         QVERIFY(LogIsOpen(log));
         LogLine(log, "after the cap");
         LogClose(log);
-        const QByteArray content = ReadAll(path);
+        const QByteArray content = ReadBytes(path);
         QVERIFY(quint64(content.size()) <= MaxLogBytes);
         QVERIFY(quint64(content.size()) > MaxLogBytes - 2000);
         QVERIFY(content.endsWith("\r\nTrace stopped: test.txt has reached its limit of 16 MB\r\n"));
@@ -78,7 +69,7 @@ private slots:
         LogOpen(log, path);
         LogLine(log, "fresh");
         LogClose(log);
-        QCOMPARE(ReadAll(path), QByteArray("fresh\r\n"));
+        QCOMPARE(ReadBytes(path), QByteArray("fresh\r\n"));
     }
 };
 

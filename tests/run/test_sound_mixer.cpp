@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/sound_decoder.h"
 #include "platform/sound_mixer.h"
+#include "support/file_bytes.h"
 #include "support/wave_bytes.h"
 
 #include <QTemporaryDir>
@@ -254,10 +255,7 @@ private slots:
         QFETCH(QString, says);
         QTemporaryDir dir;
         const QString path = dir.filePath("Beep.wav");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(data);
-        file.close();
+        WriteBytes(path, data);
         try {
             sound_decoder::DecodeFile(path, {44100, 2});
             QFAIL("read");
