@@ -1,15 +1,13 @@
 #include "platform/file_names.h"
 
 #include "platform/ansi_text.h"
+#include "platform/text_file.h"
 
-#include <QDirIterator>
 #include <QStringDecoder>
 
 #if defined(Q_OS_UNIX)
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace filenames {
@@ -66,12 +64,7 @@ std::vector<QString> ListEntries(const QString& folder, const QString& suffix)
     }
     ::closedir(dir);
 #else
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        if (it.fileName().endsWith(suffix, Qt::CaseInsensitive))
-            names.push_back(it.fileName());
-    }
+    names = textfile::ListEntries(folder, suffix);
 #endif
     return names;
 }
@@ -87,30 +80,6 @@ QByteArray DiskName(const QString& path)
     }
 #endif
     return QFile::encodeName(name);
-}
-
-bool OpenForReading(QFile& file, const QString& path)
-{
-    file.setFileName(path);
-#if defined(Q_OS_UNIX)
-    if (!QFile::exists(path)) {
-        const QByteArray other = Windows1252Form(path);
-        if (!other.isEmpty()) {
-            // Not blocking on a FIFO: only a regular file is read.
-            const int fd = ::open(other.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-            if (fd < 0)
-                return false;
-            struct stat info {};
-            if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-                ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-                ::close(fd);
-                return false;
-            }
-            return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-        }
-    }
-#endif
-    return file.open(QIODevice::ReadOnly);
 }
 
 }  // namespace filenames

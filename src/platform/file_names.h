@@ -24,8 +24,4 @@ std::vector<QString> ListEntries(const QString& folder, const QString& suffix);
 // its Windows-1252 form where only that exists.
 QByteArray DiskName(const QString& path);
 
-// Opens path for reading, also where the file's name is stored as
-// Windows-1252 bytes. Only a regular file (after links) is opened that way.
-bool OpenForReading(QFile& file, const QString& path);
-
 }  // namespace filenames

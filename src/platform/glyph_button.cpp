@@ -2,7 +2,6 @@
 
 #include "platform/errors.h"
 #include "platform/file_check.h"
-#include "platform/text_file.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,8 +35,6 @@ void TBitBtnWithColor::SetFontColor(const QColor& color)
 
 void TBitBtnWithColor::LoadGlyph(const QString& path)
 {
-    if (!textfile::Exists(path))
-        throw IoError("File not found", QDir::toNativeSeparators(path).toStdString());
     // Read through the file gate, so a pipe or device named like a glyph is
     // refused instead of waited on.
     const QImage image = QImage::fromData(filecheck::ReadRegularFile(path, MaxGlyphBytes));

@@ -95,7 +95,6 @@ QWidget* ShowNonModal(QWidget* parent, const QString& title, const QString& text
     auto* box = new QMessageBox(BoxIcon(icon), title, text, QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
-    box->setModal(false);
     box->show();
     return box;
 }

@@ -102,7 +102,7 @@ void MapFrame(const float* in, int channels, float* out, int speakers)
 }
 
 // Linear interpolation from the file's rate to the output's rate.
-std::vector<float> Resample(const std::vector<float>& in, long long frames, int speakers, int fromRate, int toRate)
+std::vector<float> Resample(std::vector<float> in, long long frames, int speakers, int fromRate, int toRate)
 {
     if (fromRate == toRate || frames < 2)
         return in;
@@ -180,7 +180,7 @@ SoundClipPtr DecodeBytes(const QByteArray& bytes, const QString& path, const Sou
 
     auto clip = std::make_shared<SoundClip>();
     clip->Speakers = speakers;
-    clip->Samples = Resample(mapped, info.frames, speakers, info.samplerate, std::max(out.Rate, 1000));
+    clip->Samples = Resample(std::move(mapped), info.frames, speakers, info.samplerate, std::max(out.Rate, 1000));
     return clip;
 }
 

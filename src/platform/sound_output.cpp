@@ -82,12 +82,6 @@ constexpr double BufferSeconds = 0.25;
 // so each still finds its frame ahead when it is handed in.
 constexpr double PlacingLeadSeconds = 0.03;
 
-std::int64_t CounterFrequency()
-{
-    const std::int64_t frequency = clock_source::Query().Frequency;
-    return frequency > 0 ? frequency : 1000000000;
-}
-
 QAudioFormat OutputFormat(const QAudioDevice& device)
 {
     QAudioFormat format = device.preferredFormat();
@@ -164,7 +158,7 @@ void SoundOutput::Open()
         format = SoundFormat{audio.sampleRate(), audio.channelCount()};
     }
     mixer_ = std::make_unique<SoundMixer>(format);
-    clock_ = std::make_unique<StreamClock>(mixer_->Format().Rate, CounterFrequency());
+    clock_ = std::make_unique<StreamClock>(mixer_->Format().Rate, clock_source::TicksPerSecond());
     toneChannel_ = mixer_->AddChannel();
     tone_ = sound_decoder::Tone(mixer_->Format(), 1000.0, 0.2, 0.6f);
     if (device.isNull()) {
@@ -223,8 +217,9 @@ SoundClipPtr SoundOutput::Clip(const QString& path)
 
 void SoundOutput::Anchor(std::int64_t ticks)
 {
-    timeline_ = SoundTimeline{ticks, FrameNow() + (ticks - clock_source::Now()) * mixer_->Format().Rate / CounterFrequency(),
-                              CounterFrequency(), mixer_->Format().Rate};
+    const std::int64_t ticksPerSecond = clock_source::TicksPerSecond();
+    timeline_ = SoundTimeline{ticks, FrameNow() + (ticks - clock_source::Now()) * mixer_->Format().Rate / ticksPerSecond,
+                              ticksPerSecond, mixer_->Format().Rate};
 }
 
 std::int64_t SoundOutput::FrameAt(std::int64_t ticks)

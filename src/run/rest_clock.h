@@ -39,7 +39,6 @@ public:
     void Resume();
 
     bool Resting() const { return resting_; }
-    bool Frozen() const { return frozenRestLeft_ >= 0; }
     bool ExitCuePending() const { return exitCuePending_; }
     // Counter values of the rest's end and of its exit cue.
     std::int64_t EndTicks() const { return endsAt_; }

@@ -4,7 +4,6 @@
 
 #include "platform/ansi_text.h"
 #include "platform/environment.h"
-#include "platform/message_box.h"
 #include "platform/shell_opener.h"
 #include "shell/information_window.h"
 #include "statistics/statistics_window.h"
@@ -65,11 +64,11 @@ void TForm1::FormClose()
     LogSection(Log);
     LogLine(Log, "Closing BeepTest");
     Run.Paused = false;
-    BeepTimer->stop();
+    // The clocks stop their own timers and withdraw a beep handed ahead.
+    Beeps.Disable();
+    Rests.Cancel();
     MinuteTimer->stop();
     GfxTimer->stop();
-    RestTimer->stop();
-    SoundTimer->stop();
     Run.Running = false;
     Run.Resting = false;
     TrackPicture = QImage();

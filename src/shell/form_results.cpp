@@ -5,7 +5,6 @@
 #include "shell/main_window.h"
 
 #include "platform/environment.h"
-#include "platform/error_guard.h"
 #include "platform/errors.h"
 #include "platform/message_box.h"
 #include "platform/ansi_text.h"

@@ -40,7 +40,6 @@ bool StageInRange(std::int64_t stage) { return stage >= FirstStage && stage <= L
 
 void TForm1::StartGymTestClick()
 {
-    Beeps.SetHandAhead(BeepSounds(*this));
     const bool starting = !Run.Running;
     // Start clears the recorded results: unsaved ones are offered first.
     if (starting && (RefuseRun() || !OfferToSaveResults()))
@@ -227,7 +226,7 @@ void TForm1::BeepTimerTimer()
         Run.Stage = std::min(Run.Stage + 1, LastStage);
         Beeps.SetLapTime(Schedule.LapTime[std::size_t(Run.Stage)]);
     }
-    PlayBeep(*this, Settings.StageBeep && Run.StageChanged ? "beep3.wav" : "beep.wav");
+    PlayBeep(*this, BeepSound(Settings, Run.StageChanged));
     Run.StageChanged = false;
 
     {

@@ -19,10 +19,15 @@ const char* NextBeepSound(const TForm1& form)
 {
     const bool stageEnds =
         float(form.Settings.StageLaps[std::size_t(form.Run.Stage)]) <= form.Run.LapInStage + 1.0f;
-    return form.Settings.StageBeep && stageEnds ? "beep3.wav" : "beep.wav";
+    return BeepSound(form.Settings, stageEnds);
 }
 
 }  // namespace
+
+const char* BeepSound(const ScriptSettings& settings, bool stageEnds)
+{
+    return settings.StageBeep && stageEnds ? "beep3.wav" : "beep.wav";
+}
 
 // Each beep's sound is handed to the beep channel a little ahead of its
 // moment and starts exactly then, however late the beep's handler runs.

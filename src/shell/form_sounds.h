@@ -1,9 +1,14 @@
 #pragma once
 // How the run's handlers sound the beeps and the signal to run.
 
+#include "definitions/script_settings.h"
 #include "run/beep_clock.h"
 
 class TForm1;
+
+// The sound of a lap's beep: the stage beep when the lap ends the stage and
+// the script asks for it.
+const char* BeepSound(const ScriptSettings& settings, bool stageEnds);
 
 // Tells the beep clock how each beep's sound is handed to the beep channel
 // a little ahead of its moment, to start exactly then.

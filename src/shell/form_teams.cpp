@@ -4,7 +4,6 @@
 #include "shell/main_window.h"
 #include "track/paint_box.h"
 
-#include "platform/environment.h"
 #include "platform/error_guard.h"
 #include "platform/errors.h"
 #include "platform/file_check.h"
@@ -188,7 +187,7 @@ void TForm1::DeleteTeamButtonClick()
     QString outcome;
     bool moved = false;
     try {
-        const QString aside = MoveTeamFileAside(ProgramFolder, QString::fromStdString(TeamFiles[std::size_t(team)]),
+        const QString aside = MoveTeamFileAside(ProgramFolder, QString::fromStdString(fileName),
                                                 QDateTime::currentDateTime());
         moved = true;
         outcome = "Team " + name + " was deleted. Its file was moved to:\r" + QDir::toNativeSeparators(aside);

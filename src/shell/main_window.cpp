@@ -6,6 +6,7 @@
 #include "platform/glyph_button.h"
 #include "platform/message_box.h"
 #include "platform/sound_player.h"
+#include "shell/form_sounds.h"
 #include "track/paint_box.h"
 
 #include <QAction>
@@ -191,6 +192,7 @@ void TForm1::CreateControls()
     SoundTimer = makeTimer("SoundTimer", 1000, true);
     // The run's clocks drive their timers from now on.
     Beeps.Attach(BeepTimer);
+    Beeps.SetHandAhead(BeepSounds(*this));
     Rests.Attach(RestTimer, SoundTimer);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/message_box.h"
+#include "platform/number_text.h"
 #include "platform/text_file.h"
 #include "statistics/results_chart.h"
 #include "statistics/results_csv.h"
@@ -13,18 +14,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <cstdio>
-
-namespace {
-
-std::string Right6(int value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%6d", value);
-    return text;
-}
-
-}  // namespace
 
 void TVelmoraStatisticsWindow::PrintBitBtnClick()
 {
@@ -55,8 +44,10 @@ bool TVelmoraStatisticsWindow::PrintChart(QPrinter& printer, int highlight)
     const int pageWidth = printer.width();
     const int pageHeight = printer.height();
     const StatisticsTrace& trace = Input.Trace;
-    trace.Line("Printer Page - Height:" + Right6(pageHeight) + " Width:" + Right6(pageWidth));
-    trace.Line("Paintbox     - Height:" + Right6(Chart.Height) + " Width:" + Right6(Chart.Width));
+    trace.Line("Printer Page - Height:" + numtext::FixedWidth(pageHeight, 6, 0) + " Width:" +
+               numtext::FixedWidth(pageWidth, 6, 0));
+    trace.Line("Paintbox     - Height:" + numtext::FixedWidth(Chart.Height, 6, 0) + " Width:" +
+               numtext::FixedWidth(Chart.Width, 6, 0));
     trace.Line("Printer Font - Name:" + canvas.font().family().toStdString() + " Size:"
                + std::to_string(canvas.font().pointSize()));
     trace.Line("Printer.Canvas.Font.PixelsPerInch:" + std::to_string(printer.logicalDpiY())

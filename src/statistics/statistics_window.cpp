@@ -6,7 +6,6 @@
 #include "platform/number_text.h"
 #include "platform/text_file.h"
 #include "statistics/results_chart.h"
-#include "track/drawing.h"
 #include "track/paint_box.h"
 
 #include <QFileDialog>

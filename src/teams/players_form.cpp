@@ -12,7 +12,6 @@
 #include "teams/players_file.h"
 #include "teams/team_names.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>

@@ -2,6 +2,7 @@
 
 #include "definitions/line_fields.h"
 #include "platform/errors.h"
+#include "platform/file_check.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,12 +133,11 @@ QString RecordingJournal::SetAside(const QDateTime& now)
 
 std::vector<UnsavedResults> ReadUnsavedResults(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
+    if (!filecheck::Exists(path))
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw IoError("Access denied", QDir::toNativeSeparators(path).toStdString());
-    const QByteArray data = file.readAll();
+    // Read through the file gate: a pipe or a huge file named like the
+    // journal is refused, never waited on.
+    const QByteArray data = filecheck::ReadRegularFile(path, filecheck::MaxTextFileBytes);
 
     std::vector<JournalResult> results;  // the last of each player, in order
     std::vector<bool> maybeSaved;        // a save of its team began after it
