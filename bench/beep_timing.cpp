@@ -32,6 +32,7 @@
 #include "definitions/programme.h"
 #include "shell/main_window.h"
 #include "support/sound_recorder.h"
+#include "bench_stats.h"
 #include "cpu_time.h"
 #include "recorded_beeps.h"
 
@@ -115,7 +116,7 @@ void PrintErrors(const Figures& f)
         std::printf("no beeps\n");
         return;
     }
-    const double p99 = magnitudes[std::min(n - 1, std::size_t(std::ceil(0.99 * double(n))) - 1)];
+    const double p99 = benchstats::SortedPercentile99(magnitudes);
     std::printf("beeps                 %zu in %.1f s\n", n, f.WallSeconds);
     std::printf("error per beep (ms)   mean %+.3f   mean |e| %.3f   p99 |e| %.3f   max |e| %.3f\n", sum / double(n),
                 std::accumulate(magnitudes.begin(), magnitudes.end(), 0.0) / double(n), p99, magnitudes.back());
@@ -125,8 +126,7 @@ void PrintErrors(const Figures& f)
 double Percentile99(std::vector<double> magnitudes)
 {
     std::sort(magnitudes.begin(), magnitudes.end());
-    const std::size_t n = magnitudes.size();
-    return n == 0 ? 0.0 : magnitudes[std::min(n - 1, std::size_t(std::ceil(0.99 * double(n))) - 1)];
+    return benchstats::SortedPercentile99(magnitudes);
 }
 
 // The beeps heard in the recording against Start plus the lap times since.
@@ -160,12 +160,7 @@ void PrintRecorded(const Figures& f, const std::vector<double>& heard, bool prin
 }
 
 // Waits while the program runs.
-void Wait(double seconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
-    loop.exec();
-}
+void Wait(double seconds) { benchstats::WaitMs(int(seconds * 1000)); }
 
 // Every kind of sound once, recorded: stage 1 of two laps with the stage
 // beep on, a third lap into a rest of 4 s (beep and "rest" cue together),

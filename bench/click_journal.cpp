@@ -18,6 +18,7 @@
 #include "shell/main_window.h"
 #include "support/sound_recorder.h"
 #include "teams/recording_journal.h"
+#include "bench_stats.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,7 +37,7 @@ void Print(const char* what, std::vector<double> ms)
     const std::size_t n = ms.size();
     if (n == 0)
         return;
-    const double p99 = ms[std::min(n - 1, std::size_t(std::ceil(0.99 * double(n))) - 1)];
+    const double p99 = benchstats::SortedPercentile99(ms);
     std::printf("%-28s n %zu   median %.3f ms   p99 %.3f ms   max %.3f ms\n", what, n, ms[n / 2], p99, ms.back());
 }
 

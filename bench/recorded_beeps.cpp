@@ -1,5 +1,7 @@
 #include "recorded_beeps.h"
 
+#include "bench_stats.h"
+
 #include <QStandardPaths>
 #include <QEventLoop>
 #include <QTimer>
@@ -12,12 +14,7 @@ namespace recorded {
 namespace {
 
 // Waits while the program's events go on (the sound output is pulled on them).
-void Wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+void Wait(int ms) { benchstats::WaitMs(ms); }
 
 QString Run(const QStringList& args, bool* ok = nullptr)
 {

@@ -4,9 +4,9 @@
 #include "definitions/script_reader.h"
 #include "platform/ansi_text.h"
 #include "platform/environment.h"
+#include "platform/file_check.h"
 #include "platform/file_names.h"
 #include "platform/number_text.h"
-#include "platform/text_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +62,7 @@ int StandardScriptIndex(const std::vector<QString>& entries)
 QString ScriptFileName(const QString& programFolder, const QString& entry)
 {
     const QString plain = entry + QStringLiteral(".txt");
-    if (textfile::Exists(programFolder + plain))
+    if (filecheck::Exists(programFolder + plain))
         return plain;
     for (const QString& name : filenames::ListEntries(programFolder, QStringLiteral(".txt")))
         if (ScriptEntryText(name) == entry)

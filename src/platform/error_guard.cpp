@@ -1,23 +1,22 @@
 #include "platform/error_guard.h"
 
-#include "platform/errors.h"
 #include "platform/message_box.h"
 
 #include <QString>
 
+void ShowErrorBox(QWidget* parent, const char* what)
+{
+    msgbox::Show(parent, ProgramTitle, QString::fromLocal8Bit(what), msgbox::Icon::Error, msgbox::Ok);
+}
+
 bool Guarded(QWidget* parent, const std::function<void()>& body)
 {
-    QString text;
     try {
         body();
         return true;
-    } catch (const IoError& e) {
-        text = QString::fromLocal8Bit(e.what());
-    } catch (const ConvertError& e) {
-        text = QString::fromLocal8Bit(e.what());
     } catch (const std::exception& e) {
-        text = QString::fromLocal8Bit(e.what());
+        // IoError, ConvertError and every other error alike.
+        ShowErrorBox(parent, e.what());
     }
-    msgbox::Show(parent, ProgramTitle, text, msgbox::Icon::Error, msgbox::Ok);
     return false;
 }

@@ -97,16 +97,29 @@ bool Exists(const QString& path)
 #endif
 }
 
-void RequireRegularFile(const QString& path, qint64 maxBytes)
-{
 #ifdef Q_OS_UNIX
+namespace {
+
+// The check of RequireRegularFile for a path already turned into its name
+// on disk.
+void RequireRegularAt(const QString& path, const QByteArray& disk, qint64 maxBytes)
+{
     struct stat info {};
-    if (::stat(DiskPath(path).constData(), &info) != 0) {
+    if (::stat(disk.constData(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             Refuse(path, QStringLiteral("File not found"));
         Refuse(path, QStringLiteral("Access denied"));
     }
     RequireRegular(path, info, maxBytes);
+}
+
+}  // namespace
+#endif
+
+void RequireRegularFile(const QString& path, qint64 maxBytes)
+{
+#ifdef Q_OS_UNIX
+    RequireRegularAt(path, DiskPath(path), maxBytes);
 #else
     const QFileInfo info(path);  // follows links and shortcuts
     if (!info.exists())
@@ -121,12 +134,14 @@ void RequireRegularFile(const QString& path, qint64 maxBytes)
 
 QByteArray ReadRegularFile(const QString& path, qint64 maxBytes)
 {
-    RequireRegularFile(path, maxBytes);
     QFile file;
 #ifdef Q_OS_UNIX
-    // Opened without waiting, in case a pipe took the file's place after the
-    // check; the open file is checked again before a byte is read.
-    const int fd = ::open(DiskPath(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // The name on disk is found once, for the check and the open. A device is
+    // never opened; the file is opened without waiting, in case a pipe took
+    // its place after the check, and checked again before a byte is read.
+    const QByteArray disk = DiskPath(path);
+    RequireRegularAt(path, disk, maxBytes);
+    const int fd = ::open(disk.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         Refuse(path, errno == ENOENT ? QStringLiteral("File not found") : QStringLiteral("Access denied"));
     struct stat info {};
@@ -141,6 +156,7 @@ QByteArray ReadRegularFile(const QString& path, qint64 maxBytes)
         Refuse(path, QStringLiteral("Access denied"));
     }
 #else
+    RequireRegularFile(path, maxBytes);
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
         Refuse(path, QFileInfo::exists(path) ? QStringLiteral("Access denied") : QStringLiteral("File not found"));

@@ -46,10 +46,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // A trace that cannot be written is reported once, from the event loop,
     // after the loading, saving or run that wrote it has done its work.
     Log.OnFailure = [this](const std::string& text) {
-        const QString message = QString::fromLocal8Bit(text.c_str());
-        QMetaObject::invokeMethod(
-            this, [this, message] { msgbox::Show(this, ProgramTitle, message, msgbox::Icon::Error, msgbox::Ok); },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, text] { ShowErrorBox(this, text.c_str()); }, Qt::QueuedConnection);
     };
 }
 
