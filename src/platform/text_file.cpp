@@ -212,6 +212,19 @@ void Delete(const QString& path)
         throw IoError("Access denied", Local(path));
 }
 
+QString MoveAsideDated(const QString& path, const QString& folder, const QDateTime& now)
+{
+    const QFileInfo info(path);
+    const QString stem = QDir(folder).filePath(info.completeBaseName() + " " + now.toString("yyyy-MM-dd HH-mm-ss"));
+    const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
+    QString to = stem + suffix;
+    for (int n = 2; QFileInfo::exists(to); ++n)
+        to = stem + " (" + QString::number(n) + ")" + suffix;
+    if (!QFile::rename(path, to))
+        throw IoError("Access denied", Local(path));
+    return to;
+}
+
 std::vector<QString> ListEntries(const QString& folder, const QString& suffix)
 {
     std::vector<QString> names;

@@ -3,6 +3,7 @@
 // Lines end in CR, LF or CR LF when read and in CR LF when written.
 // Every failure throws IoError.
 
+#include <QDateTime>
 #include <QString>
 #include <memory>
 #include <string>
@@ -61,6 +62,12 @@ void SafeReplace(const QString& path, const std::string& content);
 // removed only after the new one is complete. Refuses (IoError) when newPath
 // names another existing file.
 void SafeReplaceRenamed(const QString& oldPath, const QString& newPath, const std::string& content);
+
+// Moves the file at path into folder under its name with the date and time
+// added before its extension ("Tigers 2026-12-13 20-05-00.txt", then
+// " (2)", " (3)"... while that name is taken). Returns the new path; throws
+// IoError ("Access denied") and leaves the file where it was on failure.
+QString MoveAsideDated(const QString& path, const QString& folder, const QDateTime& now);
 
 // Joins lines with CR LF after each.
 std::string JoinLines(const std::vector<std::string>& lines);

@@ -3,6 +3,7 @@
 #include "definitions/line_fields.h"
 #include "platform/errors.h"
 #include "platform/file_check.h"
+#include "platform/text_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,14 +122,7 @@ void RecordingJournal::Close()
 QString RecordingJournal::SetAside(const QDateTime& now)
 {
     file_.Close();
-    const QFileInfo info(path_);
-    const QString stem = info.dir().filePath(info.completeBaseName() + " " + now.toString("yyyy-MM-dd HH-mm-ss"));
-    QString aside = stem + "." + info.suffix();
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = stem + " (" + QString::number(n) + ")." + info.suffix();
-    if (!QFile::rename(path_, aside))
-        throw IoError("Access denied", QDir::toNativeSeparators(path_).toStdString());
-    return aside;
+    return textfile::MoveAsideDated(path_, QFileInfo(path_).path(), now);
 }
 
 std::vector<UnsavedResults> ReadUnsavedResults(const QString& path)

@@ -18,13 +18,5 @@ QString MoveTeamFileAside(const QString& folder, const QString& fileName, const 
     const QString aside = folder + DeletedTeamsFolder;
     if (!QDir().mkpath(aside))
         throw IoError(textfile::OpenErrorText(aside + "/" + fileName, true), QDir::toNativeSeparators(aside).toStdString());
-    const QFileInfo info(fileName);
-    const QString stem = aside + "/" + info.completeBaseName() + " " + now.toString("yyyy-MM-dd HH-mm-ss");
-    const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
-    QString to = stem + suffix;
-    for (int n = 2; QFileInfo::exists(to); ++n)
-        to = stem + " (" + QString::number(n) + ")" + suffix;
-    if (!QFile::rename(from, to))
-        throw IoError("Access denied", local);
-    return to;
+    return textfile::MoveAsideDated(from, aside, now);
 }
