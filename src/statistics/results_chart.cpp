@@ -268,12 +268,16 @@ void DrawHighlitedPlayer(QPainter& canvas, const StatisticsChart& chart, int row
 
 int LegendPlayerAt(QPainter& canvas, const StatisticsChart& chart, int x, int y)
 {
+    // A name's box is one text line high whatever it says, so only the names
+    // level with the pointer are measured (the pointer moves often).
+    const int height = TextExtent(canvas, std::string(), ChartFace, 15).height();
     int hovered = -1;
     for (int row = 0; row < ChartedRows(chart); ++row) {
         const int cx = chart.View.LegendColumnX[std::size_t(row / 5)];
         const int ry = chart.View.LegendRowY[std::size_t(row % 5)];
-        const QSize extent = TextExtent(canvas, LegendName(canvas, chart, row, 1), ChartFace, 15);
-        if (cx < x && x < cx + extent.width() && ry < y && y < ry + extent.height())
+        if (!(cx < x && ry < y && y < ry + height))
+            continue;
+        if (x < cx + TextExtent(canvas, LegendName(canvas, chart, row, 1), ChartFace, 15).width())
             hovered = row;
     }
     return hovered;
