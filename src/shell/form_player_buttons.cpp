@@ -10,6 +10,8 @@
 #include "platform/number_text.h"
 #include "platform/ansi_text.h"
 
+#include <QCursor>
+#include <QMenu>
 #include <algorithm>
 
 namespace {
@@ -63,32 +65,23 @@ void TForm1::BeepTestPlayerBitBtnClick(TBitBtnWithColor* button)
 {
     if (!Run.Running || button->FontColor() != WindowTextColor())
         return;
-    const auto found = std::find(PlayerButtons.begin(), PlayerButtons.end(), button);
-    if (found == PlayerButtons.end())
+    const int k = SlotOfButton(button);
+    if (k == 0)
         return;
     const std::size_t stage = std::size_t(std::clamp(Run.Stage, 0, StageCount - 1));
     Run.LevelEquivalent = FindStagefromRunSpeed(Settings.StageSpeed[stage]);
-    RosterSlot& slot = Roster.Slots[std::size_t(found - PlayerButtons.begin())];
-    slot.Score = IntToText(Run.Stage) + ":" + IntToText(numtext::RoundHalfEven(Run.LapInStage));
-    slot.Caption = slot.Name + " " + slot.Score;
-    button->setText(ansi::FromAnsi(slot.Caption));
-    Roster.ScoresUnsaved = true;
-    slot.Distance = IntToText(numtext::RoundHalfEven(double(Run.TotalLaps) * double(Settings.LapDistance)));
-    slot.Vo2 = Vo2MaxFixed(Run.Vo2Max);
-    slot.Saved = false;
-    // On the disk before the click returns, so no crash can take it.
-    const int k = int(found - PlayerButtons.begin()) + 1;
-    WriteJournal([&] {
-        Journal.RecordResult({Roster.FileName, Roster.TeamName, k, slot.Name,
-                              environment::FormatShortDate(QDate::currentDate()), slot.Score, slot.Distance, slot.Vo2});
-    });
-    button->LoadGlyph(ProgramFolder + "ButtonRunnerRed.bmp");
+    const RosterSlot& slot = Roster.Slots[std::size_t(k - 1)];
+    Undo.Recorded(k, slot.Name, ResultOf(slot));
+    RecordResultOn(k, ResultAt(Run.Stage, Run.LapInStage, Run.TotalLaps, Run.Vo2Max, Settings.LapDistance,
+                               Course.TestTag()));
 }
 
 void TForm1::Player1BitBtnMouseDown(TBitBtnWithColor* sender, Qt::MouseButton button)
 {
+    // The menu holds "Not taking part" / "Taking part" and, after a run,
+    // the correction of the player's result.
     if (button == Qt::RightButton)
-        DutyMouseDown(sender);
+        PlayerMenu(sender)->popup(QCursor::pos());
 }
 
 void TForm1::DutyMouseDown(TBitBtnWithColor* button)

@@ -44,16 +44,21 @@ void TForm1::StartGymTestClick()
     // Start clears the recorded results: unsaved ones are offered first.
     if (starting && (RefuseRun() || !OfferToSaveResults()))
         return;
+    // The moment of a Stop, for the players still running.
+    const CoursePoint atStop{Run.Stage, Run.LapInStage, Run.TotalLaps, Run.Vo2Max};
     ResetRun();
     if (starting) {
-        StartRun();
+        PlanRunCourse();
         JournalRunStarted();
+        StartRun();
     } else {
         StopRun();
     }
     Run.LastBeepCount = clock_source::Now();
     Run.LastFrameCount = Run.LastBeepCount;
     CopyTrackToScreen();
+    if (!starting)
+        RunnersLeftAtStop(atStop);
 }
 
 // A run needs a start stage, START steps and lap times it can use; otherwise
@@ -171,6 +176,8 @@ void TForm1::EndRunByItself()
             status_text::Draw(canvas, status_text::StopBanner, status_text::StopBannerPlace(TrackPicture.width()));
     }
     CopyTrackToScreen();
+    // The players still running have run the whole course.
+    RecordRunnersLeft();
     try {
         RestoreIdleControls();
     } catch (const IoError& e) {

@@ -217,6 +217,10 @@ void TForm1::Read_PlayersFile()
     const std::vector<std::string> lines = team >= 0 ? textfile::ReadLines(TeamFilePath(*this, team))
                                                      : std::vector<std::string>();
     const RosterLoadOutcome loaded = LoadRoster(Roster, Settings.TeamName, Fields, Log, lines);
+    // A result of the last run can no longer be set on the players loaded.
+    Undo.Clear();
+    if (!Run.Running)
+        Course.Forget();
     Roster.FileName = team >= 0 ? TeamFiles[std::size_t(team)] : std::string();
     // A file without a team line is the team its list entry names.
     if (Roster.TeamName.empty() && team >= 0)

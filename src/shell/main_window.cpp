@@ -161,6 +161,8 @@ void TForm1::CreateControls()
         PlayerButtons[k] = button;
     }
 
+    CreateRecordingControls(client);
+
     AnimateRight = new ClipPlayer(client);
     AnimateRight->setObjectName("AnimateRight");
     AnimateRight->setGeometry(912, 344, 105, 120);

@@ -10,9 +10,11 @@
 #include "definitions/stage_schedule.h"
 #include "run/beep_clock.h"
 #include "run/rest_clock.h"
+#include "run/run_course.h"
 #include "run/run_state.h"
 #include "platform/diagnostic_log.h"
 #include "teams/player_roster.h"
+#include "teams/recorded_results.h"
 #include "teams/recording_journal.h"
 #include "track/drawing.h"
 
@@ -27,6 +29,8 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QMenu;
+class ShirtNumberField;
 class QTimer;
 class ClipPlayer;
 class SoundPlayer;
@@ -192,6 +196,27 @@ public:
     bool NewTeamMode = false;
     RecordingJournal Journal;
 
+    // ---- form_recording.cpp, form_corrections.cpp: results of a run --------
+    // Puts a result on slot k (1-based): button, roster, journal.
+    void RecordResultOn(int k, const RecordedResult& result);
+    void ClearResultOn(int k);
+    // The natural end: the players still running get the whole run.
+    void RecordRunnersLeft();
+    // After a Stop: asks whether the players still running get the result
+    // of the moment of the Stop.
+    void RunnersLeftAtStop(const CoursePoint& atStop);
+    void UndoLastRecording();
+    // The right-click menu of a player button (shown by a right click).
+    QMenu* PlayerMenu(TBitBtnWithColor* button);
+    // Opens the correction of slot k's result of the run just ended.
+    void CorrectResult(int k);
+    void ShirtNumberEditReturn();
+
+    // The course of the last run, worked out at its Start.
+    RunCourse Course;
+    RecordingUndo Undo;
+    ShirtNumberField* ShirtNumberEdit = nullptr;
+
 signals:
     // Start-up asks for the end of the program (a failed file check).
     void TerminateRequested();
@@ -200,6 +225,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateControls();
@@ -230,6 +256,11 @@ private:
     void ShowRosterOnButtons();
     void ShowTakingPart(TBitBtnWithColor* button, bool takingPart);
     void WriteJournal(const std::function<void()>& record);
+    // form_recording.cpp, form_corrections.cpp:
+    void PlanRunCourse();
+    void CreateRecordingControls(QWidget* client);
+    int SlotOfButton(const TBitBtnWithColor* button) const;
+    QString CorrectionRefusal(int k) const;
 
     bool startupDone_ = false;
     bool startupFailed_ = false;

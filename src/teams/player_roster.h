@@ -16,6 +16,8 @@ struct RosterSlot {
     std::string Distance;  // whole metres, e.g. 1520
     std::string Vo2;       // two decimals, e.g. 45.20
     bool Saved = false;    // the recorded result was written to the team's file
+    std::string TestTag;   // the script the result was recorded with (definitions/test_tag.h)
+    std::string Number;    // the shirt number (field 1 of the player's line)
 };
 
 struct PlayerRoster {

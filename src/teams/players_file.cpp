@@ -73,6 +73,7 @@ RosterLoadOutcome LoadRoster(PlayerRoster& roster, std::string& teamName, LineFi
             RosterSlot& slot = roster.Slots[std::size_t(roster.NextSlot - 1)];
             slot.Name = fields[0];
             slot.Caption = fields[0];
+            slot.Number = fields[1];
             slot.TakingPart = !roster.Excluded.contains(fields[0]);
             roster.PlayersCount = roster.NextSlot;
             LogWrite(log, "   PlayersCount:" + IntToText(roster.NextSlot));
@@ -93,7 +94,8 @@ RosterLoadOutcome LoadRoster(PlayerRoster& roster, std::string& teamName, LineFi
 
 std::string SavedResultText(const RosterSlot& slot, const std::string& date)
 {
-    return ",  " + date + ", " + slot.Score + " " + slot.Distance + " " + slot.Vo2;
+    const std::string text = ",  " + date + ", " + slot.Score + " " + slot.Distance + " " + slot.Vo2;
+    return slot.TestTag.empty() ? text : text + " " + slot.TestTag;
 }
 
 ResultsAppended AppendRecordedResults(const std::vector<std::string>& lines, const PlayerRoster& roster,

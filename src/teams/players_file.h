@@ -57,7 +57,8 @@ RosterLoadOutcome LoadRoster(PlayerRoster& roster, std::string& teamName, LineFi
 // True when a result was recorded on the slot in this run.
 inline bool HasRecordedResult(const RosterSlot& slot) { return slot.Caption != slot.Name; }
 
-// ",  " + date + ", " + Score + " " + Distance + " " + Vo2.
+// ",  " + date + ", " + Score + " " + Distance + " " + Vo2, and " " + the
+// slot's test tag when it has one (definitions/test_tag.h).
 std::string SavedResultText(const RosterSlot& slot, const std::string& date);
 
 // The file's new lines with each recorded result not yet saved appended to

@@ -18,6 +18,7 @@ const char* const ExcludedRecord = "EXCLUDED";
 const char* const IncludedRecord = "INCLUDED";
 const char* const SavedRecord = "SAVED";
 const char* const SavingRecord = "SAVING";
+const char* const ClearedRecord = "CLEARED";
 
 std::string Escaped(const std::string& field)
 {
@@ -97,7 +98,8 @@ void RecordingJournal::RecordStart(const std::string& teamFile, const std::strin
 
 void RecordingJournal::RecordResult(const JournalResult& r)
 {
-    Append({ResultRecord, r.TeamFile, r.TeamName, IntToText(r.Slot), r.Player, r.Date, r.Score, r.Distance, r.Vo2});
+    Append({ResultRecord, r.TeamFile, r.TeamName, IntToText(r.Slot), r.Player, r.Date, r.Score, r.Distance, r.Vo2,
+            r.TestTag});
 }
 
 void RecordingJournal::RecordExclusion(const std::string& teamFile, const std::string& player, bool excluded)
@@ -108,6 +110,11 @@ void RecordingJournal::RecordExclusion(const std::string& teamFile, const std::s
 void RecordingJournal::RecordSaved(const std::string& teamFile, int slot, const std::string& player)
 {
     Append({SavedRecord, teamFile, IntToText(slot), player});
+}
+
+void RecordingJournal::RecordCleared(const std::string& teamFile, int slot, const std::string& player)
+{
+    Append({ClearedRecord, teamFile, IntToText(slot), player});
 }
 
 void RecordingJournal::RecordSaving(const std::string& teamFile) { Append({SavingRecord, teamFile}); }
@@ -142,11 +149,12 @@ std::vector<UnsavedResults> ReadUnsavedResults(const QString& path)
         auto same = [&f](const JournalResult& r, std::size_t slotField, std::size_t playerField) {
             return r.TeamFile == f[1] && r.Slot == SlotNumber(f[slotField]) && r.Player == f[playerField];
         };
-        if (f[0] == ResultRecord && f.size() == 9) {
+        // A result's test tag is its tenth field; older journals have none.
+        if (f[0] == ResultRecord && (f.size() == 9 || f.size() == 10)) {
             Forget(results, maybeSaved, [&](const JournalResult& r) { return same(r, 3, 4); });
-            results.push_back({f[1], f[2], SlotNumber(f[3]), f[4], f[5], f[6], f[7], f[8]});
+            results.push_back({f[1], f[2], SlotNumber(f[3]), f[4], f[5], f[6], f[7], f[8], f.size() == 10 ? f[9] : ""});
             maybeSaved.push_back(false);
-        } else if (f[0] == SavedRecord && f.size() == 4) {
+        } else if ((f[0] == SavedRecord || f[0] == ClearedRecord) && f.size() == 4) {
             Forget(results, maybeSaved, [&](const JournalResult& r) { return same(r, 2, 3); });
         } else if (f[0] == SavingRecord && f.size() == 2) {
             for (std::size_t i = 0; i < results.size(); ++i)

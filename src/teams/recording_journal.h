@@ -28,6 +28,7 @@ struct JournalResult {
     std::string Score;
     std::string Distance;
     std::string Vo2;
+    std::string TestTag;   // the run's script; empty in journals written before it was kept
 };
 
 class RecordingJournal {
@@ -41,6 +42,9 @@ public:
     void RecordResult(const JournalResult& result);
     void RecordExclusion(const std::string& teamFile, const std::string& player, bool excluded);
     void RecordSaved(const std::string& teamFile, int slot, const std::string& player);
+    // The coach took the player's result of this run away (a correction or
+    // an undo): the last result recorded for him no longer counts.
+    void RecordCleared(const std::string& teamFile, int slot, const std::string& player);
     // A save into the team's file begins; if the journal is not closed or
     // told what was saved, the save may or may not have reached the file.
     void RecordSaving(const std::string& teamFile);

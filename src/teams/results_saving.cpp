@@ -112,6 +112,7 @@ JournalSaveOutcome SaveJournalResults(const QString& folder, const UnsavedResult
         slot.Score = r.Score;
         slot.Distance = r.Distance;
         slot.Vo2 = r.Vo2;
+        slot.TestTag = r.TestTag;
         slot.Caption = slot.Name + " " + slot.Score;
         // A save cut short after its file was replaced: the result is there.
         if (i < unsaved.MaybeSaved.size() && unsaved.MaybeSaved[i])

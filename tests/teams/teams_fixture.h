@@ -13,7 +13,10 @@
 #include "support/sound_recorder.h"
 #include "teams/players_form.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QImage>
 #include <QStringList>
 #include <QTimer>
@@ -90,6 +93,38 @@ inline void RecordOn(TForm1& f, int k, int stage, float lapInStage, float totalL
     f.Run.TotalLaps = totalLaps;
     f.Run.Vo2Max = vo2;
     f.BeepTestPlayerBitBtnClick(f.PlayerButtons[std::size_t(k - 1)]);
+}
+
+// A right click on the button, then the entry of its menu; false when the
+// menu has no such entry enabled.
+inline bool ChooseFromMenu(TBitBtnWithColor* button, const QString& entry)
+{
+    QTest::mouseClick(button, Qt::RightButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    bool chosen = false;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == entry && action->isEnabled()) {
+            action->trigger();
+            chosen = true;
+            break;
+        }
+    }
+    menu->close();
+    return chosen;
+}
+
+// The entries of a button's right-click menu, "-" for a separator, and
+// "(disabled)" after an entry that cannot be chosen now.
+inline QStringList MenuEntries(TForm1& f, TBitBtnWithColor* button)
+{
+    QMenu* menu = f.PlayerMenu(button);
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        entries << (action->isSeparator() ? QString("-") : action->text() + (action->isEnabled() ? "" : " (disabled)"));
+    delete menu;
+    return entries;
 }
 
 // The texts of the boxes shown so far.

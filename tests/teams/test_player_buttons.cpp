@@ -145,7 +145,7 @@ private slots:
         QVERIFY(GlyphIs(ann, black));
         QCOMPARE(ann->FontColor(), WindowTextColor());
 
-        QTest::mouseClick(cy, Qt::RightButton);  // excluded before the run
+        QVERIFY(ChooseFromMenu(cy, "Not taking part"));  // excluded before the run
         QCOMPARE(cy->FontColor(), QColor(0x80, 0x80, 0x80));
         QVERIFY(!cy->HasGlyph());
         QVERIFY(!f->Roster.Slots[2].TakingPart);
@@ -166,17 +166,25 @@ private slots:
         QVERIFY(GlyphIs(ann, red));
 
         // Excluding a recorded player during the run keeps the result;
-        // taking him back shows the black runner, not the green one.
-        QTest::mouseClick(ann, Qt::RightButton);
+        // taking him back shows the black runner, not the green one. The
+        // right click's menu holds only that during a run.
+        QCOMPARE(MenuEntries(*f, ann), QStringList({"Not taking part"}));
+        QVERIFY(ChooseFromMenu(ann, "Not taking part"));
         QCOMPARE(ann->FontColor(), QColor(0x80, 0x80, 0x80));
         QVERIFY(!ann->HasGlyph());
         QCOMPARE(ann->text(), QString("Ann 2:3"));
-        QTest::mouseClick(ann, Qt::RightButton);
+        QCOMPARE(MenuEntries(*f, ann), QStringList({"Taking part"}));
+        QVERIFY(ChooseFromMenu(ann, "Taking part"));
         QCOMPARE(ann->FontColor(), WindowTextColor());
         QVERIFY(GlyphIs(ann, black));
-        QTest::mouseClick(ann, Qt::RightButton);  // excluded again
+        QVERIFY(ChooseFromMenu(ann, "Not taking part"));  // excluded again
 
+        // Bob is still running at the Stop: No leaves him without a result.
+        msgbox::ScriptAnswers({msgbox::Answer::No});
         f->StartGymTestClick();  // Stop
+        QCOMPARE(BoxTexts(), QStringList({"Confirmation: 1 player was still running. Record the player with 2:3?"}));
+        msgbox::ClearHistory();
+        QCOMPARE(bob->text(), QString("Bob"));
         QVERIFY(!f->Run.Running);
         QVERIFY(GlyphIs(bob, black));
         QVERIFY(!ann->HasGlyph());
@@ -184,7 +192,8 @@ private slots:
 
         // The excluded player's result is saved all the same.
         f->Save->trigger();
-        QVERIFY(folder.Read("SquadPlayers.txt").contains("Ann, 7, 52,  " + Today().toLatin1() + ", 2:3 200 21.50\r\n"));
+        QVERIFY(folder.Read("SquadPlayers.txt")
+                    .contains("Ann, 7, 52,  " + Today().toLatin1() + ", 2:3 200 21.50 Standard_Beeptest_Script\r\n"));
         QVERIFY(msgbox::History().empty());
 
         // Exclusion marks belong to the buttons: loading the team again keeps them.

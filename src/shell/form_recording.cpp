@@ -1,0 +1,126 @@
+// Results of a run on the player buttons, whichever way they come: a click,
+// a shirt number, the players still running when the run ends, the Stop
+// question, the coach's correction and Ctrl+Z. Each is journalled before the
+// handler returns, so a crash restores what the buttons showed.
+
+#include "shell/main_window.h"
+
+#include "definitions/script_catalogue.h"
+#include "definitions/test_tag.h"
+#include "platform/ansi_text.h"
+#include "platform/error_guard.h"
+#include "platform/environment.h"
+#include "platform/glyph_button.h"
+#include "platform/message_box.h"
+#include "teams/players_file.h"
+#include "teams/shirt_number_field.h"
+
+#include <QComboBox>
+
+namespace {
+
+QString ScoreQuestion(std::size_t runners, const std::string& score)
+{
+    const QString result = QString::fromStdString(score);
+    if (runners == 1)
+        return "1 player was still running. Record the player with " + result + "?";
+    return QString::number(runners) + " players were still running. Record them with " + result + "?";
+}
+
+}  // namespace
+
+// At Start: the run's course and the test tag of its script.
+void TForm1::PlanRunCourse()
+{
+    const QString script = ScriptFileName(ProgramFolder, ScriptFileCombo->currentText());
+    Course.Plan({Settings, Programme, StartStage, ScriptIsIRTL1, ScriptIsIRTL2},
+                TestTagOfScript(script.toStdString()));
+    Undo.Clear();
+}
+
+void TForm1::RecordResultOn(int slotNumber, const RecordedResult& result)
+{
+    RosterSlot& slot = Roster.Slots[std::size_t(slotNumber - 1)];
+    TBitBtnWithColor* button = PlayerButtons[std::size_t(slotNumber - 1)];
+    PutResult(slot, result);
+    button->setText(ansi::FromAnsi(slot.Caption));
+    Roster.ScoresUnsaved = true;
+    // On the disk before the handler returns, so no crash can take it.
+    WriteJournal([&] {
+        Journal.RecordResult({Roster.FileName, Roster.TeamName, slotNumber, slot.Name,
+                              environment::FormatShortDate(QDate::currentDate()), slot.Score, slot.Distance, slot.Vo2,
+                              slot.TestTag});
+    });
+    // After the run every button of a player taking part shows the idle runner.
+    if (Run.Running && button->FontColor() == WindowTextColor())
+        button->LoadGlyph(ProgramFolder + "ButtonRunnerRed.bmp");
+}
+
+void TForm1::ClearResultOn(int slotNumber)
+{
+    RosterSlot& slot = Roster.Slots[std::size_t(slotNumber - 1)];
+    TBitBtnWithColor* button = PlayerButtons[std::size_t(slotNumber - 1)];
+    ClearResult(slot);
+    button->setText(ansi::FromAnsi(slot.Caption));
+    Roster.ScoresUnsaved = AnyUnsavedResult(Roster);
+    WriteJournal([&] { Journal.RecordCleared(Roster.FileName, slotNumber, slot.Name); });
+    if (button->FontColor() == WindowTextColor())
+        button->LoadGlyph(ProgramFolder + (Run.Running ? "ButtonRunnerGreen.bmp" : "ButtonRunnerBlack.bmp"));
+}
+
+// The natural end: every player still running has run the whole course.
+void TForm1::RecordRunnersLeft()
+{
+    if (!Course.Planned())
+        return;
+    Course.Ended(Course.Finish().TotalLaps, true);
+    const CoursePoint end = Course.Finish();
+    const RecordedResult result =
+        ResultAt(end.Stage, end.LapInStage, end.TotalLaps, end.Vo2Max, Course.LapDistance(), Course.TestTag());
+    for (const int k : PlayersStillRunning(Roster))
+        RecordResultOn(k, result);
+}
+
+// After a Stop: the players still running may take the result of the
+// moment of the Stop; the coach decides, No by default.
+void TForm1::RunnersLeftAtStop(const CoursePoint& atStop)
+{
+    if (!Course.Planned())
+        return;
+    Course.Ended(atStop.TotalLaps, false);
+    const std::vector<int> left = PlayersStillRunning(Roster);
+    if (left.empty())
+        return;
+    const RecordedResult result = ResultAt(atStop.Stage, atStop.LapInStage, atStop.TotalLaps, atStop.Vo2Max,
+                                           Course.LapDistance(), Course.TestTag());
+    const msgbox::Answer answer =
+        msgbox::Confirm(this, ScoreQuestion(left.size(), result.Score), msgbox::Yes | msgbox::No | msgbox::DefaultNo);
+    if (answer != msgbox::Answer::Yes)
+        return;
+    for (const int k : left)
+        RecordResultOn(k, result);
+}
+
+// Ctrl+Z during a run: the last recording is taken back, and the player gets
+// the result he had before it (none, or the one it replaced).
+void TForm1::UndoLastRecording()
+{
+    if (!Run.Running)
+        return;
+    const std::optional<RecordingUndo::Step> last = Undo.TakeLast();
+    if (!last) {
+        ShirtNumberEdit->ShowMessage("Nothing to undo");
+        return;
+    }
+    const RosterSlot& slot = Roster.Slots[std::size_t(last->Slot - 1)];
+    // The team was loaded again meanwhile: that recording is gone already.
+    if (slot.Name != last->Player)
+        return;
+    const QString was = ansi::FromAnsi(slot.Caption);
+    if (last->Before)
+        RecordResultOn(last->Slot, *last->Before);
+    else
+        ClearResultOn(last->Slot);
+    Roster.ScoresUnsaved = AnyUnsavedResult(Roster);
+    ShirtNumberEdit->ShowMessage("Undone: " + was);
+}

@@ -1,0 +1,83 @@
+#include "teams/recorded_results.h"
+
+#include "definitions/line_fields.h"
+#include "definitions/vo2max.h"
+#include "platform/number_text.h"
+#include "teams/players_file.h"
+
+#include <algorithm>
+
+RecordedResult ResultAt(std::int32_t stage, float lapInStage, float totalLaps, float vo2Max, float lapDistance,
+                        const std::string& testTag)
+{
+    RecordedResult r;
+    r.Score = IntToText(stage) + ":" + IntToText(numtext::RoundHalfEven(lapInStage));
+    r.Distance = IntToText(numtext::RoundHalfEven(double(totalLaps) * double(lapDistance)));
+    r.Vo2 = Vo2MaxFixed(vo2Max);
+    r.TestTag = testTag;
+    return r;
+}
+
+void PutResult(RosterSlot& slot, const RecordedResult& result)
+{
+    slot.Score = result.Score;
+    slot.Distance = result.Distance;
+    slot.Vo2 = result.Vo2;
+    slot.TestTag = result.TestTag;
+    slot.Caption = slot.Name + " " + slot.Score;
+    slot.Saved = false;
+}
+
+void ClearResult(RosterSlot& slot)
+{
+    slot.Score.clear();
+    slot.Distance.clear();
+    slot.Vo2.clear();
+    slot.TestTag.clear();
+    slot.Caption = slot.Name;
+    slot.Saved = false;
+}
+
+std::optional<RecordedResult> ResultOf(const RosterSlot& slot)
+{
+    if (!HasRecordedResult(slot))
+        return std::nullopt;
+    return RecordedResult{slot.Score, slot.Distance, slot.Vo2, slot.TestTag};
+}
+
+bool AnyUnsavedResult(const PlayerRoster& roster)
+{
+    const int count = std::clamp(roster.PlayersCount, 0, RosterSize);
+    for (int k = 0; k < count; ++k) {
+        const RosterSlot& slot = roster.Slots[std::size_t(k)];
+        if (!slot.Name.empty() && HasRecordedResult(slot) && !slot.Saved)
+            return true;
+    }
+    return false;
+}
+
+std::vector<int> PlayersStillRunning(const PlayerRoster& roster)
+{
+    std::vector<int> running;
+    const int count = std::clamp(roster.PlayersCount, 0, RosterSize);
+    for (int k = 1; k <= count; ++k) {
+        const RosterSlot& slot = roster.Slots[std::size_t(k - 1)];
+        if (!slot.Name.empty() && slot.TakingPart && !HasRecordedResult(slot))
+            running.push_back(k);
+    }
+    return running;
+}
+
+void RecordingUndo::Recorded(int slot, const std::string& player, const std::optional<RecordedResult>& before)
+{
+    steps_.push_back({slot, player, before});
+}
+
+std::optional<RecordingUndo::Step> RecordingUndo::TakeLast()
+{
+    if (steps_.empty())
+        return std::nullopt;
+    Step last = steps_.back();
+    steps_.pop_back();
+    return last;
+}
