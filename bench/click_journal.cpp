@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     std::vector<double> appendMs;
     for (int i = 0; i < clicks; ++i) {
         const std::int64_t t0 = clock_source::Now();
-        journal.RecordResult({"SquadPlayers.txt", "Squad", 1 + i % 40, "Player", "13/12/2026", "6:3", "800", "35.20"});
+        journal.RecordResult({"SquadPlayers.txt", "Squad", 1 + i % 40, "Player", "13/12/2026", "6:3", "800", "35.20", ""});
         appendMs.push_back(Ms(t0, clock_source::Now()));
     }
     Print("journal record alone", appendMs);

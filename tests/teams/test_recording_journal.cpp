@@ -9,12 +9,15 @@
 #include "platform/text_file.h"
 #include "platform/diagnostic_log.h"
 #include "teams/recording_journal.h"
+#include "teams/result_dialog.h"
 #include "teams/results_saving.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
@@ -25,7 +28,7 @@ namespace {
 
 JournalResult Result(const std::string& player, int slot, const std::string& score, const std::string& date = "01/02/2026")
 {
-    return {"SquadPlayers.txt", "Squad", slot, player, date, score, "100", "20.00"};
+    return {"SquadPlayers.txt", "Squad", slot, player, date, score, "100", "20.00", ""};
 }
 
 // The child's part: start the program in folder, run a test, click players
@@ -46,6 +49,18 @@ int RecordAndWait(const QString& folder)
     f->Run.TotalLaps = 32;
     f->PlayerButtons[2]->click();
     f->DutyMouseDown(f->PlayerButtons[1]);
+    // Stopped with nobody left running; then Ann's result corrected to
+    // 1:1 in the correction window and Cy's cleared from his menu.
+    f->StartGymTestClick();
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<TResultDialog*>(QApplication::activeModalWidget())) {
+            d->StageEdit->setValue(1);
+            d->LapEdit->setValue(1);
+            d->OKBtn->click();
+        }
+    });
+    f->CorrectResult(1);
+    f->ClearResultOn(3);
     std::puts("recorded");
     std::fflush(stdout);
     for (;;)
@@ -75,7 +90,7 @@ private slots:
         journal.RecordResult(Result("Cy\tTab", 3, "5:0"));
         journal.RecordSaved("SquadPlayers.txt", 2, "Bob");
         journal.RecordResult(Result("Dee", 4, "6:0", "02/02/2026"));
-        journal.RecordResult({"EaglesPlayers.txt", "Eagles", 1, "Eve", "01/02/2026", "7:1", "300", "40.00"});
+        journal.RecordResult({"EaglesPlayers.txt", "Eagles", 1, "Eve", "01/02/2026", "7:1", "300", "40.00", ""});
         {
             QFile file(journal.Path());
             QVERIFY(file.open(QIODevice::Append));
@@ -102,6 +117,34 @@ private slots:
         journal.Close();
         QVERIFY(!QFile::exists(journal.Path()));
         journal.Close();  // closing a closed journal is no error
+    }
+
+    // A result carries its test; a journal written before results had one
+    // reads as before; a cleared result is no longer offered.
+    void testTagsAndClearedResults()
+    {
+        testsupport::ProgramFolder folder;
+        folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52", "Bob, 8, 60", "Cy, 9, 70"}));
+        folder.Write(JournalFileName, "START\tSquadPlayers.txt\tSquad\n"
+                                      "RESULT\tSquadPlayers.txt\tSquad\t1\tAnn\t01/02/2026\t3:1\t100\t20.00\n");
+        RecordingJournal journal;
+        journal.SetPath(folder.File(JournalFileName));
+        JournalResult bob = Result("Bob", 2, "4:1");
+        bob.TestTag = "Practice_4m_Script";
+        journal.RecordResult(bob);
+        journal.RecordResult(Result("Cy", 3, "5:1"));
+        journal.RecordCleared("SquadPlayers.txt", 3, "Cy");
+        const std::vector<UnsavedResults> unsaved = ReadUnsavedResults(journal.Path());
+        QCOMPARE(unsaved.size(), std::size_t(1));
+        QCOMPARE(unsaved[0].Results.size(), std::size_t(2));
+        QCOMPARE(unsaved[0].Results[0].TestTag, std::string());
+        QCOMPARE(unsaved[0].Results[1].TestTag, std::string("Practice_4m_Script"));
+        LineFields fields;
+        DiagnosticLog log;
+        SaveJournalResults(folder.Path(), unsaved[0], fields, log);
+        QCOMPARE(folder.Read("SquadPlayers.txt"),
+                 PlayersFile("Squad", {"Ann, 7, 52,  01/02/2026, 3:1 100 20.00",
+                                       "Bob, 8, 60,  01/02/2026, 4:1 100 20.00 Practice_4m_Script", "Cy, 9, 70"}));
     }
 
     // Saved back through the normal path: each result once, on its own
@@ -162,8 +205,9 @@ private slots:
                                        "Cy, 9, 70,  01/02/2026, 5:1 100 20.00"}));
     }
 
-    // A program killed (SIGKILL) after clicks: the next start offers those
-    // results, Yes saves each once, and the start after that offers nothing.
+    // A program killed (SIGKILL) after clicks and corrections: the next
+    // start offers the results as the buttons last showed them, Yes saves
+    // each once, and the start after that offers nothing.
     void killedAfterClicks()
     {
 #ifndef Q_OS_UNIX
@@ -191,11 +235,12 @@ private slots:
         {
             auto f = Start();
             QCOMPARE(BoxTexts(), QStringList({"Confirmation: Results recorded on " + Today() +
-                                              " for Squad were not saved: 2 players. Save them now?"}));
+                                              " for Squad were not saved: 1 players. Save them now?"}));
             QCOMPARE(msgbox::History()[0].Buttons, msgbox::Yes | msgbox::No);
+            // The corrected result, with its test; the cleared one is gone.
             QCOMPARE(folder.Read("SquadPlayers.txt"),
-                     PlayersFile("Squad", {"Ann, 7, 52,  " + Today() + ", 5:2 600 30.50", "Bob, 8, 60",
-                                           "Cy, 9, 70,  " + Today() + ", 5:4 640 30.50"}));
+                     PlayersFile("Squad", {"Ann, 7, 52,  " + Today() + ", 1:1 20 16.13 Standard_Beeptest_Script",
+                                           "Bob, 8, 60", "Cy, 9, 70"}));
             QVERIFY(!QFile::exists(folder.File(JournalFileName)));
             QVERIFY(!f->Roster.ScoresUnsaved);
         }
