@@ -13,6 +13,7 @@
 #include "teams/team_names.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +27,7 @@ namespace {
 constexpr int ClientWidth = 465;
 constexpr int ClientHeight = 687;
 constexpr int ContentHeight = 1073;  // down to the foot of the scrolling panel
+constexpr int PlayerNameWidth = 25;  // the characters of a name a players file keeps
 
 QLineEdit* MakeEdit(QWidget* parent, const QString& name, int left, int top, int width, int maxLength)
 {
@@ -86,7 +88,8 @@ TPlayersForm::TPlayersForm(QWidget* parent, DiagnosticLog& log, LineFields& fiel
     OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", content);
     OKBtn->setObjectName("OKBtn");
     OKBtn->setGeometry(352, 12, 77, 27);
-    OKBtn->setDefault(true);
+    // Enter in a field moves on; it never closes the window.
+    OKBtn->setAutoDefault(false);
     OKBtn->setToolTip("Update Players File");
     CancelBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", content);
     CancelBtn->setObjectName("CancelBtn");
@@ -106,10 +109,10 @@ TPlayersForm::TPlayersForm(QWidget* parent, DiagnosticLog& log, LineFields& fiel
 
     ScrollBox->setWidget(content);
 
-    // Team name, the names top to bottom, the numbers, the weights, OK, Cancel.
+    // Team name, then along each row (name, No., weight) and down, OK, Cancel.
     QWidget* previous = TeamEdit;
-    for (const auto& column : {PlayersEdit, NoEdit, WeightEdit}) {
-        for (QLineEdit* edit : column) {
+    for (std::size_t i = 0; i < RosterSize; ++i) {
+        for (QLineEdit* edit : {PlayersEdit[i], NoEdit[i], WeightEdit[i]}) {
             setTabOrder(previous, edit);
             previous = edit;
         }
@@ -139,6 +142,8 @@ void TPlayersForm::Tell(const PlayersEditorOutcome& outcome)
 
 void TPlayersForm::FormActivate()
 {
+    // What the coach types goes where he expects it: the team's name for a
+    // new team, the first player's name otherwise.
     if (Input().NewTeam) {
         TeamEdit->clear();
         for (int i = 0; i < RosterSize; ++i) {
@@ -146,9 +151,48 @@ void TPlayersForm::FormActivate()
             NoEdit[std::size_t(i)]->clear();
             WeightEdit[std::size_t(i)]->clear();
         }
+        TeamEdit->setFocus(Qt::OtherFocusReason);
+    } else {
+        shownTexts_.clear();  // a failed fill leaves nothing to compare
+        InitialisePlayersForm();
+        PlayersEdit[0]->setFocus(Qt::OtherFocusReason);
+    }
+    shownTexts_ = Texts();
+}
+
+QStringList TPlayersForm::Texts() const
+{
+    QStringList texts{TeamEdit->text()};
+    for (std::size_t i = 0; i < RosterSize; ++i)
+        texts << PlayersEdit[i]->text() << NoEdit[i]->text() << WeightEdit[i]->text();
+    return texts;
+}
+
+void TPlayersForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (qobject_cast<QLineEdit*>(focusWidget()))
+            focusNextChild();
+        event->accept();
         return;
     }
-    InitialisePlayersForm();
+    QDialog::keyPressEvent(event);
+}
+
+bool TPlayersForm::LongNamesAccepted()
+{
+    QString cut;
+    for (std::size_t i = 0; i < RosterSize; ++i) {
+        const QString name = PlayersEdit[i]->text().trimmed();
+        if (name.size() > PlayerNameWidth)
+            cut += "\r" + name + "  ->  " + name.left(PlayerNameWidth);
+    }
+    if (cut.isEmpty())
+        return true;
+    return msgbox::Confirm(this,
+                           QString("A players file keeps %1 characters of a name. These names would be cut:").arg(PlayerNameWidth) +
+                               cut + "\rSave them cut?",
+                           msgbox::Yes | msgbox::No | msgbox::DefaultNo) == msgbox::Answer::Yes;
 }
 
 void TPlayersForm::InitialisePlayersForm()
@@ -241,6 +285,8 @@ void TPlayersForm::OKBtnClick()
         msgbox::Error(this, problem);
         return;
     }
+    if (!LongNamesAccepted())
+        return;
     const QString fileName = PlayersFileNameOf(name);
     if (newTeam) {
         const QString path = input.ProgramFolder + fileName;
@@ -275,7 +321,15 @@ void TPlayersForm::CancelBtnClick()
     QDialog::reject();
 }
 
-void TPlayersForm::reject() { CancelBtnClick(); }
+// Cancel, Escape: a changed window is dropped only when the coach says so.
+void TPlayersForm::reject()
+{
+    if (!shownTexts_.isEmpty() && Texts() != shownTexts_ &&
+        msgbox::Confirm(this, "You have changed the players of this team. Close without saving the changes?",
+                        msgbox::Yes | msgbox::No | msgbox::DefaultNo) != msgbox::Answer::Yes)
+        return;
+    CancelBtnClick();
+}
 
 void TPlayersForm::StartStageSpinEditChange()
 {

@@ -85,8 +85,16 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Enter moves to the next field; only Escape (Cancel) and the buttons
+    // close the window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Every text of the window, to tell whether the coach changed any.
+    QStringList Texts() const;
+    // Names longer than a players file keeps: the coach may let them be cut
+    // or go back to them. False when he goes back.
+    bool LongNamesAccepted();
     // Why the rows cannot be written as typed (a character a reader would
     // drop or split at), or an empty text.
     QString RowsProblem() const;
@@ -99,4 +107,5 @@ private:
     // Per row, the old line it was filled from and that line's name.
     std::array<int, RosterSize> rowLine_{};
     std::array<std::string, RosterSize> rowName_;
+    QStringList shownTexts_;  // as the window was filled
 };

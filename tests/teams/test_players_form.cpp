@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(e->NoEdit[5]->maxLength(), 2);
         QCOMPARE(e->WeightEdit[5]->maxLength(), 3);
         QCOMPARE(e->OKBtn->geometry(), QRect(352, 12, 77, 27));
-        QVERIFY(e->OKBtn->isDefault());
+        QVERIFY(!e->OKBtn->isDefault() && !e->OKBtn->autoDefault());  // Enter never closes the window
         QCOMPARE(e->OKBtn->toolTip(), QString("Update Players File"));
         QVERIFY(e->CancelBtn->toolTip().isEmpty());
         QVERIFY(e->StartStageSpinEdit->isHidden());
@@ -71,11 +71,10 @@ private slots:
         QCOMPARE(e->ScrollBox->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(e->ScrollBox->widget()->height(), 1073);
 
-        // Team name, the 40 names, the 40 numbers, the 40 weights, OK, Cancel.
+        // Team name, each row's name, number and weight, OK, Cancel.
         QList<QWidget*> expected{e->TeamEdit};
-        for (const auto& column : {e->PlayersEdit, e->NoEdit, e->WeightEdit})
-            for (QLineEdit* edit : column)
-                expected << edit;
+        for (std::size_t r = 0; r < RosterSize; ++r)
+            expected << e->PlayersEdit[r] << e->NoEdit[r] << e->WeightEdit[r];
         expected << e->OKBtn << e->CancelBtn;
         QWidget* w = e->TeamEdit;
         for (int i = 1; i < expected.size(); ++i) {
@@ -108,6 +107,7 @@ private slots:
                 names << edit->text();
             weight = e->WeightEdit[2]->text();
             e->PlayersEdit[0]->setText("Changed");
+            msgbox::ScriptAnswers({msgbox::Answer::Yes});  // close without saving
             e->CancelBtn->click();
         });
         f->EditStaffFile1Click();
@@ -121,6 +121,85 @@ private slots:
         // One log line per row with all fields of the line.
         const QByteArray log = folder.Read("test.txt");
         QVERIFY(log.contains("   PlayersCount:1>Ann Smith<>7<>52<>12/03/2026<>9:4 1520 45.20<" + QByteArray(196 * 2, '<').replace("<<", "><") + "\r\n"));
+    }
+
+    // A new team typed from the keyboard at once: the team name has the
+    // focus, a blank stays in it, Tab runs along each row, Enter moves on
+    // and never closes; a name too long for the file is cut only when the
+    // coach agrees.
+    void newTeamByKeyboard()
+    {
+        testsupport::ProgramFolder folder;
+        folder.Write("TigersPlayers.txt", TigersFile);
+        auto f = Start();
+        QStringList focus;
+        QStringList texts;
+        WhenModalOpens([&] {
+            TPlayersForm* e = f->PlayersForm;
+            auto type = [e, &focus](const QString& keys, Qt::Key then) {
+                QWidget* w = e->focusWidget();
+                focus << (w ? w->objectName() : QString());
+                QTest::keyClicks(w, keys);
+                QTest::keyClick(w, then);
+            };
+            type("Hawks United", Qt::Key_Tab);
+            type("Ann Ball", Qt::Key_Tab);
+            type("7", Qt::Key_Tab);
+            type("58", Qt::Key_Tab);
+            type("Bartholomew Fitzgerald-Smythe", Qt::Key_Return);
+            type("12", Qt::Key_Return);
+            focus << e->focusWidget()->objectName();
+            QVERIFY(e->isVisible());
+            msgbox::ScriptAnswers({msgbox::Answer::No});
+            e->OKBtn->click();
+            QVERIFY(e->isVisible());
+            texts = BoxTexts();
+            msgbox::ScriptAnswers({msgbox::Answer::Yes});
+            e->OKBtn->click();
+        });
+        f->TeamCombo->setCurrentIndex(f->TeamCombo->findText("Add New Team"));
+        f->TeamComboChange();
+        QCOMPARE(focus, QStringList({"TeamEdit", "PlayersEdit1", "NoEdit1", "WeightEdit1", "PlayersEdit2", "NoEdit2",
+                                     "WeightEdit2"}));
+        QCOMPARE(texts, QStringList({"Confirmation: A players file keeps 25 characters of a name. These names would be "
+                                     "cut:\rBartholomew Fitzgerald-Smythe  ->  Bartholomew Fitzgerald-Sm\rSave them cut?"}));
+        QCOMPARE(msgbox::History()[0].Buttons, msgbox::Yes | msgbox::No | msgbox::DefaultNo);
+        QCOMPARE(folder.Read("Hawks UnitedPlayers.txt"),
+                 QByteArray("TEAM = Hawks United       ;TEAM NAME\r\n\r\n\r\n"
+                            "Ann Ball                 , 7 , 58 \r\n"
+                            "Bartholomew Fitzgerald-Sm, 12,    \r\n\r\n\r\n"));
+    }
+
+    // Cancel and Escape on a changed window ask first; an unchanged one
+    // closes at once. Editing an existing team starts in its first name.
+    void cancelAsks()
+    {
+        testsupport::ProgramFolder folder;
+        folder.Write("TigersPlayers.txt", TigersFile);
+        auto f = Start();
+        QString focus;
+        bool openAfterNo = false;
+        WhenModalOpens([&] {
+            TPlayersForm* e = f->PlayersForm;
+            focus = e->focusWidget()->objectName();
+            QTest::keyClicks(e->focusWidget(), "x");
+            msgbox::ScriptAnswers({msgbox::Answer::No});
+            QTest::keyClick(e->focusWidget(), Qt::Key_Escape);
+            openAfterNo = e->isVisible();
+            msgbox::ScriptAnswers({msgbox::Answer::Yes});
+            e->CancelBtn->click();
+        });
+        f->EditStaffFile1Click();
+        QCOMPARE(focus, QString("PlayersEdit1"));
+        QVERIFY(openAfterNo);
+        QCOMPARE(BoxTexts(), QStringList(2, "Confirmation: You have changed the players of this team. Close without "
+                                            "saving the changes?"));
+        QCOMPARE(folder.Read("TigersPlayers.txt"), TigersFile);
+        msgbox::ClearHistory();
+        WhenModalOpens([&] { f->PlayersForm->CancelBtn->click(); });
+        f->EditStaffFile1Click();
+        QVERIFY(msgbox::History().empty());
+        QCOMPARE(folder.Read("TigersPlayers.txt"), TigersFile);
     }
 
     // OK on an existing team: renamed team, changed, removed and cleaned-up
