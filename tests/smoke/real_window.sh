@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end run of the real program in a real window: start it in a fresh
 # program folder under its own X server (and its own sound server where one
-# can start), choose a short script, Start, record a player, Stop, Save
-# Results, and close it through its menu. Passes when the team's file holds
-# the result and the program exits with 0. Exits 77 (skipped) only where no
+# can start), choose a short script, Start, record a player by a click and
+# another by his shirt number, Stop, Save Results, and close it through its
+# menu. Passes when the team's file holds both results and the program exits
+# with 0. Exits 77 (skipped) only where no
 # X server can be started.
 #
 #   real_window.sh PROGRAM ASSETS_DIR
@@ -57,7 +58,7 @@ mkdir -p "$folder" "$work/home" "$work/xdg"
 chmod 700 "$work/xdg"
 find "$assets" -maxdepth 1 -type f ! -name README.md -exec cp {} "$folder/" \;
 cp "$program" "$folder/korvalindesset"
-printf 'TEAM = Smoke       ;TEAM NAME\r\n\r\n\r\nAnn Smoke, 1, 60\r\n\r\n\r\n' > "$folder/SmokePlayers.txt"
+printf 'TEAM = Smoke       ;TEAM NAME\r\n\r\n\r\nAnn Smoke, 1, 60\r\nBob Smoke, 2, 70\r\n\r\n\r\n' > "$folder/SmokePlayers.txt"
 printf 'A quick smoke Script\r\nLAPDISTANCE = 2\r\nSTAGEBEEP = ON\r\n' > "$folder/A quick smoke Script.txt"
 
 # The X server, on the first free display it finds.
@@ -146,18 +147,24 @@ poll "$timeout" more_than "Stage 1   Interval" "$starts" || fail "Start did not 
 beeps_before=$(trace_count "^ ")
 poll "$timeout" more_than "^ " $((beeps_before + 1)) || fail "no beeps"
 click 100 $((menu + 532))
+# Bob by his shirt number: typed into the field beside the lists, then Enter.
+click 700 $((menu + 42))
+xdotool type --delay 50 2
+xdotool key Return
 starts=$(trace_count "Stage 1   Interval")
 click 80 $((menu + 48))
 poll "$timeout" more_than "Stage 1   Interval" "$starts" || fail "Stop did not stop the run"
-say "run started, player recorded, run stopped"
+say "run started, a player recorded by a click and one by his number, run stopped"
 
 # File > Save Results (the third entry).
 choose 15 9 Down Down Down Return
-# The player's line with one result: date, stage:lap, metres, VO2 max.
-saved() { grep -aqE "^Ann Smoke *, *1 *, *60 *, *[0-9]+[/.-][0-9]+[/.-][0-9]+ *, *[0-9]+:[0-9]+ [0-9]+ [0-9]+[.,][0-9]{2}" \
+# The players' lines with one result each: date, stage:lap, metres, VO2 max
+# and the test it came from.
+result_of() { grep -aqE "^$1 *, *[0-9]+[/.-][0-9]+[/.-][0-9]+ *, *[0-9]+:[0-9]+ [0-9]+ [0-9]+[.,][0-9]{2} A_quick_smoke_Script" \
                "$folder/SmokePlayers.txt"; }
+saved() { result_of "Ann Smoke *, *1 *, *60" && result_of "Bob Smoke *, *2 *, *70"; }
 poll "$timeout" saved || { cat "$folder/SmokePlayers.txt"; fail "the result was not saved"; }
-say "saved: $(grep -a '^Ann Smoke' "$folder/SmokePlayers.txt" | tr -d '\r')"
+say "saved: $(grep -a ' Smoke' "$folder/SmokePlayers.txt" | tr -d '\r' | tr '\n' '|')"
 
 # File > Exit (the fourth entry; the separator is skipped).
 click 15 9
