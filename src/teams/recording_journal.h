@@ -1,5 +1,6 @@
 #pragma once
-// The recording journal: every recorded result, every Start, exclusion and
+// The recording journal: every recorded result (clicks, finishers and
+// corrections alike), every result cleared, every Start, exclusion and
 // save of a run, appended to a file in the program folder and on the disk
 // before the click that made it returns. A run that ends without its results
 // being saved or deliberately dropped (a crash, a power cut, a killed

@@ -20,7 +20,9 @@ void ShirtNumberField::ShowMessage(const QString& message, bool problem)
     p.setColor(QPalette::Text, problem ? QColor(0xC0, 0, 0) : QColor(0, 0x60, 0));
     setPalette(p);
     setText(message);
-    selectAll();
+    // All selected, with the cursor at the start so that a long message
+    // shows its beginning.
+    setSelection(int(message.size()), -int(message.size()));
 }
 
 void ShirtNumberField::Plain()
