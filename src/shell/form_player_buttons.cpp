@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "platform/number_text.h"
 #include "platform/ansi_text.h"
+#include "teams/results_saving.h"
 
 #include <algorithm>
 
@@ -80,7 +81,7 @@ void TForm1::BeepTestPlayerBitBtnClick(TBitBtnWithColor* button)
     const int k = int(found - PlayerButtons.begin()) + 1;
     WriteJournal([&] {
         Journal.RecordResult({Roster.FileName, Roster.TeamName, k, slot.Name,
-                              environment::FormatShortDate(QDate::currentDate()), slot.Score, slot.Distance, slot.Vo2});
+                              ResultDate(Roster), slot.Score, slot.Distance, slot.Vo2});
     });
     button->LoadGlyph(ProgramFolder + "ButtonRunnerRed.bmp");
 }

@@ -16,6 +16,9 @@ struct RosterSlot {
     std::string Distance;  // whole metres, e.g. 1520
     std::string Vo2;       // two decimals, e.g. 45.20
     bool Saved = false;    // the recorded result was written to the team's file
+    // The result text this run saved for the player (SavedResultText): a
+    // later result of the same run takes its place on the player's line.
+    std::string SavedInRun;
 };
 
 struct PlayerRoster {
@@ -36,4 +39,7 @@ struct PlayerRoster {
     // The names of the players marked as not taking part: the mark follows
     // the player, whichever button he gets.
     std::set<std::string> Excluded;
+    // The short date of the day the current run started: its results carry
+    // it, however late they are saved.
+    std::string RunDate;
 };

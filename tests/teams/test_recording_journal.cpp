@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <deque>
 
 using namespace teamstest;
 
@@ -76,9 +77,16 @@ private slots:
         journal.RecordSaved("SquadPlayers.txt", 2, "Bob");
         journal.RecordResult(Result("Dee", 4, "6:0", "02/02/2026"));
         journal.RecordResult({"EaglesPlayers.txt", "Eagles", 1, "Eve", "01/02/2026", "7:1", "300", "40.00"});
+        journal.RecordResult(Result("Fay", 6, "2:1"));
+        journal.RecordDropped("SquadPlayers.txt", 6, "Fay");  // dropped for good by the coach
         {
             QFile file(journal.Path());
             QVERIFY(file.open(QIODevice::Append));
+            // A record with a field added at its end is read; one naming a
+            // file outside the folder, and a damaged one, are not.
+            file.write("RESULT\tEaglesPlayers.txt\tEagles\t2\tHal\t01/02/2026\t8:1\t320\t41.00\tLater\n");
+            file.write("RESULT\t../SquadPlayers.txt\tSquad\t7\tIan\t01/02/2026\t8:1\t320\t41.00\n");
+            file.write("RESULT\tSquadPlayers.txt\tSquad\t8\tJo\n");
             file.write("RESULT\tSquadPlayers.txt\tSquad\t5\tGus\t01/02/2026\t9:");  // torn
         }
 
@@ -91,6 +99,8 @@ private slots:
         QCOMPARE(unsaved[0].Results[1].Player, std::string("Cy\tTab"));
         QCOMPARE(unsaved[1].Date, std::string("02/02/2026"));
         QCOMPARE(unsaved[2].TeamFile, std::string("EaglesPlayers.txt"));
+        QCOMPARE(unsaved[2].Results.size(), std::size_t(2));
+        QCOMPARE(unsaved[2].Results[1].Player, std::string("Hal"));
 
         // Set aside under a dated name, the journal starts anew.
         const QString aside = journal.SetAside(QDateTime(QDate(2026, 2, 3), QTime(14, 5, 6)));
@@ -133,8 +143,9 @@ private slots:
                             "Ann                      ,   ,    ,  01/02/2026, 4:2 100 20.00\r\n\r\n\r\n"));
     }
 
-    // A save cut short between the file's replacement and the journal's
-    // close: the results already on their lines are not added again.
+    // A journal from a save that named no fingerprint, cut short between the
+    // file's replacement and the journal's close: the results already on
+    // their lines are not added again.
     void saveCutShort()
     {
         testsupport::ProgramFolder folder;
@@ -142,7 +153,11 @@ private slots:
         journal.SetPath(folder.File(JournalFileName));
         journal.RecordResult(Result("Ann", 1, "3:1"));
         journal.RecordResult(Result("Bob", 2, "4:1"));
-        journal.RecordSaving("SquadPlayers.txt");
+        {
+            QFile file(journal.Path());
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("SAVING\tSquadPlayers.txt\n");
+        }
         journal.RecordResult(Result("Bob", 2, "4:1"));  // clicked again after: a new result
         journal.RecordResult(Result("Cy", 3, "5:1"));
         // The save reached the file with Ann's and Bob's results.
@@ -191,12 +206,14 @@ private slots:
         {
             auto f = Start();
             QCOMPARE(BoxTexts(), QStringList({"Confirmation: Results recorded on " + Today() +
-                                              " for Squad were not saved: 2 players. Save them now?"}));
-            QCOMPARE(msgbox::History()[0].Buttons, msgbox::Yes | msgbox::No);
+                                              " for Squad were not saved: 2 players. Save them now?\r\rNo drops "
+                                              "them for good; Cancel keeps them for the next start."}));
+            QCOMPARE(msgbox::History()[0].Buttons, msgbox::Yes | msgbox::No | msgbox::Cancel);
             QCOMPARE(folder.Read("SquadPlayers.txt"),
                      PlayersFile("Squad", {"Ann, 7, 52,  " + Today() + ", 5:2 600 30.50", "Bob, 8, 60",
                                            "Cy, 9, 70,  " + Today() + ", 5:4 640 30.50"}));
             QVERIFY(!QFile::exists(folder.File(JournalFileName)));
+            QVERIFY(QDir(folder.Path()).entryList({"Recording journal*"}).isEmpty());
             QVERIFY(!f->Roster.ScoresUnsaved);
         }
         const QByteArray saved = folder.Read("SquadPlayers.txt");
@@ -207,9 +224,25 @@ private slots:
 #endif
     }
 
-    // No keeps the results aside in a dated journal, offered no more.
-    void offerDeclined()
+    // Cancel (or Escape, or No then No) keeps the results for the next
+    // start, in a journal set aside; No then Yes drops them for good; Yes
+    // that fails keeps them too. Each start offers what is still kept.
+    void offerAnswers_data()
     {
+        QTest::addColumn<QList<int>>("answers");  // per start, the scripted answers
+        QTest::addColumn<QList<int>>("questions");  // per start, the boxes shown
+        QTest::addColumn<bool>("saved");
+        using A = msgbox::Answer;
+        QTest::newRow("cancel, then yes") << QList<int>{int(A::Cancel), -1, int(A::Yes)} << QList<int>{1, 1} << true;
+        QTest::newRow("no, keep, then yes")
+            << QList<int>{int(A::No), int(A::No), -1, int(A::Yes)} << QList<int>{2, 1} << true;
+        QTest::newRow("no, drop") << QList<int>{int(A::No), int(A::Yes), -1} << QList<int>{2, 0} << false;
+    }
+    void offerAnswers()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(QList<int>, questions);
+        QFETCH(bool, saved);
         testsupport::ProgramFolder folder;
         const QByteArray before = PlayersFile("Squad", {"Ann, 7, 52"});
         folder.Write("SquadPlayers.txt", before);
@@ -218,19 +251,56 @@ private slots:
             journal.SetPath(folder.File(JournalFileName));
             journal.RecordResult(Result("Ann", 1, "3:1"));
         }
-        msgbox::ScriptAnswers({msgbox::Answer::No});
-        {
+        int next = 0;
+        for (const int expected : questions) {
+            std::deque<msgbox::Answer> scripted;
+            for (; next < answers.size() && answers[next] >= 0; ++next)
+                scripted.push_back(msgbox::Answer(answers[next]));
+            ++next;
+            msgbox::ClearHistory();
+            msgbox::ScriptAnswers(scripted);
             auto f = Start();
-            QCOMPARE(msgbox::History().size(), std::size_t(1));
+            QCOMPARE(int(msgbox::History().size()), expected);
+            QVERIFY(!QFile::exists(folder.File(JournalFileName)));
         }
-        QCOMPARE(folder.Read("SquadPlayers.txt"), before);
-        QVERIFY(!QFile::exists(folder.File(JournalFileName)));
-        const QStringList aside = QDir(folder.Path()).entryList({"Recording journal *.log"});
-        QCOMPARE(aside.size(), 1);
-        QCOMPARE(ReadUnsavedResults(folder.File(aside[0])).size(), std::size_t(1));
+        QCOMPARE(folder.Read("SquadPlayers.txt"),
+                 saved ? PlayersFile("Squad", {"Ann, 7, 52,  01/02/2026, 3:1 100 20.00"}) : before);
+        QVERIFY(QDir(folder.Path()).entryList({"Recording journal*"}).isEmpty());
         msgbox::ClearHistory();
         auto f = Start();
         QVERIFY(msgbox::History().empty());
+    }
+
+    // A save of the offer that fails (a read-only folder) says so, keeps the
+    // journal, and the next start offers it again.
+    void offerSaveFails()
+    {
+        testsupport::ProgramFolder folder;
+        folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52"}));
+        {
+            RecordingJournal journal;
+            journal.SetPath(folder.File(JournalFileName));
+            journal.RecordResult(Result("Ann", 1, "3:1"));
+        }
+        QFile::setPermissions(folder.Path(), QFile::ReadOwner | QFile::ExeOwner);
+        if (QFileInfo(folder.Path()).isWritable() && QFile(folder.File("probe")).open(QIODevice::WriteOnly)) {
+            QFile::setPermissions(folder.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QSKIP("the folder cannot be made read-only here (running as root)");
+        }
+        msgbox::ScriptAnswers({msgbox::Answer::Yes});
+        {
+            auto f = Start();
+            const QStringList texts = BoxTexts();
+            QVERIFY2(texts.size() >= 2 && texts.last().contains("The results of Squad recorded on 01/02/2026 could "
+                                                                  "not be saved"), qPrintable(texts.join("|")));
+            QVERIFY(texts.last().contains("offered again at the next start"));
+        }
+        QFile::setPermissions(folder.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        msgbox::ClearHistory();
+        msgbox::ScriptAnswers({msgbox::Answer::Yes});
+        auto f = Start();
+        QCOMPARE(folder.Read("SquadPlayers.txt"), PlayersFile("Squad", {"Ann, 7, 52,  01/02/2026, 3:1 100 20.00"}));
+        QVERIFY(QDir(folder.Path()).entryList({"Recording journal*"}).isEmpty());
     }
 };
 
