@@ -3,6 +3,7 @@
 #include "platform/environment.h"
 #include "platform/text_file.h"
 #include "teams/players_file.h"
+#include "teams/players_file_text.h"
 #include "teams/players_rewrite.h"
 #include "teams/recording_journal.h"
 
@@ -28,7 +29,7 @@ ResultsSaveOutcome SaveRecordedResults(const QString& path, PlayerRoster& roster
     ResultsSaveOutcome outcome;
     std::vector<std::string> lines;
     if (textfile::Exists(path)) {
-        lines = textfile::ReadLines(path);
+        lines = ReadPlayersFileLines(path);
     } else {
         outcome.NewFile = true;
         lines = roster.LoadedLines.empty() ? RosterFileLines(roster) : roster.LoadedLines;
@@ -102,7 +103,7 @@ JournalSaveOutcome SaveJournalResults(const QString& folder, const UnsavedResult
     const bool exists = textfile::Exists(path);
     PlayerRoster roster;
     std::string teamName = unsaved.TeamName;
-    LoadRoster(roster, teamName, fields, log, exists ? textfile::ReadLines(path) : std::vector<std::string>());
+    LoadRoster(roster, teamName, fields, log, exists ? ReadPlayersFileLines(path) : std::vector<std::string>());
     if (!exists)
         roster.TeamName = unsaved.TeamName;
 
