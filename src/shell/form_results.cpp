@@ -97,7 +97,10 @@ void TForm1::UpdatePlayersScores()
     };
     journalling.Replaced = [&](const std::string& hash) { WriteJournal([&] { Journal.RecordReplaced(file, hash); }); };
     const ResultsSaveOutcome saved = SaveRecordedResults(path, Roster, ResultDate(Roster), journalling);
-    if (!Roster.ScoresUnsaved)
+    // During a run the journal stays: it knows what this run saved, so a
+    // player clicked again after the save replaces his result, even when his
+    // new one is offered back after a crash.
+    if (!Roster.ScoresUnsaved && !Run.Running)
         WriteJournal([this] { Journal.Close(); });
     if (saved.NewFile)
         msgbox::Warning(this, "The file of team " + ansi::FromAnsi(Roster.TeamName) +

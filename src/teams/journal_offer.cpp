@@ -1,6 +1,7 @@
 #include "teams/journal_offer.h"
 
 #include "definitions/line_fields.h"
+#include "platform/errors.h"
 #include "platform/text_file.h"
 
 #include <QDir>

@@ -22,7 +22,7 @@ bool LooksUtf8(const std::vector<std::string>& lines)
         for (const char c : line)
             multiByte = multiByte || static_cast<unsigned char>(c) >= 0x80;
         if (multiByte) {
-            (void)decoder.decode(QByteArrayView(line.data(), qsizetype(line.size())));
+            const QString decoded = decoder.decode(QByteArrayView(line.data(), qsizetype(line.size())));
             if (decoder.hasError())
                 return false;
         }

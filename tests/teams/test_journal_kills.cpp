@@ -357,6 +357,7 @@ private slots:
         });
         f->StartGymTestClick();
         RecordOn(*f, 1, 5, 2, 30, 30.5f);
+        f->Run.Running = false;  // saved after the run
         f->SaveClick();
         durable::SetFolderSyncObserver({});
         durable::SetAppendObserver({});

@@ -122,7 +122,7 @@ private slots:
         testsupport::ProgramFolder folder;
         folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52", "Ann Smith, 8, 60", "Bob, 9, 70"}));
         UnsavedResults unsaved{"SquadPlayers.txt", "Squad", "01/02/2026",
-                               {Result("Ann Smith", 2, "3:1"), Result("Ann", 1, "4:2"), Result("Zed", 5, "2:2")}, {}};
+                               {Result("Ann Smith", 2, "3:1"), Result("Ann", 1, "4:2"), Result("Zed", 5, "2:2")}, {}, {}};
         LineFields fields;
         DiagnosticLog log;
         const JournalSaveOutcome outcome = SaveJournalResults(folder.Path(), unsaved, fields, log);
