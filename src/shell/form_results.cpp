@@ -92,15 +92,20 @@ void TForm1::UpdatePlayersScores()
     // after it confirms it: should the program die in between, the next start
     // finds whether the file holds those results and never saves them again.
     SaveJournalling journalling;
+    bool journalled = false;
     journalling.Saving = [&](const std::string& hash, const std::vector<JournalPlayer>& players) {
-        WriteJournal([&] { Journal.RecordSaving(file, hash, players); });
+        WriteJournal([&] {
+            Journal.RecordSaving(file, hash, players);
+            journalled = true;
+        });
     };
     journalling.Replaced = [&](const std::string& hash) { WriteJournal([&] { Journal.RecordReplaced(file, hash); }); };
     const ResultsSaveOutcome saved = SaveRecordedResults(path, Roster, ResultDate(Roster), journalling);
     // During a run the journal stays: it knows what this run saved, so a
     // player clicked again after the save replaces his result, even when his
-    // new one is offered back after a crash.
-    if (!Roster.ScoresUnsaved && !Run.Running)
+    // new one is offered back after a crash. A journal that could not note
+    // the save goes at once: it would offer saved results again.
+    if (!Roster.ScoresUnsaved && (!Run.Running || !journalled))
         WriteJournal([this] { Journal.Close(); });
     if (saved.NewFile)
         msgbox::Warning(this, "The file of team " + ansi::FromAnsi(Roster.TeamName) +

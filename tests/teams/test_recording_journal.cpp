@@ -5,6 +5,7 @@
 #include "teams_fixture.h"
 
 #include "definitions/line_fields.h"
+#include "platform/durable_file.h"
 #include "platform/environment.h"
 #include "platform/text_file.h"
 #include "platform/diagnostic_log.h"
@@ -271,34 +272,35 @@ private slots:
         QVERIFY(msgbox::History().empty());
     }
 
-    // A save of the offer that fails (a read-only folder) says so, keeps the
-    // journal, and the next start offers it again.
+    // A save of the offer that fails (the disk full while the question was
+    // on screen) says so, keeps the journal, and the next start, with space
+    // back, offers it again.
     void offerSaveFails()
     {
         testsupport::ProgramFolder folder;
-        folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52"}));
+        const QByteArray before = PlayersFile("Squad", {"Ann, 7, 52"});
+        folder.Write("SquadPlayers.txt", before);
         {
             RecordingJournal journal;
             journal.SetPath(folder.File(JournalFileName));
             journal.RecordResult(Result("Ann", 1, "3:1"));
         }
-        QFile::setPermissions(folder.Path(), QFile::ReadOwner | QFile::ExeOwner);
-        if (QFileInfo(folder.Path()).isWritable() && QFile(folder.File("probe")).open(QIODevice::WriteOnly)) {
-            QFile::setPermissions(folder.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QSKIP("the folder cannot be made read-only here (running as root)");
-        }
         msgbox::ScriptAnswers({msgbox::Answer::Yes});
+        durable::SetAppendFault(0);
         {
             auto f = Start();
+            durable::SetAppendFault(-1);
             const QStringList texts = BoxTexts();
-            QVERIFY2(texts.size() >= 2 && texts.last().contains("The results of Squad recorded on 01/02/2026 could "
-                                                                  "not be saved"), qPrintable(texts.join("|")));
-            QVERIFY(texts.last().contains("offered again at the next start"));
+            QCOMPARE(texts.size(), 2);
+            QVERIFY2(texts[1].startsWith("Warning: The results of Squad recorded on 01/02/2026 could not be saved:\r"
+                                         "Disk full"), qPrintable(texts[1]));
+            QVERIFY(texts[1].endsWith(" and offered again at the next start."));
         }
-        QFile::setPermissions(folder.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(folder.Read("SquadPlayers.txt"), before);
         msgbox::ClearHistory();
         msgbox::ScriptAnswers({msgbox::Answer::Yes});
         auto f = Start();
+        QCOMPARE(msgbox::History().size(), std::size_t(1));
         QCOMPARE(folder.Read("SquadPlayers.txt"), PlayersFile("Squad", {"Ann, 7, 52,  01/02/2026, 3:1 100 20.00"}));
         QVERIFY(QDir(folder.Path()).entryList({"Recording journal*"}).isEmpty());
     }
