@@ -4,10 +4,12 @@
 #include "platform/text_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -26,23 +28,92 @@ bool SyncToDisk(int handle)
 #endif
 }
 
+std::function<void(const QString&)>& FolderSyncObserver()
+{
+    static std::function<void(const QString&)> observer;
+    return observer;
+}
+
+std::function<void(const QString&, const std::string&)>& AppendObserver()
+{
+    static std::function<void(const QString&, const std::string&)> observer;
+    return observer;
+}
+
+qint64& AppendFault()
+{
+    static qint64 bytes = -1;
+    return bytes;
+}
+
 }  // namespace
+
+namespace durable {
+
+void SyncFolder(const QString& folder)
+{
+    if (FolderSyncObserver())
+        FolderSyncObserver()(folder);
+#ifndef Q_OS_WIN
+    // NTFS keeps its folder entries in its own journal; elsewhere the
+    // folder itself is synced like a file.
+    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return;
+    ::fsync(handle);
+    ::close(handle);
+#endif
+}
+
+void SetFolderSyncObserver(std::function<void(const QString&)> observer) { FolderSyncObserver() = std::move(observer); }
+
+void SetAppendObserver(std::function<void(const QString&, const std::string&)> observer)
+{
+    AppendObserver() = std::move(observer);
+}
+
+void SetAppendFault(qint64 bytes) { AppendFault() = bytes; }
+
+}  // namespace durable
 
 void DurableAppendFile::Open(const QString& path)
 {
     Close();
+    const bool created = !QFileInfo::exists(path);
     file_.setFileName(path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    if (!file_.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
         throw IoError(textfile::OpenErrorText(path, true), Local(path));
+    if (created)
+        durable::SyncFolder(QFileInfo(path).absolutePath());
+    // A crash in the middle of an append left a piece of a line: the next
+    // record must not be glued to it.
+    freshLine_ = false;
+    if (file_.size() > 0) {
+        char last = 0;
+        freshLine_ = !file_.seek(file_.size() - 1) || !file_.getChar(&last) || last != '\n';
+    }
 }
 
 void DurableAppendFile::Append(const std::string& bytes)
 {
     if (!file_.isOpen())
         throw IoError("File not open");
-    if (file_.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file_.flush() ||
-        !SyncToDisk(file_.handle()))
-        throw IoError("Disk full", Local(file_.fileName()));
+    if (AppendObserver())
+        AppendObserver()(file_.fileName(), bytes);
+    const std::string text = freshLine_ ? "\n" + bytes : bytes;
+    const qint64 before = file_.size();
+    const qint64 size = qint64(text.size());
+    const qint64 allowed = AppendFault() >= 0 ? std::min(AppendFault(), size) : size;
+    const bool written = file_.write(text.data(), allowed) == allowed && allowed == size && file_.flush() &&
+                         SyncToDisk(file_.handle());
+    if (written) {
+        freshLine_ = false;
+        return;
+    }
+    // Cut the piece that was written back off, so the file ends at a whole
+    // append; where that fails, the next append starts a new line.
+    freshLine_ = !(file_.resize(before) && SyncToDisk(file_.handle())) && file_.size() > 0;
+    throw IoError("Disk full", Local(file_.fileName()));
 }
 
 void DurableAppendFile::Close()

@@ -2,9 +2,15 @@
 // A file that is only ever appended to, each append on the disk before the
 // call returns (flushed and synced), so a crash or a power cut right after
 // it loses nothing that was appended. Failures throw IoError.
+//
+// An append that fails part-way is cut back off, so the file always ends at
+// the end of a whole append; should even that fail, the next append starts
+// on a fresh line. A file found not ending in a line end when opened (a
+// crash in the middle of an append) is given one first.
 
 #include <QFile>
 #include <QString>
+#include <functional>
 #include <string>
 
 class DurableAppendFile {
@@ -13,7 +19,8 @@ public:
     DurableAppendFile(const DurableAppendFile&) = delete;
     DurableAppendFile& operator=(const DurableAppendFile&) = delete;
 
-    // Opens path for appending, creating it when missing.
+    // Opens path for appending, creating it when missing; a new file's
+    // folder entry is synced to the disk.
     void Open(const QString& path);
     bool IsOpen() const { return file_.isOpen(); }
     // Writes bytes at the end and syncs the file to the disk.
@@ -22,4 +29,29 @@ public:
 
 private:
     QFile file_;
+    bool freshLine_ = false;  // a failed append could not be cut back off
 };
+
+namespace durable {
+
+// Makes the entries of folder (files created, renamed or removed in it)
+// durable: after a power cut the folder shows them as they were when this
+// returned. Where the system keeps folder entries durable by itself, this
+// does nothing. Never throws: a folder that cannot be synced is left as is.
+void SyncFolder(const QString& folder);
+
+// For tests: called with each folder SyncFolder syncs (before it does), so
+// the order of replacements, removals and syncs can be checked. An empty
+// function removes it.
+void SetFolderSyncObserver(std::function<void(const QString& folder)> observer);
+
+// For tests: called with the file and the bytes of each append before it is
+// written. An empty function removes it.
+void SetAppendObserver(std::function<void(const QString& path, const std::string& bytes)> observer);
+
+// For tests: the next appends write only the first `bytes` bytes of what
+// they are given and then fail as a full disk would. A negative value
+// removes the fault.
+void SetAppendFault(qint64 bytes);
+
+}  // namespace durable

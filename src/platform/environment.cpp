@@ -109,6 +109,20 @@ LocaleFacts LocaleFactsFor(const QLocale& locale)
 
 void ApplySystemLocale() { SetLocale(LocaleFactsFor(QLocale::system())); }
 
+namespace {
+
+QDate& TodayOverride()
+{
+    static QDate date;
+    return date;
+}
+
+}  // namespace
+
+QDate Today() { return TodayOverride().isValid() ? TodayOverride() : QDate::currentDate(); }
+
+void SetTodayOverride(const QDate& date) { TodayOverride() = date; }
+
 std::string FormatShortDate(const QDate& date)
 {
     return date.toString(Locale().ShortDatePattern).toStdString();

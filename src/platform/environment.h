@@ -30,6 +30,10 @@ LocaleFacts LocaleFactsFor(const class QLocale& locale);
 // Sets the facts from the user's default locale.
 void ApplySystemLocale();
 
+// Today's date (an override when one is set, so a test can pass midnight).
+QDate Today();
+void SetTodayOverride(const QDate& date);  // an invalid date removes it
+
 // A date in the short-date pattern, as 8-bit text.
 std::string FormatShortDate(const QDate& date);
 // A date text in the short-date pattern; an invalid QDate when it is not one.

@@ -1,5 +1,6 @@
 #include "platform/text_file.h"
 
+#include "platform/durable_file.h"
 #include "platform/errors.h"
 #include "platform/file_check.h"
 
@@ -7,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace textfile {
@@ -173,6 +175,8 @@ void SafeReplace(const QString& path, const std::string& content)
     WriteComplete(file, path, content);
     if (!file.commit())
         throw IoError(file.error() == QFileDevice::WriteError ? "Disk full" : "Access denied", Local(path));
+    // The rename is on the disk before anything that relies on it.
+    durable::SyncFolder(QFileInfo(path).absolutePath());
 }
 
 void SafeReplaceRenamed(const QString& oldPath, const QString& newPath, const std::string& content)
@@ -185,20 +189,24 @@ void SafeReplaceRenamed(const QString& oldPath, const QString& newPath, const st
     }
     // A different name that already exists is another team's file, unless
     // it is the same file reached through a name differing only in case.
-    if (newInfo.exists()) {
-        const bool sameFile = oldInfo.exists() && oldInfo.canonicalFilePath() == newInfo.canonicalFilePath();
-        if (!sameFile)
-            throw IoError("File exists", Local(newPath));
+    const bool sameFile = oldInfo.exists() && newInfo.exists() && oldInfo.canonicalFilePath() == newInfo.canonicalFilePath();
+    if (newInfo.exists() && !sameFile)
+        throw IoError("File exists", Local(newPath));
+    if (!oldInfo.exists()) {
+        SafeReplace(newPath, content);
+        return;
     }
-    QSaveFile file(newPath);
-    WriteComplete(file, newPath, content);
-    if (!file.commit())
-        throw IoError(file.error() == QFileDevice::WriteError ? "Disk full" : "Access denied", Local(newPath));
-    // The new file is complete; only now may the old one go.
-    const QFileInfo after(newPath);
-    if (oldInfo.exists() && after.canonicalFilePath() != QFileInfo(oldPath).canonicalFilePath()) {
-        if (!QFile::remove(oldPath))
-            throw IoError("Access denied", Local(oldPath));
+    // The file is renamed first, in one step, and then replaced: whenever
+    // the program dies, one file holds the team, under one name or the other.
+    if (!QFile::rename(oldPath, newPath))
+        throw IoError("Access denied", Local(oldPath));
+    durable::SyncFolder(newInfo.absolutePath());
+    try {
+        SafeReplace(newPath, content);
+    } catch (const IoError&) {
+        if (QFile::rename(newPath, oldPath))
+            durable::SyncFolder(oldInfo.absolutePath());
+        throw;
     }
 }
 
@@ -210,6 +218,7 @@ void Delete(const QString& path)
         throw IoError("File not found", Local(path));
     if (!QFile::remove(path))
         throw IoError("Access denied", Local(path));
+    durable::SyncFolder(QFileInfo(path).absolutePath());
 }
 
 QString MoveAsideDated(const QString& path, const QString& folder, const QDateTime& now)
@@ -222,7 +231,32 @@ QString MoveAsideDated(const QString& path, const QString& folder, const QDateTi
         to = stem + " (" + QString::number(n) + ")" + suffix;
     if (!QFile::rename(path, to))
         throw IoError("Access denied", Local(path));
+    durable::SyncFolder(QFileInfo(to).absolutePath());
     return to;
+}
+
+std::vector<QString> RemoveStaleTemporaries(const QString& folder)
+{
+    static const QRegularExpression temporary(QStringLiteral("^.+\\.txt\\.[A-Za-z0-9]{6}$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    std::vector<QString> removed;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!temporary.match(name).hasMatch() || !QFileInfo(dir.filePath(name)).isFile())
+            continue;
+        // The six characters are drawn at random from letters of both cases
+        // and digits; a name like "notes.txt.backup" is a coach's own file.
+        const QString tail = name.right(6);
+        const bool looksDrawn = tail.contains(QRegularExpression("[0-9]")) ||
+                                (tail.contains(QRegularExpression("[a-z]")) && tail.contains(QRegularExpression("[A-Z]")));
+        if (!looksDrawn)
+            continue;
+        if (QFile::remove(dir.filePath(name)))
+            removed.push_back(name);
+    }
+    if (!removed.empty())
+        durable::SyncFolder(QFileInfo(folder).absoluteFilePath());
+    return removed;
 }
 
 std::vector<QString> ListEntries(const QString& folder, const QString& suffix)

@@ -54,13 +54,15 @@ private:
 };
 
 // Writes content to a temporary file in the same folder, flushes it to disk
-// and renames it over path. Until the rename the old file is untouched; a
-// failure throws IoError and leaves the old file as it was.
+// and renames it over path, then syncs the folder so the rename itself is on
+// the disk. Until the rename the old file is untouched; a failure throws
+// IoError and leaves the old file as it was.
 void SafeReplace(const QString& path, const std::string& content);
 
-// Like SafeReplace, but the new file gets a new name and the old one is
-// removed only after the new one is complete. Refuses (IoError) when newPath
-// names another existing file.
+// Like SafeReplace, but the file gets a new name: it is renamed first (one
+// step, so a crash leaves it under one name or the other, never both) and
+// then replaced; a failed replacement renames it back. Refuses (IoError)
+// when newPath names another existing file.
 void SafeReplaceRenamed(const QString& oldPath, const QString& newPath, const std::string& content);
 
 // Moves the file at path into folder under its name with the date and time
@@ -68,6 +70,12 @@ void SafeReplaceRenamed(const QString& oldPath, const QString& newPath, const st
 // " (2)", " (3)"... while that name is taken). Returns the new path; throws
 // IoError ("Access denied") and leaves the file where it was on failure.
 QString MoveAsideDated(const QString& path, const QString& folder, const QDateTime& now);
+
+// Removes the temporary files a replacement cut short by a crash left in
+// folder ("TigersPlayers.txt.aB3xYz": a name ending in ".txt", a dot and six
+// letters or digits drawn at random: a digit or both cases among them).
+// Returns the names removed; one that cannot be removed is left.
+std::vector<QString> RemoveStaleTemporaries(const QString& folder);
 
 // Joins lines with CR LF after each.
 std::string JoinLines(const std::vector<std::string>& lines);

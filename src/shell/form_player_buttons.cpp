@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "platform/number_text.h"
 #include "platform/ansi_text.h"
+#include "teams/results_saving.h"
 
 #include <QCursor>
 #include <QMenu>

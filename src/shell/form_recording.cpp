@@ -13,6 +13,7 @@
 #include "platform/glyph_button.h"
 #include "platform/message_box.h"
 #include "teams/players_file.h"
+#include "teams/results_saving.h"
 #include "teams/shirt_number_field.h"
 
 #include <QComboBox>
@@ -48,7 +49,7 @@ void TForm1::RecordResultOn(int slotNumber, const RecordedResult& result)
     // On the disk before the handler returns, so no crash can take it.
     WriteJournal([&] {
         Journal.RecordResult({Roster.FileName, Roster.TeamName, slotNumber, slot.Name,
-                              environment::FormatShortDate(QDate::currentDate()), slot.Score, slot.Distance, slot.Vo2,
+                              ResultDate(Roster), slot.Score, slot.Distance, slot.Vo2,
                               slot.TestTag});
     });
     // After the run every button of a player taking part shows the idle runner.

@@ -7,7 +7,9 @@
 #include "platform/environment.h"
 #include "platform/errors.h"
 #include "platform/message_box.h"
+#include "platform/text_file.h"
 #include "platform/ansi_text.h"
+#include "teams/journal_offer.h"
 #include "teams/results_saving.h"
 #include "shell/team_selection.h"
 
@@ -36,13 +38,27 @@ void TForm1::WriteJournal(const std::function<void()>& record)
         journalErrorReported_ = true;
         const QString text = "The results could not be written to the recording journal; save them as soon as you "
                              "can.\r" + QString::fromLocal8Bit(error.what());
-        QMetaObject::invokeMethod(this, [this, text] { msgbox::Error(this, text); }, Qt::QueuedConnection);
+        // During a run the box must not stop the next click: it waits beside the test.
+        QMetaObject::invokeMethod(
+            this,
+            [this, text] {
+                if (Run.Running)
+                    msgbox::ShowNonModal(this, "Error", text, msgbox::Icon::Error);
+                else
+                    msgbox::Error(this, text);
+            },
+            Qt::QueuedConnection);
     }
 }
 
 void TForm1::JournalRunStarted()
 {
     journalErrorReported_ = false;
+    // The run's results carry the day it started, even past midnight, and a
+    // result saved during the run is replaced by the player's next one.
+    Roster.RunDate = environment::FormatShortDate(environment::Today());
+    for (RosterSlot& slot : Roster.Slots)
+        slot.SavedInRun.clear();
     WriteJournal([this] { Journal.RecordStart(Roster.FileName, Roster.TeamName); });
 }
 
@@ -72,17 +88,25 @@ void TForm1::UpdatePlayersScores()
         return;
     const std::string file = Roster.FileName;
     const QString path = TeamFilePath(*this, file);
-    // Should the program die between replacing the file and closing the
-    // journal, the next start finds the results already on their lines.
-    WriteJournal([&] { Journal.RecordSaving(file); });
-    const ResultsSaveOutcome saved =
-        SaveRecordedResults(path, Roster, environment::FormatShortDate(QDate::currentDate()));
-    if (Roster.ScoresUnsaved) {
-        for (const int k : saved.Saved)
-            WriteJournal([&] { Journal.RecordSaved(file, k, Roster.Slots[std::size_t(k - 1)].Name); });
-    } else {
+    // Before the file is replaced the journal names what the save writes, and
+    // after it confirms it: should the program die in between, the next start
+    // finds whether the file holds those results and never saves them again.
+    SaveJournalling journalling;
+    bool journalled = false;
+    journalling.Saving = [&](const std::string& hash, const std::vector<JournalPlayer>& players) {
+        WriteJournal([&] {
+            Journal.RecordSaving(file, hash, players);
+            journalled = true;
+        });
+    };
+    journalling.Replaced = [&](const std::string& hash) { WriteJournal([&] { Journal.RecordReplaced(file, hash); }); };
+    const ResultsSaveOutcome saved = SaveRecordedResults(path, Roster, ResultDate(Roster), journalling);
+    // During a run the journal stays: it knows what this run saved, so a
+    // player clicked again after the save replaces his result, even when his
+    // new one is offered back after a crash. A journal that could not note
+    // the save goes at once: it would offer saved results again.
+    if (!Roster.ScoresUnsaved && (!Run.Running || !journalled))
         WriteJournal([this] { Journal.Close(); });
-    }
     if (saved.NewFile)
         msgbox::Warning(this, "The file of team " + ansi::FromAnsi(Roster.TeamName) +
                                   " was no longer in the program folder. It was written again with the team's "
@@ -107,42 +131,70 @@ bool TForm1::FormCloseQuery()
 
 void TForm1::OfferJournalResults()
 {
-    Journal.SetPath(ProgramFolder + JournalFileName);
-    const std::vector<UnsavedResults> unsaved = ReadUnsavedResults(Journal.Path());
-    bool keepAside = false;
+    const std::vector<QString> journals =
+        JournalsToOffer(ProgramFolder, Journal, QDateTime(environment::Today(), QTime::currentTime()));
     bool savedAny = false;
     QString problems;
-    for (const UnsavedResults& group : unsaved) {
-        const QString question = "Results recorded on " + ansi::FromAnsi(group.Date) + " for " +
-                                 ansi::FromAnsi(group.TeamName) + " were not saved: " +
-                                 QString::number(group.Results.size()) + " players. Save them now?";
-        if (msgbox::Confirm(this, question, msgbox::Yes | msgbox::No) != msgbox::Answer::Yes) {
-            keepAside = true;
-            continue;
-        }
+    for (const QString& path : journals) {
+        RecordingJournal offered;
+        offered.SetPath(path);
+        offered.KeepOnClose(true);  // removed only once settled
+        bool kept = false;
         try {
-            const JournalSaveOutcome outcome = SaveJournalResults(ProgramFolder, group, Fields, Log);
-            savedAny = savedAny || outcome.Saved > 0;
-            if (outcome.NewFile)
-                problems += "\rThe file of team " + ansi::FromAnsi(group.TeamName) + " was missing and was written again.";
-            for (const std::string& result : outcome.NotSaved) {
-                keepAside = true;
-                problems += "\rNot saved, the player has no line in the team's file: " + ansi::FromAnsi(result);
+            const JournalReading reading = ReadJournalToOffer(offered);
+            for (const UnsavedResults& group : reading.Unsaved) {
+                if (!OfferUnsavedGroup(offered, group, problems, savedAny))
+                    kept = true;
             }
+            kept = !RemoveSettledJournal(offered) || kept;
         } catch (const IoError& error) {
-            keepAside = true;
+            kept = true;
             problems += "\r" + QString::fromLocal8Bit(error.what());
         }
+        offered.Close();
+        if (kept && !problems.isEmpty())
+            problems += "\rThe recorded results are kept in " + Native(path) + " and offered again at the next start.";
     }
-    if (keepAside) {
-        const QString aside = Journal.SetAside(QDateTime::currentDateTime());
-        if (!problems.isEmpty())
-            problems += "\rThe recorded results are kept in " + Native(aside);
-    } else {
-        WriteJournal([this] { Journal.Close(); });
-    }
+    if (!textfile::Exists(Journal.Path()))
+        Journal.KeepOnClose(false);  // a journal that stayed in place was settled
     if (!problems.isEmpty())
         msgbox::Warning(this, problems.mid(1));
     if (savedAny)
         Read_PlayersFile();
+}
+
+bool TForm1::OfferUnsavedGroup(RecordingJournal& offered, const UnsavedResults& group, QString& problems, bool& savedAny)
+{
+    const QString question = ansi::FromAnsi(UnsavedResultsText(group)) +
+                             " Save them now?\r\rNo drops them for good; Cancel keeps them for the next start.";
+    const msgbox::Answer answer = msgbox::Confirm(this, question, msgbox::Yes | msgbox::No | msgbox::Cancel);
+    if (answer == msgbox::Answer::No) {
+        if (msgbox::Confirm(this, "Drop these results for good? They will not be offered again.",
+                            msgbox::Yes | msgbox::No | msgbox::DefaultNo) != msgbox::Answer::Yes)
+            return false;
+        DropUnsavedResults(offered, group);
+        return true;
+    }
+    if (answer != msgbox::Answer::Yes)
+        return false;
+    // The save is journalled like any other; a journal that cannot take
+    // the SAVING record stops it before the file is touched.
+    SaveJournalling journalling;
+    journalling.Saving = [&](const std::string& hash, const std::vector<JournalPlayer>& players) {
+        offered.RecordSaving(group.TeamFile, hash, players);
+    };
+    journalling.Replaced = [&](const std::string& hash) { offered.RecordReplaced(group.TeamFile, hash); };
+    try {
+        const JournalSaveOutcome outcome = SaveJournalResults(ProgramFolder, group, Fields, Log, journalling);
+        savedAny = savedAny || outcome.Saved > 0;
+        if (outcome.NewFile)
+            problems += "\rThe file of team " + ansi::FromAnsi(group.TeamName) + " was missing and was written again.";
+        for (const std::string& result : outcome.NotSaved)
+            problems += "\rNot saved, the player has no line in the team's file: " + ansi::FromAnsi(result);
+        return outcome.NotSaved.empty();
+    } catch (const IoError& error) {
+        problems += "\rThe results of " + ansi::FromAnsi(group.TeamName) + " recorded on " +
+                    ansi::FromAnsi(group.Date) + " could not be saved:\r" + QString::fromLocal8Bit(error.what());
+        return false;
+    }
 }

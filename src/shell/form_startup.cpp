@@ -114,7 +114,7 @@ void TForm1::FormActivate()
     // 1-3: date format, program folder, required files.
     environment::ApplySystemLocale();
     ProgramFolder = environment::ExecutableFolder();
-    if (!StartupFileCheck()) {
+    if (!StartupFileCheck() || !TakeProgramFolder()) {
         startupDone_ = false;
         startupFailed_ = true;
         return;

@@ -12,6 +12,7 @@
 #include "platform/text_file.h"
 #include "platform/ansi_text.h"
 #include "teams/players_file.h"
+#include "teams/players_file_text.h"
 #include "teams/players_form.h"
 #include "teams/team_deletion.h"
 #include "teams/team_names.h"
@@ -159,6 +160,15 @@ PlayersEditorInput TForm1::PlayersEditorInputNow() const
 void TForm1::PlayersEditorClosed(const PlayersEditorOutcome& outcome)
 {
     if (outcome.Written) {
+        // A player's mark as not taking part follows his new name.
+        std::set<std::string> stillExcluded;
+        for (const auto& [oldName, newName] : outcome.Renamed) {
+            if (Roster.Excluded.contains(oldName))
+                stillExcluded.insert(newName);
+        }
+        for (const auto& renamed : outcome.Renamed)
+            Roster.Excluded.erase(renamed.first);
+        Roster.Excluded.insert(stillExcluded.begin(), stillExcluded.end());
         InitialiseTeamCombo();
         SelectTeam(*this, outcome.FileName, outcome.TeamName);
         NewTeamMode = false;
@@ -214,7 +224,7 @@ void TForm1::Read_PlayersFile()
     LogLine(Log, "Reading Application Players.txt File");
     // With no team in the list the roster is empty.
     const int team = SelectedTeamFile(*this);
-    const std::vector<std::string> lines = team >= 0 ? textfile::ReadLines(TeamFilePath(*this, team))
+    const std::vector<std::string> lines = team >= 0 ? ReadPlayersFileLines(TeamFilePath(*this, team))
                                                      : std::vector<std::string>();
     const RosterLoadOutcome loaded = LoadRoster(Roster, Settings.TeamName, Fields, Log, lines);
     // A result of the last run can no longer be set on the players loaded.

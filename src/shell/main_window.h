@@ -13,6 +13,7 @@
 #include "run/run_course.h"
 #include "run/run_state.h"
 #include "platform/diagnostic_log.h"
+#include "platform/folder_lock.h"
 #include "teams/player_roster.h"
 #include "teams/recorded_results.h"
 #include "teams/recording_journal.h"
@@ -23,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,9 @@ public:
     // The start-up sequence; runs once, at the first activation.
     void FormActivate();
     bool StartupFileCheck();
+    // form_folder.cpp: this copy takes the program folder (false: another
+    // copy runs on it) and clears what a crash left in it.
+    bool TakeProgramFolder();
     void OSInfo();
     void EditStaffFile1Click();
     void Statistics1Click();
@@ -187,6 +192,8 @@ public:
     bool OfferToSaveResults();
     // Start-up: offers back the results a recording journal left unsaved.
     void OfferJournalResults();
+    // One question of that offer; false when the results stay unsaved.
+    bool OfferUnsavedGroup(RecordingJournal& offered, const UnsavedResults& group, QString& problems, bool& savedAny);
     // A run started: the journal notes it.
     void JournalRunStarted();
 
@@ -268,6 +275,7 @@ private:
     bool closed_ = false;
     bool soundErrorReported_ = false;    // a sound failure was reported in this run
     bool journalErrorReported_ = false;  // a journal failure was reported in this run
+    std::unique_ptr<ProgramFolderLock> folderLock_;  // held while this copy runs on the folder
 
     // The frame loop: what its pass waits for (None: no loop is running),
     // the timer of its passes, and the counter reading of the current pass.

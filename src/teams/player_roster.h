@@ -18,6 +18,9 @@ struct RosterSlot {
     bool Saved = false;    // the recorded result was written to the team's file
     std::string TestTag;   // the script the result was recorded with (definitions/test_tag.h)
     std::string Number;    // the shirt number (field 1 of the player's line)
+    // The result text this run saved for the player (SavedResultText): a
+    // later result of the same run takes its place on the player's line.
+    std::string SavedInRun;
 };
 
 struct PlayerRoster {
@@ -38,4 +41,7 @@ struct PlayerRoster {
     // The names of the players marked as not taking part: the mark follows
     // the player, whichever button he gets.
     std::set<std::string> Excluded;
+    // The short date of the day the current run started: its results carry
+    // it, however late they are saved.
+    std::string RunDate;
 };

@@ -148,10 +148,17 @@ ResultsAppended AppendRecordedResults(const std::vector<std::string>& lines, con
         const RosterSlot& slot = roster.Slots[std::size_t(k - 1)];
         if (slot.Name.empty() || !HasRecordedResult(slot) || slot.Saved)
             continue;
-        if (target[k] < 0)
+        if (target[k] < 0) {
             out.Unmatched.push_back(k);
-        else
-            out.Lines[std::size_t(target[k])] += SavedResultText(slot, date);
+            continue;
+        }
+        // A result saved earlier in the same run is replaced, not added to.
+        std::string& line = out.Lines[std::size_t(target[k])];
+        const std::string& earlier = slot.SavedInRun;
+        if (!earlier.empty() && line.size() >= earlier.size() &&
+            line.compare(line.size() - earlier.size(), earlier.size(), earlier) == 0)
+            line.erase(line.size() - earlier.size());
+        line += SavedResultText(slot, date);
     }
     return out;
 }

@@ -62,7 +62,8 @@ inline bool HasRecordedResult(const RosterSlot& slot) { return slot.Caption != s
 std::string SavedResultText(const RosterSlot& slot, const std::string& date);
 
 // The file's new lines with each recorded result not yet saved appended to
-// its own player's line, and the slots (1-based) whose line was not found.
+// its own player's line (in place of the slot's SavedInRun when the line
+// ends with it), and the slots (1-based) whose line was not found.
 struct ResultsAppended {
     std::vector<std::string> Lines;
     std::vector<int> Unmatched;

@@ -10,6 +10,7 @@
 #include "platform/ansi_text.h"
 #include "platform/diagnostic_log.h"
 #include "teams/players_file.h"
+#include "teams/players_file_text.h"
 #include "teams/team_names.h"
 
 #include <QDir>
@@ -212,7 +213,7 @@ void TPlayersForm::InitialisePlayersForm()
     LineFields& fields = fields_;
     int r = 1;
     RequireOwnPlayersFile(input.FilePath);
-    const std::vector<std::string> lines = textfile::ReadLines(input.FilePath);
+    const std::vector<std::string> lines = ReadPlayersFileLines(input.FilePath);
     for (std::size_t n = 0; n < lines.size() && r <= RosterSize; ++n) {
         if (ClassifyPlayersLine(fields, lines[n]) != PlayersLineKind::Player)
             continue;
@@ -296,7 +297,12 @@ void TPlayersForm::OKBtnClick()
     } else {
         UpdatePlayersFile();
     }
-    Tell(PlayersEditorOutcome{true, fileName, name});
+    PlayersEditorOutcome outcome{true, fileName, name, {}};
+    for (const PlayerRow& row : Rows()) {
+        if (!newTeam && row.OldLine >= 0 && !row.OldName.empty() && !row.Name.empty() && row.Name != row.OldName)
+            outcome.Renamed.push_back({row.OldName, row.Name});
+    }
+    Tell(outcome);
     accept();
 }
 
@@ -309,7 +315,7 @@ void TPlayersForm::UpdatePlayersFile()
     const QString oldPath = input.FilePath;
     RequireOwnPlayersFile(oldPath);
     const std::vector<std::string> lines =
-        RewritePlayersLines(textfile::ReadLines(oldPath), ansi::ToAnsi(TeamEdit->text()), Rows(),
+        RewritePlayersLines(ReadPlayersFileLines(oldPath), ansi::ToAnsi(TeamEdit->text()), Rows(),
                             environment::Locale().DateSeparator);
     textfile::SafeReplaceRenamed(oldPath, input.ProgramFolder + PlayersFileNameOf(TeamEdit->text()),
                                  textfile::JoinLines(lines));

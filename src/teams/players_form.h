@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct LineFields;
 struct DiagnosticLog;
@@ -33,6 +35,9 @@ struct PlayersEditorOutcome {
     bool Written = false;  // OK wrote a players file; false: cancelled
     QString FileName;      // the file written, in the program folder
     QString TeamName;      // the name typed
+    // Players whose name was edited: (old name, new name), 8-bit. What
+    // follows a player by name (his mark as not taking part) follows him.
+    std::vector<std::pair<std::string, std::string>> Renamed;
 };
 
 class QLabel;

@@ -5,10 +5,14 @@
 #include "platform/file_check.h"
 #include "platform/text_file.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -18,6 +22,8 @@ const char* const ExcludedRecord = "EXCLUDED";
 const char* const IncludedRecord = "INCLUDED";
 const char* const SavedRecord = "SAVED";
 const char* const SavingRecord = "SAVING";
+const char* const ReplacedRecord = "REPLACED";
+const char* const DroppedRecord = "DROPPED";
 const char* const ClearedRecord = "CLEARED";
 
 std::string Escaped(const std::string& field)
@@ -63,19 +69,95 @@ int SlotNumber(const std::string& text)
     return slot;
 }
 
-// Drops the results (and their marks) that match.
-template <typename Match>
-void Forget(std::vector<JournalResult>& results, std::vector<bool>& marks, Match match)
-{
-    for (std::size_t i = results.size(); i-- > 0;) {
-        if (match(results[i])) {
-            results.erase(results.begin() + std::ptrdiff_t(i));
-            marks.erase(marks.begin() + std::ptrdiff_t(i));
+// The results a journal holds, the last of each player, in the order
+// recorded, with what the reader learnt about each.
+struct ResultsSoFar {
+    std::vector<JournalResult> Results;
+    std::vector<bool> MaybeSaved;            // an unfingerprinted save of its team began after it
+    std::vector<std::string> ReplacesSaved;  // the result its run saved earlier for the player
+    // Per team file, slot and player: the result this run saved.
+    std::map<std::tuple<std::string, int, std::string>, std::string> SavedInRun;
+
+    void Forget(const std::string& teamFile, int slot, const std::string& player, bool saved)
+    {
+        for (std::size_t i = Results.size(); i-- > 0;) {
+            const JournalResult& r = Results[i];
+            if (r.TeamFile != teamFile || r.Slot != slot || r.Player != player)
+                continue;
+            if (saved)
+                SavedInRun[{teamFile, slot, player}] = ",  " + r.Date + ", " + r.Score + " " + r.Distance + " " + r.Vo2 +
+                                                       (r.TestTag.empty() ? "" : " " + r.TestTag);
+            Results.erase(Results.begin() + std::ptrdiff_t(i));
+            MaybeSaved.erase(MaybeSaved.begin() + std::ptrdiff_t(i));
+            ReplacesSaved.erase(ReplacesSaved.begin() + std::ptrdiff_t(i));
         }
     }
+    void Add(const JournalResult& r)
+    {
+        Forget(r.TeamFile, r.Slot, r.Player, false);
+        const auto earlier = SavedInRun.find({r.TeamFile, r.Slot, r.Player});
+        Results.push_back(r);
+        MaybeSaved.push_back(false);
+        ReplacesSaved.push_back(earlier == SavedInRun.end() ? std::string() : earlier->second);
+    }
+    void RunStarted(const std::string& teamFile)
+    {
+        std::erase_if(SavedInRun, [&](const auto& entry) { return std::get<0>(entry.first) == teamFile; });
+    }
+};
+
+// A team file's name as the journal gives it: a plain name in the folder.
+bool PlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos;
+}
+
+// The fingerprint of each team file's content as it is now, read once.
+class CurrentContent {
+public:
+    explicit CurrentContent(QString folder) : folder_(std::move(folder)) {}
+    const std::string& Hash(const std::string& teamFile)
+    {
+        const auto known = hashes_.find(teamFile);
+        if (known != hashes_.end())
+            return known->second;
+        std::string hash;
+        const QString path = QDir(folder_).filePath(QString::fromStdString(teamFile));
+        try {
+            if (filecheck::Exists(path))
+                hash = JournalContentHash(filecheck::ReadRegularFile(path, filecheck::MaxTextFileBytes).toStdString());
+        } catch (const IoError&) {
+            hash.clear();  // a file that cannot be read holds no save
+        }
+        return hashes_[teamFile] = hash;
+    }
+
+private:
+    QString folder_;
+    std::map<std::string, std::string> hashes_;
+};
+
+std::vector<std::vector<std::string>> WholeRecords(const std::string& text)
+{
+    std::vector<std::vector<std::string>> records;
+    std::size_t from = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; from = end + 1, end = text.find('\n', from)) {
+        std::vector<std::string> f = SplitRecord(text.substr(from, end - from));
+        if (f.size() >= 2 && PlainFileName(f[1]))
+            records.push_back(std::move(f));
+    }
+    return records;
 }
 
 }  // namespace
+
+std::string JournalContentHash(const std::string& content)
+{
+    return QCryptographicHash::hash(QByteArrayView(content.data(), qsizetype(content.size())),
+                                    QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
 
 void RecordingJournal::Append(const std::vector<std::string>& fields)
 {
@@ -112,18 +194,39 @@ void RecordingJournal::RecordSaved(const std::string& teamFile, int slot, const 
     Append({SavedRecord, teamFile, IntToText(slot), player});
 }
 
+void RecordingJournal::RecordDropped(const std::string& teamFile, int slot, const std::string& player)
+{
+    Append({DroppedRecord, teamFile, IntToText(slot), player});
+}
+
 void RecordingJournal::RecordCleared(const std::string& teamFile, int slot, const std::string& player)
 {
     Append({ClearedRecord, teamFile, IntToText(slot), player});
 }
 
-void RecordingJournal::RecordSaving(const std::string& teamFile) { Append({SavingRecord, teamFile}); }
+void RecordingJournal::RecordSaving(const std::string& teamFile, const std::string& contentHash,
+                                    const std::vector<JournalPlayer>& players)
+{
+    std::vector<std::string> fields{SavingRecord, teamFile, contentHash};
+    for (const JournalPlayer& p : players) {
+        fields.push_back(IntToText(p.Slot));
+        fields.push_back(p.Player);
+    }
+    Append(fields);
+}
+
+void RecordingJournal::RecordReplaced(const std::string& teamFile, const std::string& contentHash)
+{
+    Append({ReplacedRecord, teamFile, contentHash});
+}
 
 void RecordingJournal::Close()
 {
     file_.Close();
-    if (QFileInfo::exists(path_) && !QFile::remove(path_))
-        throw IoError("Access denied", QDir::toNativeSeparators(path_).toStdString());
+    if (keepOnClose_)
+        return;
+    if (QFileInfo::exists(path_))
+        textfile::Delete(path_);
 }
 
 QString RecordingJournal::SetAside(const QDateTime& now)
@@ -132,46 +235,63 @@ QString RecordingJournal::SetAside(const QDateTime& now)
     return textfile::MoveAsideDated(path_, QFileInfo(path_).path(), now);
 }
 
-std::vector<UnsavedResults> ReadUnsavedResults(const QString& path)
+JournalReading ReadJournal(const QString& path)
 {
+    JournalReading reading;
     if (!filecheck::Exists(path))
-        return {};
+        return reading;
     // Read through the file gate: a pipe or a huge file named like the
     // journal is refused, never waited on.
-    const QByteArray data = filecheck::ReadRegularFile(path, filecheck::MaxTextFileBytes);
+    const std::vector<std::vector<std::string>> records =
+        WholeRecords(filecheck::ReadRegularFile(path, filecheck::MaxTextFileBytes).toStdString());
 
-    std::vector<JournalResult> results;  // the last of each player, in order
-    std::vector<bool> maybeSaved;        // a save of its team began after it
-    std::size_t from = 0;
-    const std::string text = data.toStdString();
-    for (std::size_t end = text.find('\n'); end != std::string::npos; from = end + 1, end = text.find('\n', from)) {
-        const std::vector<std::string> f = SplitRecord(text.substr(from, end - from));
-        auto same = [&f](const JournalResult& r, std::size_t slotField, std::size_t playerField) {
-            return r.TeamFile == f[1] && r.Slot == SlotNumber(f[slotField]) && r.Player == f[playerField];
-        };
-        // A result's test tag is its tenth field; older journals have none.
-        if (f[0] == ResultRecord && (f.size() == 9 || f.size() == 10)) {
-            Forget(results, maybeSaved, [&](const JournalResult& r) { return same(r, 3, 4); });
-            results.push_back({f[1], f[2], SlotNumber(f[3]), f[4], f[5], f[6], f[7], f[8], f.size() == 10 ? f[9] : ""});
-            maybeSaved.push_back(false);
-        } else if ((f[0] == SavedRecord || f[0] == ClearedRecord) && f.size() == 4) {
-            Forget(results, maybeSaved, [&](const JournalResult& r) { return same(r, 2, 3); });
+    std::set<std::pair<std::string, std::string>> confirmed;  // REPLACED (file, fingerprint)
+    for (const std::vector<std::string>& f : records) {
+        if (f[0] == ReplacedRecord && f.size() >= 3)
+            confirmed.insert({f[1], f[2]});
+    }
+    CurrentContent current(QFileInfo(path).absolutePath());
+
+    ResultsSoFar so;
+    for (const std::vector<std::string>& f : records) {
+        if (f[0] == StartRecord) {
+            so.RunStarted(f[1]);
+        } else if (f[0] == ResultRecord && f.size() >= 9) {
+            // A result's test tag is its tenth field; older journals have none.
+            so.Add({f[1], f[2], SlotNumber(f[3]), f[4], f[5], f[6], f[7], f[8], f.size() >= 10 ? f[9] : ""});
+        } else if (f[0] == SavedRecord && f.size() >= 4) {
+            so.Forget(f[1], SlotNumber(f[2]), f[3], true);
+        } else if ((f[0] == DroppedRecord || f[0] == ClearedRecord) && f.size() >= 4) {
+            so.Forget(f[1], SlotNumber(f[2]), f[3], false);
         } else if (f[0] == SavingRecord && f.size() == 2) {
-            for (std::size_t i = 0; i < results.size(); ++i)
-                maybeSaved[i] = maybeSaved[i] || results[i].TeamFile == f[1];
+            for (std::size_t i = 0; i < so.Results.size(); ++i)
+                so.MaybeSaved[i] = so.MaybeSaved[i] || so.Results[i].TeamFile == f[1];
+        } else if (f[0] == SavingRecord && f.size() >= 3) {
+            const bool wasConfirmed = confirmed.count({f[1], f[2]}) > 0;
+            if (!wasConfirmed && current.Hash(f[1]) != f[2])
+                continue;  // the file was never replaced with this content
+            for (std::size_t i = 3; i + 1 < f.size(); i += 2)
+                so.Forget(f[1], SlotNumber(f[i]), f[i + 1], true);
+            if (!wasConfirmed) {
+                reading.UnconfirmedReplacements.push_back({f[1], f[2]});
+                confirmed.insert({f[1], f[2]});
+            }
         }
     }
 
-    std::vector<UnsavedResults> groups;
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        const JournalResult& r = results[i];
+    std::vector<UnsavedResults>& groups = reading.Unsaved;
+    for (std::size_t i = 0; i < so.Results.size(); ++i) {
+        const JournalResult& r = so.Results[i];
         auto group = std::find_if(groups.begin(), groups.end(), [&r](const UnsavedResults& g) {
             return g.TeamFile == r.TeamFile && g.Date == r.Date;
         });
         if (group == groups.end())
-            group = groups.insert(groups.end(), UnsavedResults{r.TeamFile, r.TeamName, r.Date, {}, {}});
+            group = groups.insert(groups.end(), UnsavedResults{r.TeamFile, r.TeamName, r.Date, {}, {}, {}});
         group->Results.push_back(r);
-        group->MaybeSaved.push_back(maybeSaved[i]);
+        group->MaybeSaved.push_back(so.MaybeSaved[i]);
+        group->ReplacesSaved.push_back(so.ReplacesSaved[i]);
     }
-    return groups;
+    return reading;
 }
+
+std::vector<UnsavedResults> ReadUnsavedResults(const QString& path) { return ReadJournal(path).Unsaved; }

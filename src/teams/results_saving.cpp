@@ -1,12 +1,19 @@
 #include "teams/results_saving.h"
 
+#include "platform/environment.h"
 #include "platform/text_file.h"
 #include "teams/players_file.h"
+#include "teams/players_file_text.h"
 #include "teams/players_rewrite.h"
 #include "teams/recording_journal.h"
 
 #include <algorithm>
 #include <array>
+
+std::string ResultDate(const PlayerRoster& roster)
+{
+    return roster.RunDate.empty() ? environment::FormatShortDate(environment::Today()) : roster.RunDate;
+}
 
 std::vector<std::string> RosterFileLines(const PlayerRoster& roster)
 {
@@ -16,28 +23,45 @@ std::vector<std::string> RosterFileLines(const PlayerRoster& roster)
     return NewTeamLines(roster.TeamName, rows);
 }
 
-ResultsSaveOutcome SaveRecordedResults(const QString& path, PlayerRoster& roster, const std::string& date)
+ResultsSaveOutcome SaveRecordedResults(const QString& path, PlayerRoster& roster, const std::string& date,
+                                       const SaveJournalling& journalling)
 {
     ResultsSaveOutcome outcome;
     std::vector<std::string> lines;
     if (textfile::Exists(path)) {
-        lines = textfile::ReadLines(path);
+        lines = ReadPlayersFileLines(path);
     } else {
         outcome.NewFile = true;
         lines = roster.LoadedLines.empty() ? RosterFileLines(roster) : roster.LoadedLines;
     }
     const ResultsAppended appended = AppendRecordedResults(lines, roster, date);
-    textfile::SafeReplace(path, textfile::JoinLines(appended.Lines));
-
     outcome.Unmatched = appended.Unmatched;
+    std::vector<JournalPlayer> players;
     for (int k = 1; k <= roster.PlayersCount && k <= RosterSize; ++k) {
-        RosterSlot& slot = roster.Slots[std::size_t(k - 1)];
-        if (slot.Name.empty() || !HasRecordedResult(slot) || slot.Saved)
+        const RosterSlot& slot = roster.Slots[std::size_t(k - 1)];
+        if (slot.Name.empty() || !HasRecordedResult(slot))
             continue;
         if (std::find(outcome.Unmatched.begin(), outcome.Unmatched.end(), k) != outcome.Unmatched.end())
             continue;
+        // Every result the file holds once this save is done, saved now or
+        // before: none of them is to be offered again.
+        players.push_back({k, slot.Name});
+        if (!slot.Saved)
+            outcome.Saved.push_back(k);
+    }
+
+    const std::string content = textfile::JoinLines(appended.Lines);
+    const std::string hash = JournalContentHash(content);
+    if (journalling.Saving)
+        journalling.Saving(hash, players);
+    textfile::SafeReplace(path, content);
+    if (journalling.Replaced)
+        journalling.Replaced(hash);
+
+    for (const int k : outcome.Saved) {
+        RosterSlot& slot = roster.Slots[std::size_t(k - 1)];
         slot.Saved = true;
-        outcome.Saved.push_back(k);
+        slot.SavedInRun = SavedResultText(slot, date);
     }
     roster.ScoresUnsaved = !outcome.Unmatched.empty();
     roster.LoadedLines = appended.Lines;
@@ -73,13 +97,13 @@ bool EndsWithResult(const PlayerRoster& roster, int k, const std::string& date)
 }  // namespace
 
 JournalSaveOutcome SaveJournalResults(const QString& folder, const UnsavedResults& unsaved, LineFields& fields,
-                                      DiagnosticLog& log)
+                                      DiagnosticLog& log, const SaveJournalling& journalling)
 {
     const QString path = folder + QString::fromStdString(unsaved.TeamFile);
     const bool exists = textfile::Exists(path);
     PlayerRoster roster;
     std::string teamName = unsaved.TeamName;
-    LoadRoster(roster, teamName, fields, log, exists ? textfile::ReadLines(path) : std::vector<std::string>());
+    LoadRoster(roster, teamName, fields, log, exists ? ReadPlayersFileLines(path) : std::vector<std::string>());
     if (!exists)
         roster.TeamName = unsaved.TeamName;
 
@@ -117,8 +141,10 @@ JournalSaveOutcome SaveJournalResults(const QString& folder, const UnsavedResult
         // A save cut short after its file was replaced: the result is there.
         if (i < unsaved.MaybeSaved.size() && unsaved.MaybeSaved[i])
             slot.Saved = EndsWithResult(roster, k + 1, unsaved.Date);
+        if (i < unsaved.ReplacesSaved.size())
+            slot.SavedInRun = unsaved.ReplacesSaved[i];
     }
-    const ResultsSaveOutcome saved = SaveRecordedResults(path, roster, unsaved.Date);
+    const ResultsSaveOutcome saved = SaveRecordedResults(path, roster, unsaved.Date, journalling);
     outcome.NewFile = saved.NewFile;
     outcome.Saved = int(saved.Saved.size());
     for (const RosterSlot& slot : roster.Slots)

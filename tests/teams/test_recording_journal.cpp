@@ -5,6 +5,7 @@
 #include "teams_fixture.h"
 
 #include "definitions/line_fields.h"
+#include "platform/durable_file.h"
 #include "platform/environment.h"
 #include "platform/text_file.h"
 #include "platform/diagnostic_log.h"
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <deque>
 
 using namespace teamstest;
 
@@ -91,9 +93,16 @@ private slots:
         journal.RecordSaved("SquadPlayers.txt", 2, "Bob");
         journal.RecordResult(Result("Dee", 4, "6:0", "02/02/2026"));
         journal.RecordResult({"EaglesPlayers.txt", "Eagles", 1, "Eve", "01/02/2026", "7:1", "300", "40.00", ""});
+        journal.RecordResult(Result("Fay", 6, "2:1"));
+        journal.RecordDropped("SquadPlayers.txt", 6, "Fay");  // dropped for good by the coach
         {
             QFile file(journal.Path());
             QVERIFY(file.open(QIODevice::Append));
+            // A record with a field added at its end is read; one naming a
+            // file outside the folder, and a damaged one, are not.
+            file.write("RESULT\tEaglesPlayers.txt\tEagles\t2\tHal\t01/02/2026\t8:1\t320\t41.00\tLater\n");
+            file.write("RESULT\t../SquadPlayers.txt\tSquad\t7\tIan\t01/02/2026\t8:1\t320\t41.00\n");
+            file.write("RESULT\tSquadPlayers.txt\tSquad\t8\tJo\n");
             file.write("RESULT\tSquadPlayers.txt\tSquad\t5\tGus\t01/02/2026\t9:");  // torn
         }
 
@@ -106,6 +115,8 @@ private slots:
         QCOMPARE(unsaved[0].Results[1].Player, std::string("Cy\tTab"));
         QCOMPARE(unsaved[1].Date, std::string("02/02/2026"));
         QCOMPARE(unsaved[2].TeamFile, std::string("EaglesPlayers.txt"));
+        QCOMPARE(unsaved[2].Results.size(), std::size_t(2));
+        QCOMPARE(unsaved[2].Results[1].Player, std::string("Hal"));
 
         // Set aside under a dated name, the journal starts anew.
         const QString aside = journal.SetAside(QDateTime(QDate(2026, 2, 3), QTime(14, 5, 6)));
@@ -155,7 +166,7 @@ private slots:
         testsupport::ProgramFolder folder;
         folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52", "Ann Smith, 8, 60", "Bob, 9, 70"}));
         UnsavedResults unsaved{"SquadPlayers.txt", "Squad", "01/02/2026",
-                               {Result("Ann Smith", 2, "3:1"), Result("Ann", 1, "4:2"), Result("Zed", 5, "2:2")}, {}};
+                               {Result("Ann Smith", 2, "3:1"), Result("Ann", 1, "4:2"), Result("Zed", 5, "2:2")}, {}, {}};
         LineFields fields;
         DiagnosticLog log;
         const JournalSaveOutcome outcome = SaveJournalResults(folder.Path(), unsaved, fields, log);
@@ -176,8 +187,9 @@ private slots:
                             "Ann                      ,   ,    ,  01/02/2026, 4:2 100 20.00\r\n\r\n\r\n"));
     }
 
-    // A save cut short between the file's replacement and the journal's
-    // close: the results already on their lines are not added again.
+    // A journal from a save that named no fingerprint, cut short between the
+    // file's replacement and the journal's close: the results already on
+    // their lines are not added again.
     void saveCutShort()
     {
         testsupport::ProgramFolder folder;
@@ -185,7 +197,11 @@ private slots:
         journal.SetPath(folder.File(JournalFileName));
         journal.RecordResult(Result("Ann", 1, "3:1"));
         journal.RecordResult(Result("Bob", 2, "4:1"));
-        journal.RecordSaving("SquadPlayers.txt");
+        {
+            QFile file(journal.Path());
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("SAVING\tSquadPlayers.txt\n");
+        }
         journal.RecordResult(Result("Bob", 2, "4:1"));  // clicked again after: a new result
         journal.RecordResult(Result("Cy", 3, "5:1"));
         // The save reached the file with Ann's and Bob's results.
@@ -235,13 +251,15 @@ private slots:
         {
             auto f = Start();
             QCOMPARE(BoxTexts(), QStringList({"Confirmation: Results recorded on " + Today() +
-                                              " for Squad were not saved: 1 players. Save them now?"}));
-            QCOMPARE(msgbox::History()[0].Buttons, msgbox::Yes | msgbox::No);
+                                              " for Squad were not saved: 1 player. Save them now?\r\rNo drops "
+                                              "them for good; Cancel keeps them for the next start."}));
+            QCOMPARE(msgbox::History()[0].Buttons, msgbox::Yes | msgbox::No | msgbox::Cancel);
             // The corrected result, with its test; the cleared one is gone.
             QCOMPARE(folder.Read("SquadPlayers.txt"),
                      PlayersFile("Squad", {"Ann, 7, 52,  " + Today() + ", 1:1 20 16.13 Standard_Beeptest_Script",
                                            "Bob, 8, 60", "Cy, 9, 70"}));
             QVERIFY(!QFile::exists(folder.File(JournalFileName)));
+            QVERIFY(QDir(folder.Path()).entryList({"Recording journal*"}).isEmpty());
             QVERIFY(!f->Roster.ScoresUnsaved);
         }
         const QByteArray saved = folder.Read("SquadPlayers.txt");
@@ -252,8 +270,57 @@ private slots:
 #endif
     }
 
-    // No keeps the results aside in a dated journal, offered no more.
-    void offerDeclined()
+    // Cancel (or Escape, or No then No) keeps the results for the next
+    // start, in a journal set aside; No then Yes drops them for good; Yes
+    // that fails keeps them too. Each start offers what is still kept.
+    void offerAnswers_data()
+    {
+        QTest::addColumn<QList<int>>("answers");  // per start, the scripted answers
+        QTest::addColumn<QList<int>>("questions");  // per start, the boxes shown
+        QTest::addColumn<bool>("saved");
+        using A = msgbox::Answer;
+        QTest::newRow("cancel, then yes") << QList<int>{int(A::Cancel), -1, int(A::Yes)} << QList<int>{1, 1} << true;
+        QTest::newRow("no, keep, then yes")
+            << QList<int>{int(A::No), int(A::No), -1, int(A::Yes)} << QList<int>{2, 1} << true;
+        QTest::newRow("no, drop") << QList<int>{int(A::No), int(A::Yes), -1} << QList<int>{2, 0} << false;
+    }
+    void offerAnswers()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(QList<int>, questions);
+        QFETCH(bool, saved);
+        testsupport::ProgramFolder folder;
+        const QByteArray before = PlayersFile("Squad", {"Ann, 7, 52"});
+        folder.Write("SquadPlayers.txt", before);
+        {
+            RecordingJournal journal;
+            journal.SetPath(folder.File(JournalFileName));
+            journal.RecordResult(Result("Ann", 1, "3:1"));
+        }
+        int next = 0;
+        for (const int expected : questions) {
+            std::deque<msgbox::Answer> scripted;
+            for (; next < answers.size() && answers[next] >= 0; ++next)
+                scripted.push_back(msgbox::Answer(answers[next]));
+            ++next;
+            msgbox::ClearHistory();
+            msgbox::ScriptAnswers(scripted);
+            auto f = Start();
+            QCOMPARE(int(msgbox::History().size()), expected);
+            QVERIFY(!QFile::exists(folder.File(JournalFileName)));
+        }
+        QCOMPARE(folder.Read("SquadPlayers.txt"),
+                 saved ? PlayersFile("Squad", {"Ann, 7, 52,  01/02/2026, 3:1 100 20.00"}) : before);
+        QVERIFY(QDir(folder.Path()).entryList({"Recording journal*"}).isEmpty());
+        msgbox::ClearHistory();
+        auto f = Start();
+        QVERIFY(msgbox::History().empty());
+    }
+
+    // A save of the offer that fails (the disk full while the question was
+    // on screen) says so, keeps the journal, and the next start, with space
+    // back, offers it again.
+    void offerSaveFails()
     {
         testsupport::ProgramFolder folder;
         const QByteArray before = PlayersFile("Squad", {"Ann, 7, 52"});
@@ -263,19 +330,24 @@ private slots:
             journal.SetPath(folder.File(JournalFileName));
             journal.RecordResult(Result("Ann", 1, "3:1"));
         }
-        msgbox::ScriptAnswers({msgbox::Answer::No});
+        msgbox::ScriptAnswers({msgbox::Answer::Yes});
+        durable::SetAppendFault(0);
         {
             auto f = Start();
-            QCOMPARE(msgbox::History().size(), std::size_t(1));
+            durable::SetAppendFault(-1);
+            const QStringList texts = BoxTexts();
+            QCOMPARE(texts.size(), 2);
+            QVERIFY2(texts[1].startsWith("Warning: The results of Squad recorded on 01/02/2026 could not be saved:\r"
+                                         "Disk full"), qPrintable(texts[1]));
+            QVERIFY(texts[1].endsWith(" and offered again at the next start."));
         }
         QCOMPARE(folder.Read("SquadPlayers.txt"), before);
-        QVERIFY(!QFile::exists(folder.File(JournalFileName)));
-        const QStringList aside = QDir(folder.Path()).entryList({"Recording journal *.log"});
-        QCOMPARE(aside.size(), 1);
-        QCOMPARE(ReadUnsavedResults(folder.File(aside[0])).size(), std::size_t(1));
         msgbox::ClearHistory();
+        msgbox::ScriptAnswers({msgbox::Answer::Yes});
         auto f = Start();
-        QVERIFY(msgbox::History().empty());
+        QCOMPARE(msgbox::History().size(), std::size_t(1));
+        QCOMPARE(folder.Read("SquadPlayers.txt"), PlayersFile("Squad", {"Ann, 7, 52,  01/02/2026, 3:1 100 20.00"}));
+        QVERIFY(QDir(folder.Path()).entryList({"Recording journal*"}).isEmpty());
     }
 };
 

@@ -1,0 +1,394 @@
+// Whatever happens to the program, a result reaches its team's file exactly
+// once: a child program killed at every step of the start-up offer, of an
+// ordinary save and of a team rename; two copies on one folder; a run across
+// midnight; a journal append cut short by a full disk; the order in which
+// the folder's entries reach the disk.
+
+#include "teams_fixture.h"
+
+#include "platform/durable_file.h"
+#include "platform/environment.h"
+#include "platform/text_file.h"
+#include "teams/recording_journal.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
+
+using namespace teamstest;
+
+namespace {
+
+const QByteArray SquadBefore = PlayersFile("Squad", {"Ann, 7, 52", "Bob, 8, 60", "Cy, 9, 70"});
+const QByteArray EaglesBefore = PlayersFile("Eagles", {"Eve, 4, 50"});
+
+JournalResult Result(const std::string& team, const std::string& player, int slot, const std::string& date,
+                     const std::string& score)
+{
+    return {team + "Players.txt", team, slot, player, date, score, "100", "20.00"};
+}
+
+// Results of three groups left in a journal: Squad on two days (a run
+// recorded before midnight and one after), Eagles on one.
+void LeaveJournal(const testsupport::ProgramFolder& folder)
+{
+    folder.Write("SquadPlayers.txt", SquadBefore);
+    folder.Write("EaglesPlayers.txt", EaglesBefore);
+    RecordingJournal journal;
+    journal.SetPath(folder.File(JournalFileName));
+    journal.RecordStart("SquadPlayers.txt", "Squad");
+    journal.RecordResult(Result("Squad", "Ann", 1, "13/12/2026", "5:1"));
+    journal.RecordResult(Result("Squad", "Bob", 2, "13/12/2026", "6:2"));
+    journal.RecordStart("EaglesPlayers.txt", "Eagles");
+    journal.RecordResult(Result("Eagles", "Eve", 1, "13/12/2026", "7:3"));
+    journal.RecordStart("SquadPlayers.txt", "Squad");
+    journal.RecordResult(Result("Squad", "Cy", 3, "14/12/2026", "4:4"));
+}
+
+// Every durable step of the child (an append to a journal, a folder synced
+// after a file was created, replaced, renamed or removed) is counted; at
+// step `dieAt` the child is killed before the step is taken.
+void DieAtStep(int dieAt)
+{
+    static int steps = 0;
+    static int target = 0;
+    target = dieAt;
+    auto step = [] {
+        if (++steps == target)
+            std::raise(SIGKILL);
+    };
+    durable::SetAppendObserver([step](const QString&, const std::string&) { step(); });
+    durable::SetFolderSyncObserver([step](const QString&) { step(); });
+}
+
+// The child's part: one scenario in folder, killed at step dieAt; says
+// "finished" when it ran to its end.
+int RunScenario(const QString& scenario, const QString& folder, int dieAt)
+{
+    environment::SetExecutableFolderOverride(folder);
+    testsupport::QuietPlatform();
+    DieAtStep(dieAt);
+    if (scenario == "offer") {
+        msgbox::ScriptAnswers({msgbox::Answer::Yes, msgbox::Answer::Yes, msgbox::Answer::Yes});
+        auto f = Start();
+    } else if (scenario == "save") {
+        auto f = Start();
+        f->StartGymTestClick();
+        RecordOn(*f, 1, 5, 2, 30, 30.5f);
+        RecordOn(*f, 2, 5, 3, 31, 30.5f);
+        f->SaveClick();
+        RecordOn(*f, 1, 6, 1, 34, 32.0f);  // clicked again after the save
+        f->SaveClick();
+        RecordOn(*f, 3, 6, 2, 35, 32.0f);
+        f->SaveClick();
+    } else if (scenario == "rename") {
+        textfile::SafeReplaceRenamed(folder + "SquadPlayers.txt", folder + "LionsPlayers.txt",
+                                     PlayersFile("Lions", {"Ann, 7, 52", "Bob, 8, 60", "Cy, 9, 70"}).toStdString());
+    } else if (scenario == "hold") {
+        auto f = Start();
+        f->StartGymTestClick();
+        RecordOn(*f, 1, 5, 2, 30, 30.5f);
+        std::puts("holding");
+        std::fflush(stdout);
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+            QThread::msleep(20);
+        }
+    }
+    std::puts("finished");
+    std::fflush(stdout);
+    return 0;
+}
+
+// Runs the child; true when it was killed, false when it ran to its end.
+bool KilledChild(const QString& scenario, const QString& folder, int dieAt)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {"--scenario", scenario, folder, QString::number(dieAt)});
+    if (!child.waitForStarted() || !child.waitForFinished(120000))
+        qFatal("the child did not run");
+    const bool finished = child.readAllStandardOutput().contains("finished");
+    if (!finished && child.exitStatus() != QProcess::CrashExit)
+        qFatal("the child failed: %s", child.readAllStandardError().constData());
+    return !finished;
+}
+
+// The results saved on the line of the player (how many dates it holds).
+int ResultsOn(const QByteArray& file, const QByteArray& player)
+{
+    for (const QByteArray& line : file.split('\n')) {
+        if (line.startsWith(player + ","))
+            return int(line.count("/2026"));
+    }
+    return -1;
+}
+
+}  // namespace
+
+class TestJournalKills : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        testsupport::QuietPlatform();
+        msgbox::ClearHistory();
+    }
+
+    // The start-up offer saves three groups; killed at each of its steps,
+    // the next start ends with the same files as an offer never killed.
+    void offerKilledAtEveryStep()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("kills a child process");
+#else
+        QByteArray squad;
+        QByteArray eagles;
+        {
+            testsupport::ProgramFolder folder;
+            LeaveJournal(folder);
+            msgbox::ScriptAnswers({msgbox::Answer::Yes, msgbox::Answer::Yes, msgbox::Answer::Yes});
+            auto f = Start();
+            squad = folder.Read("SquadPlayers.txt");
+            eagles = folder.Read("EaglesPlayers.txt");
+        }
+        QCOMPARE(squad, PlayersFile("Squad", {"Ann, 7, 52,  13/12/2026, 5:1 100 20.00",
+                                              "Bob, 8, 60,  13/12/2026, 6:2 100 20.00",
+                                              "Cy, 9, 70,  14/12/2026, 4:4 100 20.00"}));
+        int step = 1;
+        for (;; ++step) {
+            testsupport::ProgramFolder folder;
+            LeaveJournal(folder);
+            if (!KilledChild("offer", folder.Path(), step))
+                break;
+            msgbox::ClearHistory();
+            msgbox::ScriptAnswers({msgbox::Answer::Yes, msgbox::Answer::Yes, msgbox::Answer::Yes});
+            {
+                auto f = Start();
+            }
+            QVERIFY2(folder.Read("SquadPlayers.txt") == squad, qPrintable(QString("killed at step %1").arg(step)));
+            QVERIFY2(folder.Read("EaglesPlayers.txt") == eagles, qPrintable(QString("killed at step %1").arg(step)));
+            QVERIFY(QDir(folder.Path()).entryList({"Recording journal*"}).isEmpty());
+            msgbox::ClearHistory();
+            auto f = Start();
+            QVERIFY(msgbox::History().empty());
+        }
+        QVERIFY(step > 8);  // the offer took its steps: moved aside, then three saves
+#endif
+    }
+
+    // An ordinary save during a run, twice, killed at each step: every
+    // player clicked ends with exactly one result on his line.
+    void saveKilledAtEveryStep()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("kills a child process");
+#else
+        int step = 1;
+        for (;; ++step) {
+            testsupport::ProgramFolder folder;
+            folder.Write("SquadPlayers.txt", SquadBefore);
+            const bool killed = KilledChild("save", folder.Path(), step);
+            msgbox::ClearHistory();
+            msgbox::ScriptAnswers({msgbox::Answer::Yes, msgbox::Answer::Yes});
+            {
+                auto f = Start();
+            }
+            const QByteArray file = folder.Read("SquadPlayers.txt");
+            const QString where = QString("killed at step %1:\n").arg(step) + QString::fromLatin1(file);
+            QVERIFY2(ResultsOn(file, "Ann") <= 1 && ResultsOn(file, "Bob") <= 1 && ResultsOn(file, "Cy") <= 1,
+                     qPrintable(where));
+            QVERIFY(QDir(folder.Path()).entryList({"Recording journal*"}).isEmpty());
+            if (!killed) {
+                QVERIFY(file.contains("Ann, 7, 52,  " + Today().toLatin1() + ", 6:1 680 32.00\r\n"));
+                QCOMPARE(ResultsOn(file, "Cy"), 1);
+                break;
+            }
+        }
+        QVERIFY(step > 6);
+#endif
+    }
+
+    // A team renamed by the editor, killed at each step: one team file.
+    void renameKilledAtEveryStep()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("kills a child process");
+#else
+        for (int step = 1;; ++step) {
+            testsupport::ProgramFolder folder;
+            folder.Write("SquadPlayers.txt", SquadBefore);
+            const bool killed = KilledChild("rename", folder.Path(), step);
+            const QStringList teams = QDir(folder.Path()).entryList({"*Players.txt*"});
+            QCOMPARE(teams.size(), 1);
+            if (!killed) {
+                QCOMPARE(teams[0], QString("LionsPlayers.txt"));
+                QVERIFY(folder.Read("LionsPlayers.txt").startsWith("TEAM = Lions"));
+                break;
+            }
+        }
+#endif
+    }
+
+    // A second copy on the folder says so and changes nothing; once the
+    // first is gone (killed), its lock is taken over and its results offered.
+    void twoCopies()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("kills a child process");
+#else
+        testsupport::ProgramFolder folder;
+        folder.Write("SquadPlayers.txt", SquadBefore);
+        QProcess first;
+        first.start(QCoreApplication::applicationFilePath(), {"--scenario", "hold", folder.Path(), "0"});
+        QVERIFY(first.waitForStarted());
+        QByteArray said;
+        while (!said.contains("holding") && first.state() == QProcess::Running) {
+            first.waitForReadyRead(60000);
+            said += first.readAllStandardOutput();
+        }
+        QVERIFY2(said.contains("holding"), first.readAllStandardError().constData());
+        const QByteArray journal = folder.Read(JournalFileName);
+        QVERIFY(journal.contains("RESULT"));
+        const QStringList entries = QDir(folder.Path()).entryList(QDir::Files);
+
+        {
+            auto second = Start();
+            QVERIFY(second->StartupFailed());
+            QCOMPARE(BoxTexts(), QStringList({"Information: Korvalindesset is already running on this folder:\r" +
+                                              QDir::toNativeSeparators(folder.Path()) +
+                                              "\rUse the copy that is running; this one closes without changing "
+                                              "anything."}));
+        }
+        QCOMPARE(folder.Read(JournalFileName), journal);
+        QCOMPARE(QDir(folder.Path()).entryList(QDir::Files), entries);
+        QCOMPARE(folder.Read("SquadPlayers.txt"), SquadBefore);
+
+        first.kill();
+        QVERIFY(first.waitForFinished());
+        msgbox::ClearHistory();
+        msgbox::ScriptAnswers({msgbox::Answer::Yes});
+        auto f = Start();
+        QVERIFY(!f->StartupFailed());
+        QCOMPARE(msgbox::History().size(), std::size_t(1));
+        QCOMPARE(ResultsOn(folder.Read("SquadPlayers.txt"), "Ann"), 1);
+#endif
+    }
+
+    // A run started before midnight: its results carry its day, whether
+    // saved normally or offered back after a crash.
+    void runAcrossMidnight()
+    {
+        testsupport::ProgramFolder folder;
+        folder.Write("SquadPlayers.txt", SquadBefore);
+        environment::SetTodayOverride(QDate(2026, 12, 13));
+        {
+            auto f = Start();
+            f->StartGymTestClick();
+            RecordOn(*f, 1, 5, 2, 30, 30.5f);
+            environment::SetTodayOverride(QDate(2026, 12, 14));
+            RecordOn(*f, 2, 6, 1, 33, 31.0f);
+            f->SaveClick();
+            RecordOn(*f, 3, 6, 2, 34, 31.0f);
+            // The program dies here: nothing closes the journal.
+        }
+        msgbox::ClearHistory();
+        msgbox::ScriptAnswers({msgbox::Answer::Yes});
+        {
+            auto f = Start();
+            QCOMPARE(msgbox::History().size(), std::size_t(1));
+            QVERIFY(msgbox::History()[0].Text.startsWith("Results recorded on 13/12/2026 for Squad were not saved: "
+                                                         "1 player."));
+        }
+        environment::SetTodayOverride(QDate());
+        QCOMPARE(folder.Read("SquadPlayers.txt"),
+                 PlayersFile("Squad", {"Ann, 7, 52,  13/12/2026, 5:2 600 30.50", "Bob, 8, 60,  13/12/2026, 6:1 660 31.00",
+                                       "Cy, 9, 70,  13/12/2026, 6:2 680 31.00"}));
+    }
+
+    // An append cut short by a full disk leaves the journal ending at a
+    // whole record: the next record, written once space is back, is read.
+    // A piece left by a crash in the middle of an append is read past too.
+    void tornRecords()
+    {
+        testsupport::ProgramFolder folder;
+        RecordingJournal journal;
+        journal.SetPath(folder.File(JournalFileName));
+        journal.RecordResult(Result("Squad", "Ann", 1, "13/12/2026", "5:1"));
+        const QByteArray whole = folder.Read(JournalFileName);
+        durable::SetAppendFault(12);
+        QVERIFY_THROWS_EXCEPTION(IoError, journal.RecordResult(Result("Squad", "Bob", 2, "13/12/2026", "6:1")));
+        durable::SetAppendFault(-1);
+        QCOMPARE(folder.Read(JournalFileName), whole);
+        journal.RecordResult(Result("Squad", "Cy", 3, "13/12/2026", "7:1"));
+        journal.Close();
+        journal.KeepOnClose(false);
+
+        // A crash left a piece; the next copy appends after it.
+        folder.Write(JournalFileName, whole + "RESULT\tSquadPlayers.txt\tSquad\t2\tBo");
+        RecordingJournal next;
+        next.SetPath(folder.File(JournalFileName));
+        next.RecordResult(Result("Squad", "Dee", 4, "13/12/2026", "8:1"));
+        const std::vector<UnsavedResults> unsaved = ReadUnsavedResults(next.Path());
+        QCOMPARE(unsaved.size(), std::size_t(1));
+        QCOMPARE(unsaved[0].Results.size(), std::size_t(2));
+        QCOMPARE(unsaved[0].Results[1].Player, std::string("Dee"));
+    }
+
+    // The folder is synced after the journal is created and after the team
+    // file is replaced, before the journal goes; and after the journal goes.
+    void folderSyncOrder()
+    {
+        testsupport::ProgramFolder folder;
+        folder.Write("SquadPlayers.txt", SquadBefore);
+        auto f = Start();
+        QStringList steps;
+        durable::SetFolderSyncObserver([&](const QString& synced) {
+            QCOMPARE(QDir(synced).absolutePath(), QDir(folder.Path()).absolutePath());
+            steps << QString("sync journal:%1 saved:%2")
+                         .arg(QFile::exists(folder.File(JournalFileName)))
+                         .arg(ResultsOn(folder.Read("SquadPlayers.txt"), "Ann"));
+        });
+        durable::SetAppendObserver([&](const QString&, const std::string& bytes) {
+            steps << QString::fromStdString(bytes.substr(0, bytes.find('\t')));
+        });
+        f->StartGymTestClick();
+        RecordOn(*f, 1, 5, 2, 30, 30.5f);
+        f->Run.Running = false;  // saved after the run
+        f->SaveClick();
+        durable::SetFolderSyncObserver({});
+        durable::SetAppendObserver({});
+        QCOMPARE(steps, QStringList({"sync journal:1 saved:0", "START", "RESULT", "SAVING", "sync journal:1 saved:1",
+                                     "REPLACED", "sync journal:0 saved:1"}));
+    }
+
+    // The temporary file of a save a crash cut short goes at the next start;
+    // a coach's own file of a like name stays.
+    void staleTemporaries()
+    {
+        testsupport::ProgramFolder folder;
+        folder.Write("SquadPlayers.txt", SquadBefore);
+        folder.Write("LynxPlayers.txt.rOrASo", "half");
+        folder.Write("SquadPlayers.txt.a1b2c3", "half");
+        folder.Write("notes.txt.backup", "mine");
+        auto f = Start();
+        QVERIFY(!QFile::exists(folder.File("LynxPlayers.txt.rOrASo")));
+        QVERIFY(!QFile::exists(folder.File("SquadPlayers.txt.a1b2c3")));
+        QVERIFY(QFile::exists(folder.File("notes.txt.backup")));
+        QCOMPARE(folder.Read("SquadPlayers.txt"), SquadBefore);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc == 5 && QByteArray(argv[1]) == "--scenario")
+        return RunScenario(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toInt());
+    TestJournalKills test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_journal_kills.moc"
