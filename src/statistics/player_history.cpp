@@ -123,7 +123,10 @@ std::optional<std::string> ChangeSincePrevious(const PlayerHistory& history)
 StatisticsChart HistoryChart(const PlayerHistory& history)
 {
     StatisticsChart chart;
-    chart.TeamName = history.Name;
+    // The results of the latest result's test, so that a practice run does
+    // not stand among real ones.
+    const std::string test = history.Latest >= 0 ? history.Entries[std::size_t(history.Latest)].Test : std::string();
+    chart.TeamName = history.Name + (test.empty() ? "" : " \xB7 " + test);
     chart.ShowLegend = false;
     chart.Height = LegendTop;
     ResultsMatrix& m = chart.Matrix;
@@ -133,7 +136,7 @@ StatisticsChart HistoryChart(const PlayerHistory& history)
     m.ResultTexts.emplace_back();
     m.TestTags.emplace_back();
     for (const HistoryEntry& entry : history.Entries) {
-        if (entry.Score <= 0.0f)
+        if (entry.Score <= 0.0f || entry.Test != test)
             continue;
         // One result per date: the later one of a day, as on the team chart.
         if (m.DateTexts.empty() || m.DateTexts.back() != entry.DateText) {

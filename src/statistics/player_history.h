@@ -43,7 +43,8 @@ std::string ResultSummary(const HistoryEntry& entry);
 // when there is no previous result of the same test.
 std::optional<std::string> ChangeSincePrevious(const PlayerHistory& history);
 
-// A chart of the history alone, titled with the player's name: one row, a
-// column per date (one result per date, the later of a day), the newest 22
-// dates shown, no legend.
+// A chart of the history alone, titled with the player's name and test: the
+// results of the latest result's test, one row, a column per date (one
+// result per date, the later of a day), the newest 22 dates shown, no
+// legend.
 StatisticsChart HistoryChart(const PlayerHistory& history);

@@ -88,7 +88,7 @@ std::array<std::string, 6> LabelParts(const std::string& result)
 constexpr double DateAngle = 30.0;  // clockwise: descending to the right
 constexpr int DateSize = 16;
 constexpr int LegendSize = 15;
-constexpr int ResultLabelSize = 15;
+constexpr int ResultLabelSize = 13;
 const std::string Ellipsis = "\x85";
 
 // The top-left corners of the shown columns' date labels: just under the
@@ -292,17 +292,38 @@ std::vector<QRect> LegendBoxes(QPainter& canvas, const StatisticsChart& chart, i
     return boxes;
 }
 
+std::string RowTestTag(const StatisticsChart& chart, int row)
+{
+    if (std::size_t(row) >= chart.Matrix.TestTags.size())
+        return {};
+    std::string tag;
+    bool first = true;
+    for (int c = std::max(0, chart.View.FirstDateColumn); c <= LastShownColumn(chart); ++c) {
+        if (Score(chart, row, c) == 0.0f)
+            continue;
+        const std::string& t = chart.Matrix.TestTags[std::size_t(row)][std::size_t(c)];
+        if (!first && t != tag)
+            return {};
+        tag = t;
+        first = false;
+    }
+    return tag;
+}
+
 std::vector<std::string> ResultLabelLines(const StatisticsChart& chart, int row, int column)
 {
     const std::array<std::string, 6> parts = LabelParts(chart.Matrix.ResultTexts[std::size_t(row)][std::size_t(column)]);
     std::vector<std::string> lines;
-    if (!parts[0].empty())
-        lines.push_back(parts[0]);
+    std::string first = parts[0];
     if (!parts[1].empty())
-        lines.push_back(parts[1] + " m");
+        first += (first.empty() ? "" : " \xB7 ") + parts[1] + " m";
+    if (!first.empty())
+        lines.push_back(first);
     if (!parts[2].empty())
         lines.push_back(parts[2] + " ml/kg/min");
-    if (std::size_t(row) < chart.Matrix.TestTags.size()) {
+    // The test is named here when the shown results are of more than one;
+    // otherwise once, beside the highlighted name.
+    if (std::size_t(row) < chart.Matrix.TestTags.size() && RowTestTag(chart, row).empty()) {
         const std::string& tag = chart.Matrix.TestTags[std::size_t(row)][std::size_t(column)];
         if (!tag.empty())
             lines.push_back(TestNameOfTag(tag));
@@ -314,7 +335,7 @@ std::vector<QRect> ResultLabelBoxes(QPainter& canvas, const StatisticsChart& cha
 {
     const Scaled s{scaleX, scaleY};
     const ChartView& view = chart.View;
-    const QRect area(0, 0, s.X(chart.Width), s.Y(chart.ShowLegend ? LegendTop : chart.Height));
+    const QRect area(0, 0, s.X(chart.Width), s.Y(PlotBottom));
     std::vector<QRect> taken;
     std::vector<QPoint> points;
     for (int c = std::max(0, view.FirstDateColumn); c <= LastShownColumn(chart); ++c) {
@@ -323,6 +344,14 @@ std::vector<QRect> ResultLabelBoxes(QPainter& canvas, const StatisticsChart& cha
         points.emplace_back(s.X(DateColumnX(view, c)), s.Y(ScoreY(view, Score(chart, row, c))));
         taken.emplace_back(points.back() - QPoint(4 * scaleX, 4 * scaleY), QSize(9 * scaleX, 9 * scaleY));
     }
+    // Keep clear of the title and the player's own line where there is room.
+    const QSize title = TextExtent(canvas, chart.TeamName, ChartFace, 20);
+    taken.emplace_back(QPoint((chart.Width * scaleX) / 2 - title.width() / 2, s.Y(20)), title);
+    for (std::size_t p = 1; p < points.size(); ++p)
+        for (int step = 1; step < 4; ++step) {
+            const QPoint on = points[p - 1] + (points[p] - points[p - 1]) * step / 4;
+            taken.emplace_back(on - QPoint(3 * scaleX, 3 * scaleY), QSize(7 * scaleX, 7 * scaleY));
+        }
     std::vector<QRect> boxes;
     std::size_t i = 0;
     for (int c = std::max(0, view.FirstDateColumn); c <= LastShownColumn(chart); ++c) {
@@ -405,8 +434,12 @@ void DrawHighlitedPlayer(QPainter& canvas, const StatisticsChart& chart, int row
     const Scaled s{scaleX, scaleY};
     const ChartView& view = chart.View;
     if (chart.ShowLegend) {
-        // The whole name, moved left where it would leave the picture.
-        const std::string& name = chart.Matrix.PlayerNames[std::size_t(row)];
+        // The whole name (and the test, when all shown results are of one),
+        // moved left where it would leave the picture.
+        std::string name = chart.Matrix.PlayerNames[std::size_t(row)];
+        const std::string tag = RowTestTag(chart, row);
+        if (!tag.empty())
+            name += " \xB7 " + TestNameOfTag(tag);
         const int x = std::min(s.X(view.LegendColumnX[std::size_t(row / 5)]),
                                s.X(chart.Width) - 2 - TextWidth(canvas, name, LegendSize));
         DrawText(canvas, name, std::max(0, x), s.Y(view.LegendRowY[std::size_t(row % 5)]), 0, LegendSize, Yellow);

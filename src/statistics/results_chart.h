@@ -27,8 +27,8 @@ void DrawBeepTestResults(QPainter& canvas, const StatisticsChart& chart, int sca
 // with the canvas's pen width: the row's colour, its shape by row mod 5.
 void DrawGraphPoint(QPainter& canvas, int scaleX, int scaleY, int x, int y, int row);
 
-// One player's highlight over a drawn chart: the whole legend name on
-// yellow, the line over a broad yellow band, the markers and, beside each
+// One player's highlight over a drawn chart: the whole legend name (with
+// the test when the shown results share one) on yellow, the line over a broad yellow band, the markers and, beside each
 // result, a yellow box with its score, distance, VO2 max and test, placed
 // inside the picture and clear of the other boxes.
 void DrawHighlitedPlayer(QPainter& canvas, const StatisticsChart& chart, int row, int scaleX, int scaleY,
@@ -52,9 +52,12 @@ std::vector<QPolygonF> DateLabelOutlines(QPainter& canvas, const StatisticsChart
 std::vector<QRect> LegendBoxes(QPainter& canvas, const StatisticsChart& chart, int scaleX, int scaleY);
 std::vector<QRect> ResultLabelBoxes(QPainter& canvas, const StatisticsChart& chart, int row, int scaleX, int scaleY);
 
-// The lines of a result's label: "3:4", "340 m", "28.00 ml/kg/min" and the
-// test's name when the result carries one.
+// The lines of a result's label: "3:4 · 340 m", "28.00 ml/kg/min" and the
+// test's name when the row's shown results are of more than one test.
 std::vector<std::string> ResultLabelLines(const StatisticsChart& chart, int row, int column);
+// The test tag all of a row's shown results share; empty when they differ
+// or carry none.
+std::string RowTestTag(const StatisticsChart& chart, int row);
 
 // True when a value gets a marker: inside the stage window, or above it in
 // the full view (stage 21 is drawn on the top edge).

@@ -105,10 +105,12 @@ private slots:
         QCOMPARE(bob.Latest, -1);
         QCOMPARE(ChangeSincePrevious(bob), std::nullopt);
 
-        // The history chart: one result a day (the later), the newest 22.
+        // The history chart: the latest's test only, one result a day, the
+        // newest 22.
         const StatisticsChart annChart = HistoryChart(ann);
         QCOMPARE(annChart.Matrix.DateTexts.size(), std::size_t(3));
-        QCOMPARE(annChart.Matrix.ResultTexts[0][1], std::string("6:1 64 33.32"));
+        QCOMPARE(annChart.Matrix.ResultTexts[0][1], std::string("9:4 1520 45.20"));
+        QCOMPARE(annChart.TeamName, std::string("Ann Smith \xB7 Standard Beeptest Script"));
         const StatisticsChart cyChart = HistoryChart(HistoryOfPlayer(matrix, 2, LocaleNamed("en_GB"), Today()));
         QCOMPARE(cyChart.View.FirstDateColumn, 30 - 22);
         QVERIFY(!cyChart.ShowLegend);

@@ -283,7 +283,7 @@ private slots:
             const std::vector<QRect> labels = ResultLabelBoxes(canvas, chart, row, 1, 1);
             QCOMPARE(labels.size(), std::size_t(22));
             for (const QRect& box : labels)
-                QVERIFY2(inside.contains(box) && box.bottom() < LegendTop, qPrintable(QString("%1,%2").arg(box.x()).arg(box.y())));
+                QVERIFY2(inside.contains(box) && box.bottom() <= PlotBottom, qPrintable(QString("%1,%2").arg(box.x()).arg(box.y())));
         }
         // The stage 21 result has its marker, on the top edge.
         const std::vector<RecordedLine> lines = Recorded(chart);
@@ -313,10 +313,15 @@ private slots:
     {
         StatisticsChart chart = BusyChart(1);
         chart.Matrix.ResultTexts[0][10] = "3:4 340 28.00";
+        // All shown results of one test: the test is named once, by the name.
+        QCOMPARE(RowTestTag(chart, 0), std::string("Standard_Beeptest_Script"));
+        QCOMPARE(ResultLabelLines(chart, 0, 10), (std::vector<std::string>{"3:4 \xB7 340 m", "28.00 ml/kg/min"}));
+        chart.Matrix.TestTags[0][11] = "Practice_4m_Script";
+        QCOMPARE(RowTestTag(chart, 0), std::string());
         QCOMPARE(ResultLabelLines(chart, 0, 10),
-                 (std::vector<std::string>{"3:4", "340 m", "28.00 ml/kg/min", "Standard Beeptest Script"}));
-        chart.Matrix.TestTags[0][10].clear();
-        QCOMPARE(ResultLabelLines(chart, 0, 10), (std::vector<std::string>{"3:4", "340 m", "28.00 ml/kg/min"}));
+                 (std::vector<std::string>{"3:4 \xB7 340 m", "28.00 ml/kg/min", "Standard Beeptest Script"}));
+        QCOMPARE(ResultLabelLines(chart, 0, 11),
+                 (std::vector<std::string>{"20:8 \xB7 2080 m", "78.00 ml/kg/min", "Practice 4m Script"}));
     }
 
     void theStageAxisHasItsTitle()
