@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QFontMetrics>
 #include <QPdfWriter>
 
 namespace {
@@ -34,6 +35,15 @@ QFont Font(int points, bool bold = false)
     font.setPointSize(points);
     font.setBold(bold);
     return font;
+}
+
+// One table cell on its row's baseline: left-aligned, or right-aligned
+// for numbers (measured, without a text layout per cell).
+void Cell(QPainter& painter, const QFontMetrics& metrics, const QString& text, int left, int right, int baseline,
+          bool number)
+{
+    const int x = number ? right - metrics.horizontalAdvance(text) : left;
+    painter.drawText(x, baseline, metrics.elidedText(text, Qt::ElideRight, right - left));
 }
 
 QString Text(const std::string& ansiText) { return ansi::FromAnsi(ansiText); }
@@ -112,18 +122,22 @@ void Table(QPainter& painter, const PlayerHistory& history, std::size_t first, s
                          (column.Number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, column.Heading);
     y += RowHeight;
     painter.drawLine(0, y, PageWidth, y);
-    painter.setFont(Font(9));
+    const QFont plain = Font(9);
+    const QFont bold = Font(9, true);
+    const QFontMetrics plainMetrics(plain, painter.device());
+    const QFontMetrics boldMetrics(bold, painter.device());
     for (std::size_t i = first; i < last; ++i, y += RowHeight) {
         const HistoryEntry& entry = history.Entries[i];
         if (i % 2 == 1)
             painter.fillRect(QRect(0, y + 1, PageWidth, RowHeight - 1), QColor(235, 235, 235));
         const bool best = int(i) == history.Best;
-        painter.setFont(Font(9, best));
+        painter.setFont(best ? bold : plain);
+        const QFontMetrics& metrics = best ? boldMetrics : plainMetrics;
+        const int baseline = y + (RowHeight + metrics.ascent() - metrics.descent()) / 2;
         const QString cells[] = {Text(entry.DateText), Text(entry.Test), Text(entry.StageLap),
                                  entry.Distance.empty() ? QString() : Text(entry.Distance) + " m", Text(entry.Vo2)};
         for (std::size_t c = 0; c < std::size(Columns); ++c)
-            painter.drawText(QRect(Columns[c].Left, y, Columns[c].Right - Columns[c].Left, RowHeight),
-                             (Columns[c].Number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, cells[c]);
+            Cell(painter, metrics, cells[c], Columns[c].Left, Columns[c].Right, baseline, Columns[c].Number);
     }
     painter.drawLine(0, y, PageWidth, y);
     if (history.Best >= int(first) && history.Best < int(last)) {

@@ -233,19 +233,32 @@ std::vector<std::string> LegendNames(QPainter& canvas, const StatisticsChart& ch
         std::size_t longest = 0;
         for (std::size_t r : alike)
             longest = std::max(longest, chart.Matrix.PlayerNames[r].size());
-        std::vector<std::string> best;
-        for (std::size_t tail = 1; tail < longest && best.empty(); ++tail) {
+        // Each keeps its last word and then `extra` characters more; failing
+        // that, the same number of last characters each.
+        auto attempt = [&](auto tailOf) {
             std::vector<std::string> tried;
             std::set<std::string> distinct;
             for (std::size_t r : alike) {
                 const std::string& name = chart.Matrix.PlayerNames[r];
-                tried.push_back(tail < name.size() ? CutInside(canvas, name, tail, LegendRoom(chart, int(r), scaleX))
-                                                   : name);
+                // As much of the wanted end as fits.
+                std::size_t tail = std::min(tailOf(name), name.size() - 1);
+                std::string cut;
+                while (tail > 0 && (cut = CutInside(canvas, name, tail, LegendRoom(chart, int(r), scaleX))).empty())
+                    --tail;
+                tried.push_back(cut);
                 distinct.insert(tried.back());
             }
-            if (distinct.size() == alike.size() && distinct.count(std::string()) == 0)
-                best = tried;
-        }
+            const bool good = distinct.size() == alike.size() && distinct.count(std::string()) == 0;
+            return good ? tried : std::vector<std::string>();
+        };
+        std::vector<std::string> best;
+        for (std::size_t extra = 0; extra < longest && best.empty(); ++extra)
+            best = attempt([extra](const std::string& name) {
+                const std::size_t blank = name.find_last_of(' ');
+                return (blank == std::string::npos ? name.size() : name.size() - blank - 1) + extra;
+            });
+        for (std::size_t tail = 1; tail < longest && best.empty(); ++tail)
+            best = attempt([tail](const std::string&) { return tail; });
         for (std::size_t i = 0; i < alike.size(); ++i)
             shown[alike[i]] = best.empty() ? shown[alike[i]] + std::to_string(i + 1) : best[i];
     }

@@ -348,6 +348,8 @@ private slots:
             QVERIFY(TextExtent(canvas, names[r], ChartFace, 15).width() <= 103 - 14);
         }
         QCOMPARE(names[3], std::string("Bo"));
+        // Each keeps its surname where it fits.
+        QVERIFY2(QByteArray::fromStdString(names[1]).endsWith("\x85Thomas"), names[1].c_str());
         canvas.end();
 
         // The highlight shows the whole name, wider than its legend text.
