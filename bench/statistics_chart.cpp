@@ -3,11 +3,12 @@
 // A players file of 40 players x 300 dates (12,000 results), each player's
 // dates in shuffled order, is read and charted offscreen:
 //   1. read and sort: the file read into the results matrix, dates ordered;
-//   2. one redraw: the plain chart drawn on the 865 x 489 picture (p99 of 200);
+//   2. one redraw: the plain chart drawn on the 865 x 600 picture (p99 of 200);
 //   3. a hover redraw: the legend hit test and the chart with one player
 //      highlighted (p99 of 200);
 //   4. a 600 dpi A4 PDF of the highlighted chart (Save PDF);
-//   5. CPU while the window is open and idle.
+//   5. the team report: every player's report pages as one PDF;
+//   6. CPU while the window is open and idle.
 //
 //   statistics_chart [--idle-seconds N]   (default 5)
 
@@ -171,6 +172,17 @@ int main(int argc, char** argv)
     window.SavePdfClick();
     std::printf("600 dpi PDF: %.0f ms, %lld bytes (target <= 2000 ms)\n", double(pdfTimer.nsecsElapsed()) * 1e-6,
                 (long long)QFile(pdf).size());
+
+    const QString report = folder.path() + "/report.pdf";
+    window.ChooseSaveFile = [&report](const QString&, const QString&, const QString&) { return report; };
+    std::vector<int> everyone(window.Chart.Matrix.PlayerNames.size());
+    for (std::size_t r = 0; r < everyone.size(); ++r)
+        everyone[r] = int(r);
+    QElapsedTimer reportTimer;
+    reportTimer.start();
+    window.SavePlayerReports(everyone, QString());
+    std::printf("team report of %zu players: %.0f ms, %lld bytes (target <= 3000 ms)\n", everyone.size(),
+                double(reportTimer.nsecsElapsed()) * 1e-6, (long long)QFile(report).size());
 
     const double cpu0 = CpuSeconds();
     QElapsedTimer idle;

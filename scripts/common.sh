@@ -8,7 +8,7 @@ KV_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6
 # What ./test needs besides: a real X server, a mouse and keyboard driver and
 # a sound server for the smoke test of the real program (it skips itself
 # where no X server can start).
-KV_TEST_PACKAGES=(xvfb xdotool pulseaudio)
+KV_TEST_PACKAGES=(xvfb xdotool pulseaudio poppler-utils)
 
 kv_missing_packages() {
     local missing=()

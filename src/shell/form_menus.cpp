@@ -2,6 +2,7 @@
 
 #include "shell/main_window.h"
 
+#include "definitions/test_tag.h"
 #include "platform/ansi_text.h"
 #include "platform/environment.h"
 #include "platform/shell_opener.h"
@@ -36,6 +37,7 @@ void TForm1::Statistics1Click()
     input.TeamListName = team >= 0 ? ansi::ToAnsi(TeamCombo->currentText()) : std::string();
     input.ResultsUnsaved = Roster.ScoresUnsaved;
     input.Schedule = Schedule;
+    input.ScriptTag = TestTagOfScript(ansi::ToAnsi(ScriptFileCombo->currentText()));
     input.Locale = environment::Locale();
     input.Trace = {[this](const std::string& text) { LogWrite(Log, text); }, [this] { LogEndLine(Log); }};
     StatisticsWindow->exec();

@@ -1,4 +1,5 @@
-// The statistics window's printed page, its PDF copy and its CSV export.
+// The statistics window's printed page, its PDF copy, its CSV export and
+// the player reports.
 
 #include "statistics/statistics_window.h"
 
@@ -7,13 +8,16 @@
 #include "platform/number_text.h"
 #include "platform/text_file.h"
 #include "statistics/results_chart.h"
+#include "statistics/player_report.h"
 #include "statistics/results_csv.h"
 #include "track/paint_box.h"
 
+#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QSaveFile>
 
 void TVelmoraStatisticsWindow::PrintBitBtnClick()
 {
@@ -96,4 +100,54 @@ void TVelmoraStatisticsWindow::ExportCsvClick()
     if (path.isEmpty())
         return;
     textfile::SafeReplace(path, ResultsCsv(Chart.Matrix, Input.Locale, Today()));
+}
+
+void TVelmoraStatisticsWindow::TeamReportClick()
+{
+    std::vector<int> rows;
+    for (int row = 0; row < int(Chart.Matrix.PlayerNames.size()); ++row)
+        rows.push_back(row);
+    if (rows.empty()) {
+        msgbox::Warning(this, "The team has no players to report on.");
+        return;
+    }
+    SavePlayerReports(rows, OfferedFileName("pdf").replace(" statistics ", " player reports "));
+}
+
+void TVelmoraStatisticsWindow::LegendNameMenu(int row, const QPoint& globalAt)
+{
+    const QString name = ansi::FromAnsi(Chart.Matrix.PlayerNames[std::size_t(row)]);
+    const int chosen = ChooseFromMenu ? ChooseFromMenu(globalAt, {"Print the chart with " + name + " highlighted",
+                                                                  "Player report for " + name + "\u2026"})
+                                      : -1;
+    if (chosen == 0) {
+        PrintBitBtnClick();
+    } else if (chosen == 1) {
+        SavePlayerReports({row}, Input.ProgramFolder + name + " report " + Today().toString("yyyy-MM-dd") + ".pdf");
+    }
+}
+
+bool TVelmoraStatisticsWindow::SavePlayerReports(const std::vector<int>& rows, const QString& offeredName)
+{
+    const QString path = ChooseSaveFile ? ChooseSaveFile("Save Player Report", offeredName, "PDF files (*.pdf)")
+                                        : QString();
+    if (path.isEmpty())
+        return false;
+    std::vector<PlayerHistory> histories;
+    for (int row : rows)
+        histories.push_back(HistoryOfPlayer(Chart.Matrix, std::size_t(row), Input.Locale, Today()));
+    // Written beside the chosen file and put in its place only when whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        msgbox::Error(this, "The report was not saved. The file could not be written:\n" + path);
+        return false;
+    }
+    const QString printedOn = QLocale().toString(Today(), QLocale::ShortFormat);
+    const int pages = WritePlayerReports(file, histories, Chart.TeamName, printedOn);
+    if (!file.commit()) {
+        msgbox::Error(this, "The report was not saved. The file could not be written:\n" + path);
+        return false;
+    }
+    Input.Trace.Line("Saved " + std::to_string(pages) + " report pages as " + path.toStdString());
+    return true;
 }

@@ -16,7 +16,7 @@ void ResetChartView(ChartView& view, int width)
     const int step = (width - 40) / 8;
     for (std::size_t k = 0; k < view.LegendColumnX.size(); ++k)
         view.LegendColumnX[k] = 60 + int(k) * step;
-    view.LegendRowY = {344, 364, 384, 404, 424};
+    view.LegendRowY = {500, 520, 540, 560, 580};
 }
 
 int StageClicked(int y)

@@ -15,7 +15,7 @@ struct ChartView {
     bool Zoomed = false;
     int FirstDateColumn = 0;
     std::array<int, 9> LegendColumnX{60, 163, 266, 369, 472, 575, 678, 781, 884};
-    std::array<int, 5> LegendRowY{344, 364, 384, 404, 424};
+    std::array<int, 5> LegendRowY{500, 520, 540, 560, 580};  // below the plot and its date labels
     int LabelStep = -22;  // vertical step of the score labels (negative: upwards)
     int HoveredPlayer = -1;
     int PreviousHoveredPlayer = -1;
@@ -24,13 +24,21 @@ struct ChartView {
     bool CloseRequested = false;
 };
 
+// The paint box: the plot (40..825 x 40..440), the date labels under it
+// and the legend below them, so that no name ever covers a result.
+inline constexpr int ChartPictureWidth = 865;
+inline constexpr int ChartPictureHeight = 600;
+inline constexpr int PlotBottom = 440;
+inline constexpr int LegendTop = 496;  // the date labels end above it
+
 // Everything one drawing of the chart reads.
 struct StatisticsChart {
     ResultsMatrix Matrix;
     ChartView View;
     std::string TeamName;  // the title
-    int Width = 865;       // the paint box
-    int Height = 489;
+    int Width = ChartPictureWidth;
+    int Height = ChartPictureHeight;
+    bool ShowLegend = true;  // a one-player chart (the player report) has none
 };
 
 inline constexpr int ShownDateColumns = 22;

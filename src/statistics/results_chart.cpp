@@ -1,11 +1,17 @@
 #include "statistics/results_chart.h"
 
+#include "platform/ansi_text.h"
 #include "platform/number_text.h"
 #include "definitions/line_fields.h"
+#include "statistics/chart_texts.h"
+#include "statistics/script_schedules.h"
 #include "track/drawing.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <set>
 
 namespace {
 
@@ -55,18 +61,6 @@ void DrawPlayerLine(QPainter& canvas, const StatisticsChart& chart, int row, con
     }
 }
 
-bool InStageWindow(const ChartView& view, float v) { return float(view.BottomStage) <= v && v <= float(view.TopStage); }
-
-// Where a slanted date label starts: at H - 40, or higher when its last
-// character would reach below the picture.
-int DateLabelY(QPainter& canvas, const StatisticsChart& chart, const std::string& text, const Scaled& s)
-{
-    const QSize extent = TextExtent(canvas, text, ChartFace, 16);
-    const std::vector<QPoint> places = SlantedPositions(0, 0, -30, extent.width(), int(text.size()));
-    const int drop = places.empty() ? 0 : places.back().y();
-    return std::min(s.Y(chart.Height - 40), s.Y(chart.Height) - drop - extent.height());
-}
-
 void DrawText(QPainter& canvas, const std::string& text, int x, int y, int angle, int size,
               const QColor& background = Qt::white)
 {
@@ -91,7 +85,64 @@ std::array<std::string, 6> LabelParts(const std::string& result)
     return parts;
 }
 
-int RoundedLabelStep(double factor, int labelStep) { return int(numtext::RoundHalfEven(factor * labelStep)); }
+constexpr double DateAngle = 30.0;  // clockwise: descending to the right
+constexpr int DateSize = 16;
+constexpr int LegendSize = 15;
+constexpr int ResultLabelSize = 13;
+const std::string Ellipsis = "\x85";
+
+// The top-left corners of the shown columns' date labels: just under the
+// box, all moved left by one amount so that the newest ends inside the
+// picture.
+std::vector<QPoint> DateLabelCorners(QPainter& canvas, const StatisticsChart& chart, const Scaled& s)
+{
+    const QFontMetrics metrics(ChartFont(canvas, DateSize), canvas.device());
+    const double across = std::cos(DateAngle * M_PI / 180.0);
+    int shift = metrics.height() / 4;
+    for (int c = std::max(0, chart.View.FirstDateColumn); c <= LastShownColumn(chart); ++c) {
+        const int width = metrics.horizontalAdvance(ansi::FromAnsi(chart.Matrix.DateTexts[std::size_t(c)]));
+        const int right = s.X(DateColumnX(chart.View, c)) + int(std::ceil(width * across));
+        shift = std::max(shift, right - (s.X(chart.Width) - 2));
+    }
+    std::vector<QPoint> corners;
+    for (int c = std::max(0, chart.View.FirstDateColumn); c <= LastShownColumn(chart); ++c)
+        corners.emplace_back(s.X(DateColumnX(chart.View, c)) - shift, s.Y(PlotBottom) + 3 * s.ScaleY);
+    return corners;
+}
+
+int TextWidth(QPainter& canvas, const std::string& text, int size)
+{
+    return TextExtent(canvas, text, ChartFace, size).width();
+}
+
+// The longest start of text that fits room with the ellipsis after it.
+std::string CutToFit(QPainter& canvas, const std::string& text, const std::string& end, int room)
+{
+    std::string cut = text;
+    while (!cut.empty() && TextWidth(canvas, cut + end, LegendSize) > room)
+        cut.pop_back();
+    while (!cut.empty() && cut.back() == ' ')
+        cut.pop_back();
+    return cut;
+}
+
+// name cut to room keeping its last `tail` characters after the ellipsis;
+// empty when even the tail does not fit.
+std::string CutInside(QPainter& canvas, const std::string& name, std::size_t tail, int room)
+{
+    std::string end = Ellipsis + name.substr(name.size() - tail);
+    if (TextWidth(canvas, end, LegendSize) > room)
+        return {};
+    return CutToFit(canvas, name.substr(0, name.size() - tail), end, room) + end;
+}
+
+int LegendRoom(const StatisticsChart& chart, int row, int scaleX)
+{
+    const auto& columns = chart.View.LegendColumnX;
+    const int x = columns[std::size_t(row / 5)];
+    // Up to the next column's marker, and within the picture.
+    return std::min(columns[1] - columns[0] - 14, chart.Width - 4 - x) * scaleX;
+}
 
 }  // namespace
 
@@ -162,22 +213,168 @@ void DrawGraphPoint(QPainter& canvas, int scaleX, int scaleY, int x, int y, int 
     }
 }
 
+std::vector<std::string> LegendNames(QPainter& canvas, const StatisticsChart& chart, int scaleX)
+{
+    std::vector<std::string> shown;
+    for (int row = 0; row < ChartedRows(chart); ++row) {
+        const std::string& name = chart.Matrix.PlayerNames[std::size_t(row)];
+        const int room = LegendRoom(chart, row, scaleX);
+        shown.push_back(TextWidth(canvas, name, LegendSize) <= room ? name
+                                                                     : CutToFit(canvas, name, Ellipsis, room) + Ellipsis);
+    }
+    // Names cut alike keep more and more of their ends until they differ.
+    for (std::size_t row = 0; row < shown.size(); ++row) {
+        std::vector<std::size_t> alike;
+        for (std::size_t other = 0; other < shown.size(); ++other)
+            if (shown[other] == shown[row])
+                alike.push_back(other);
+        if (alike.size() < 2)
+            continue;
+        std::size_t longest = 0;
+        for (std::size_t r : alike)
+            longest = std::max(longest, chart.Matrix.PlayerNames[r].size());
+        // Each keeps its last word and then `extra` characters more; failing
+        // that, the same number of last characters each.
+        auto attempt = [&](auto tailOf) {
+            std::vector<std::string> tried;
+            std::set<std::string> distinct;
+            for (std::size_t r : alike) {
+                const std::string& name = chart.Matrix.PlayerNames[r];
+                // As much of the wanted end as fits.
+                std::size_t tail = std::min(tailOf(name), name.size() - 1);
+                std::string cut;
+                while (tail > 0 && (cut = CutInside(canvas, name, tail, LegendRoom(chart, int(r), scaleX))).empty())
+                    --tail;
+                tried.push_back(cut);
+                distinct.insert(tried.back());
+            }
+            const bool good = distinct.size() == alike.size() && distinct.count(std::string()) == 0;
+            return good ? tried : std::vector<std::string>();
+        };
+        std::vector<std::string> best;
+        for (std::size_t extra = 0; extra < longest && best.empty(); ++extra)
+            best = attempt([extra](const std::string& name) {
+                const std::size_t blank = name.find_last_of(' ');
+                return (blank == std::string::npos ? name.size() : name.size() - blank - 1) + extra;
+            });
+        for (std::size_t tail = 1; tail < longest && best.empty(); ++tail)
+            best = attempt([tail](const std::string&) { return tail; });
+        for (std::size_t i = 0; i < alike.size(); ++i)
+            shown[alike[i]] = best.empty() ? shown[alike[i]] + std::to_string(i + 1) : best[i];
+    }
+    return shown;
+}
+
 std::string LegendName(QPainter& canvas, const StatisticsChart& chart, int row, int scaleX)
 {
-    const std::string& name = chart.Matrix.PlayerNames[std::size_t(row)];
-    const auto& columns = chart.View.LegendColumnX;
-    const int x = columns[std::size_t(row / 5)];
-    // Up to the next column's marker, and within the picture.
-    const int room = std::min(columns[1] - columns[0] - 14, chart.Width - 4 - x) * scaleX;
-    if (TextExtent(canvas, name, ChartFace, 15).width() <= room)
-        return name;
-    const std::string ellipsis = "\x85";
-    std::string cut = name;
-    while (!cut.empty() && TextExtent(canvas, cut + ellipsis, ChartFace, 15).width() > room)
-        cut.pop_back();
-    while (!cut.empty() && cut.back() == ' ')
-        cut.pop_back();
-    return cut + ellipsis;
+    return LegendNames(canvas, chart, scaleX)[std::size_t(row)];
+}
+
+bool MarkerShown(const ChartView& view, float v)
+{
+    return float(view.BottomStage) <= v && (v <= float(view.TopStage) || !view.Zoomed);
+}
+
+std::vector<QPolygonF> DateLabelOutlines(QPainter& canvas, const StatisticsChart& chart, int scaleX, int scaleY)
+{
+    const Scaled s{scaleX, scaleY};
+    const std::vector<QPoint> corners = DateLabelCorners(canvas, chart, s);
+    std::vector<QPolygonF> outlines;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const std::string& date = chart.Matrix.DateTexts[std::size_t(chart.View.FirstDateColumn) + i];
+        outlines.push_back(RotatedTextOutline(canvas, date, corners[i].x(), corners[i].y(), DateAngle, DateSize));
+    }
+    return outlines;
+}
+
+std::vector<QRect> LegendBoxes(QPainter& canvas, const StatisticsChart& chart, int scaleX, int scaleY)
+{
+    const Scaled s{scaleX, scaleY};
+    std::vector<QRect> boxes;
+    if (!chart.ShowLegend)
+        return boxes;
+    const std::vector<std::string> names = LegendNames(canvas, chart, scaleX);
+    for (int row = 0; row < ChartedRows(chart); ++row) {
+        const int x = chart.View.LegendColumnX[std::size_t(row / 5)];
+        const int y = chart.View.LegendRowY[std::size_t(row % 5)];
+        const QSize name = TextExtent(canvas, names[std::size_t(row)], ChartFace, LegendSize);
+        const QRect marker(QPoint(s.X(x - 8) - 4 * scaleX, s.Y(y + 6) - 4 * scaleY),
+                           QPoint(s.X(x - 8) + 4 * scaleX, s.Y(y + 6) + 4 * scaleY));
+        boxes.push_back(QRect(QPoint(s.X(x), s.Y(y)), name).united(marker));
+    }
+    return boxes;
+}
+
+std::string RowTestTag(const StatisticsChart& chart, int row)
+{
+    if (std::size_t(row) >= chart.Matrix.TestTags.size())
+        return {};
+    std::string tag;
+    bool first = true;
+    for (int c = std::max(0, chart.View.FirstDateColumn); c <= LastShownColumn(chart); ++c) {
+        if (Score(chart, row, c) == 0.0f)
+            continue;
+        const std::string& t = chart.Matrix.TestTags[std::size_t(row)][std::size_t(c)];
+        if (!first && t != tag)
+            return {};
+        tag = t;
+        first = false;
+    }
+    return tag;
+}
+
+std::vector<std::string> ResultLabelLines(const StatisticsChart& chart, int row, int column)
+{
+    const std::array<std::string, 6> parts = LabelParts(chart.Matrix.ResultTexts[std::size_t(row)][std::size_t(column)]);
+    std::vector<std::string> lines;
+    std::string first = parts[0];
+    if (!parts[1].empty())
+        first += (first.empty() ? "" : " \xB7 ") + parts[1] + " m";
+    if (!first.empty())
+        lines.push_back(first);
+    if (!parts[2].empty())
+        lines.push_back(parts[2] + " ml/kg/min");
+    // The test is named here when the shown results are of more than one;
+    // otherwise once, beside the highlighted name.
+    if (std::size_t(row) < chart.Matrix.TestTags.size() && RowTestTag(chart, row).empty()) {
+        const std::string& tag = chart.Matrix.TestTags[std::size_t(row)][std::size_t(column)];
+        if (!tag.empty())
+            lines.push_back(TestNameOfTag(tag));
+    }
+    return lines;
+}
+
+std::vector<QRect> ResultLabelBoxes(QPainter& canvas, const StatisticsChart& chart, int row, int scaleX, int scaleY)
+{
+    const Scaled s{scaleX, scaleY};
+    const ChartView& view = chart.View;
+    const QRect area(0, 0, s.X(chart.Width), s.Y(PlotBottom));
+    std::vector<QRect> taken;
+    std::vector<QPoint> points;
+    for (int c = std::max(0, view.FirstDateColumn); c <= LastShownColumn(chart); ++c) {
+        if (Score(chart, row, c) == 0.0f)
+            continue;
+        points.emplace_back(s.X(DateColumnX(view, c)), s.Y(ScoreY(view, Score(chart, row, c))));
+        taken.emplace_back(points.back() - QPoint(4 * scaleX, 4 * scaleY), QSize(9 * scaleX, 9 * scaleY));
+    }
+    // Keep clear of the title and the player's own line where there is room.
+    const QSize title = TextExtent(canvas, chart.TeamName, ChartFace, 20);
+    taken.emplace_back(QPoint((chart.Width * scaleX) / 2 - title.width() / 2, s.Y(20)), title);
+    for (std::size_t p = 1; p < points.size(); ++p)
+        for (int step = 1; step < 4; ++step) {
+            const QPoint on = points[p - 1] + (points[p] - points[p - 1]) * step / 4;
+            taken.emplace_back(on - QPoint(3 * scaleX, 3 * scaleY), QSize(7 * scaleX, 7 * scaleY));
+        }
+    std::vector<QRect> boxes;
+    std::size_t i = 0;
+    for (int c = std::max(0, view.FirstDateColumn); c <= LastShownColumn(chart); ++c) {
+        if (Score(chart, row, c) == 0.0f)
+            continue;
+        const QSize size = TextBoxSize(canvas, ResultLabelLines(chart, row, c), ResultLabelSize);
+        boxes.push_back(PlaceBesidePoint(points[i++], size, area, taken, 6 * scaleY));
+        taken.push_back(boxes.back());
+    }
+    return boxes;
 }
 
 void DrawBeepTestResults(QPainter& canvas, const StatisticsChart& chart, int scaleX, int scaleY, int penWidth)
@@ -193,10 +390,10 @@ void DrawBeepTestResults(QPainter& canvas, const StatisticsChart& chart, int sca
     }
     SetPenDotted(canvas, true);
     for (int k = 1; k <= ShownDateColumns; ++k)
-        DrawLineBetween(canvas, s.X(35 * k + 40), s.Y(40), s.X(35 * k + 40), s.Y(440));
+        DrawLineBetween(canvas, s.X(35 * k + 40), s.Y(40), s.X(35 * k + 40), s.Y(PlotBottom));
 
     SetPen(canvas, Qt::black, penWidth);
-    DrawBox(canvas, s.X(40), s.Y(40), s.X(right), s.Y(440));
+    DrawBox(canvas, s.X(40), s.Y(40), s.X(right), s.Y(PlotBottom));
 
     for (int row = 0; row < ChartedRows(chart); ++row) {
         SetPen(canvas, PlayerColour(row), penWidth);
@@ -207,12 +404,14 @@ void DrawBeepTestResults(QPainter& canvas, const StatisticsChart& chart, int sca
         const int x = DateColumnX(view, c);
         for (int row = 0; row < ChartedRows(chart); ++row) {
             const float v = Score(chart, row, c);
-            if (v != 0.0f && InStageWindow(view, v))
+            if (v != 0.0f && MarkerShown(view, v))
                 DrawGraphPoint(canvas, scaleX, scaleY, s.X(x), s.Y(ScoreY(view, v)), row);
         }
-        const std::string& date = chart.Matrix.DateTexts[std::size_t(c)];
-        DrawText(canvas, date, s.X(x), DateLabelY(canvas, chart, date, s), -30, 16);
     }
+    const std::vector<QPoint> corners = DateLabelCorners(canvas, chart, s);
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        DrawRotatedText(canvas, chart.Matrix.DateTexts[std::size_t(view.FirstDateColumn) + i], corners[i].x(),
+                        corners[i].y(), DateAngle, DateSize);
 
     const int titleWidth = TextExtent(canvas, chart.TeamName, ChartFace, 20).width();
     DrawText(canvas, chart.TeamName, (chart.Width * scaleX) / 2 - titleWidth / 2, s.Y(20), 0, 20);
@@ -226,11 +425,16 @@ void DrawBeepTestResults(QPainter& canvas, const StatisticsChart& chart, int sca
         DrawText(canvas, "15", s.X(20), s.Y(133), 0, 16);
         DrawText(canvas, "20", s.X(20), s.Y(33), 0, 16);
     }
+    const std::string axis = "Stage";
+    DrawRotatedText(canvas, axis, s.X(3), s.Y(240) + TextWidth(canvas, axis, 16) / 2, -90.0, 16);
 
+    if (!chart.ShowLegend)
+        return;
+    const std::vector<std::string> names = LegendNames(canvas, chart, scaleX);
     for (int row = 0; row < ChartedRows(chart); ++row) {
         const int x = view.LegendColumnX[std::size_t(row / 5)];
         const int y = view.LegendRowY[std::size_t(row % 5)];
-        DrawText(canvas, LegendName(canvas, chart, row, scaleX), s.X(x), s.Y(y), 0, 15);
+        DrawText(canvas, names[std::size_t(row)], s.X(x), s.Y(y), 0, LegendSize);
         DrawGraphPoint(canvas, scaleX, scaleY, s.X(x - 8), s.Y(y + 6), row);
     }
 }
@@ -242,8 +446,17 @@ void DrawHighlitedPlayer(QPainter& canvas, const StatisticsChart& chart, int row
         return;
     const Scaled s{scaleX, scaleY};
     const ChartView& view = chart.View;
-    DrawText(canvas, LegendName(canvas, chart, row, scaleX), s.X(view.LegendColumnX[std::size_t(row / 5)]),
-             s.Y(view.LegendRowY[std::size_t(row % 5)]), 0, 15, Yellow);
+    if (chart.ShowLegend) {
+        // The whole name (and the test, when all shown results are of one),
+        // moved left where it would leave the picture.
+        std::string name = chart.Matrix.PlayerNames[std::size_t(row)];
+        const std::string tag = RowTestTag(chart, row);
+        if (!tag.empty())
+            name += " \xB7 " + TestNameOfTag(tag);
+        const int x = std::min(s.X(view.LegendColumnX[std::size_t(row / 5)]),
+                               s.X(chart.Width) - 2 - TextWidth(canvas, name, LegendSize));
+        DrawText(canvas, name, std::max(0, x), s.Y(view.LegendRowY[std::size_t(row % 5)]), 0, LegendSize, Yellow);
+    }
 
     SetPen(canvas, Yellow, penWidth * 10);
     DrawPlayerLine(canvas, chart, row, s);
@@ -253,31 +466,29 @@ void DrawHighlitedPlayer(QPainter& canvas, const StatisticsChart& chart, int row
     SetPen(canvas, PlayerColour(row), penWidth);
     for (int c = std::max(0, view.FirstDateColumn); c <= LastShownColumn(chart); ++c) {
         const float v = Score(chart, row, c);
-        if (v == 0.0f)
-            continue;
-        const int x = DateColumnX(view, c);
-        if (InStageWindow(view, v))
-            DrawGraphPoint(canvas, scaleX, scaleY, s.X(x), s.Y(ScoreY(view, v)), row);
-        const std::array<std::string, 6> parts = LabelParts(chart.Matrix.ResultTexts[std::size_t(row)][std::size_t(c)]);
-        const int top = ScoreY(view, v) + view.LabelStep;
-        DrawText(canvas, parts[0], s.X(x), s.Y(top), 0, 18, Yellow);
-        DrawText(canvas, parts[1], s.X(x), s.Y(top + RoundedLabelStep(0.7, view.LabelStep)), 0, 18, Yellow);
-        DrawText(canvas, parts[2], s.X(x), s.Y(top + RoundedLabelStep(1.4, view.LabelStep)), 0, 18, Yellow);
+        if (v != 0.0f && MarkerShown(view, v))
+            DrawGraphPoint(canvas, scaleX, scaleY, s.X(DateColumnX(view, c)), s.Y(ScoreY(view, v)), row);
     }
+    const std::vector<QRect> boxes = ResultLabelBoxes(canvas, chart, row, scaleX, scaleY);
+    std::size_t i = 0;
+    for (int c = std::max(0, view.FirstDateColumn); c <= LastShownColumn(chart); ++c)
+        if (Score(chart, row, c) != 0.0f)
+            DrawTextBox(canvas, ResultLabelLines(chart, row, c), boxes[i++], ResultLabelSize, Yellow);
 }
 
 int LegendPlayerAt(QPainter& canvas, const StatisticsChart& chart, int x, int y)
 {
-    // A name's box is one text line high whatever it says, so only the names
-    // level with the pointer are measured (the pointer moves often).
-    const int height = TextExtent(canvas, std::string(), ChartFace, 15).height();
+    if (!chart.ShowLegend)
+        return -1;
+    const int height = TextExtent(canvas, std::string(), ChartFace, LegendSize).height();
+    const std::vector<std::string> names = LegendNames(canvas, chart, 1);
     int hovered = -1;
     for (int row = 0; row < ChartedRows(chart); ++row) {
         const int cx = chart.View.LegendColumnX[std::size_t(row / 5)];
         const int ry = chart.View.LegendRowY[std::size_t(row % 5)];
         if (!(cx < x && ry < y && y < ry + height))
             continue;
-        if (x < cx + TextExtent(canvas, LegendName(canvas, chart, row, 1), ChartFace, 15).width())
+        if (x < cx + TextExtent(canvas, names[std::size_t(row)], ChartFace, LegendSize).width())
             hovered = row;
     }
     return hovered;

@@ -2,8 +2,10 @@
 
 #include "platform/ansi_text.h"
 #include "platform/number_text.h"
+#include "statistics/script_schedules.h"
 
 #include <QString>
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -20,14 +22,24 @@ std::vector<std::string> BlankParts(const std::string& text)
     return parts;
 }
 
+// A VO2 max written under a decimal comma ("45,20") with the point.
+std::string DecimalPoint(std::string vo2)
+{
+    std::replace(vo2.begin(), vo2.end(), ',', '.');
+    return vo2;
+}
+
 }  // namespace
 
 std::string CsvField(const std::string& utf8)
 {
-    if (utf8.find_first_of(",\"\r\n") == std::string::npos)
-        return utf8;
+    std::string text = utf8;
+    if (!text.empty() && std::string("=+-@\t\r").find(text.front()) != std::string::npos)
+        text.insert(0, "'");
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
     std::string quoted = "\"";
-    for (char c : utf8) {
+    for (char c : text) {
         if (c == '"')
             quoted += '"';
         quoted += c;
@@ -37,23 +49,19 @@ std::string CsvField(const std::string& utf8)
 
 std::string ResultsCsv(const ResultsMatrix& matrix, const environment::LocaleFacts& locale, const QDate& today)
 {
-    std::vector<std::string> dates;
-    for (const std::string& text : matrix.DateTexts) {
-        const QDate date = ResultDate(text, locale, today);
-        dates.push_back(date.isValid() ? date.toString("yyyy-MM-dd").toStdString() : Utf8(text));
-    }
-    std::string csv = "Player,Date,Stage:Lap,Metres,VO2,Score\r\n";
-    for (std::size_t r = 0; r < matrix.PlayerNames.size(); ++r) {
-        for (std::size_t c = 0; c < matrix.DateTexts.size(); ++c) {
-            const std::string& result = matrix.ResultTexts[r][c];
-            if (result.empty())
-                continue;
-            std::vector<std::string> parts = BlankParts(result);
-            parts.resize(std::max<std::size_t>(parts.size(), 3));
-            csv += CsvField(Utf8(matrix.PlayerNames[r])) + "," + CsvField(dates[c]) + "," + CsvField(Utf8(parts[0]))
-                   + "," + CsvField(Utf8(parts[1])) + "," + CsvField(Utf8(parts[2])) + ","
-                   + numtext::Fixed(matrix.Scores[r][c], 2) + "\r\n";
-        }
+    std::string csv = std::string(Utf8ByteOrderMark) + "Player,Date,Stage:Lap,Metres,VO2,Score,Test\r\n";
+    for (const SavedResult& result : matrix.SavedResults) {
+        if (result.Text.empty())
+            continue;
+        const QDate date = ResultDate(result.Date, locale, today);
+        const std::string dateText = date.isValid() ? date.toString("yyyy-MM-dd").toStdString() : Utf8(result.Date);
+        std::vector<std::string> parts = BlankParts(result.Text);
+        parts.resize(std::max<std::size_t>(parts.size(), 3));
+        csv += CsvField(Utf8(matrix.PlayerNames[result.Row])) + "," + CsvField(dateText) + ","
+               + CsvField(Utf8(parts[0])) + "," + CsvField(Utf8(parts[1])) + ","
+               + CsvField(Utf8(DecimalPoint(parts[2]))) + ","
+               + (result.Score == 0.0f ? std::string() : numtext::Fixed(result.Score, 2)) + ","
+               + CsvField(TestNameOfTag(result.Tag)) + "\r\n";
     }
     return csv;
 }

@@ -8,14 +8,29 @@
 #include "statistics/statistics_trace.h"
 
 #include <QDate>
+#include <map>
 #include <string>
 #include <vector>
 
+class ResultSchedules;
+
+// One saved result as it stands in the file.
+struct SavedResult {
+    std::size_t Row = 0;   // the player's row
+    std::string Date;      // the date text as stored
+    std::string Text;      // the result text without its test tag
+    std::string Tag;       // the test tag; empty when the result has none
+    float Score = 0.0f;    // 0 when it is not charted
+};
+
 struct ResultsMatrix {
     std::vector<std::string> PlayerNames;               // rows, in order of first appearance
+    std::vector<std::string> PlayerNumbers;             // each row's shirt number, from its first line
     std::vector<std::string> DateTexts;                 // columns, by calendar date once read
     std::vector<std::vector<float>> Scores;             // [row][column]; 0 means no result
     std::vector<std::vector<std::string>> ResultTexts;  // [row][column]; empty means no result
+    std::vector<std::vector<std::string>> TestTags;     // [row][column]; the result's test tag, if any
+    std::vector<SavedResult> SavedResults;              // every result, in file order
     std::string TeamLineName;                           // the file's own (last) TEAM line, if any
 };
 
@@ -31,6 +46,7 @@ struct SkippedResult {
 struct ResultsReading {
     std::vector<SkippedResult> Skipped;         // results that are not charted
     std::vector<std::string> UnreadableDates;   // date texts that are no calendar date; sorted last
+    std::map<std::string, int> MissingScripts;  // test tags without a script file, and their results
 };
 
 // How a result text decodes.
@@ -44,7 +60,8 @@ inline constexpr int HighestChartStage = 21;
 
 // The score value of a result text "stage:lap distance vo2": the stage plus
 // the share of a minute that the laps of that stage took (lap x LapTime / 60).
-// A text without two numbers is not a result; a stage outside 0..21 has no
+// A text without two numbers, or whose first word holds anything but digits,
+// ":", "." and ",", is not a result; a stage outside 0..21 has no
 // lap time and is not charted; a lap time that is not positive and finite
 // gives the stage alone. Traces the text and the value.
 ScoreReading DecodeScore(const std::string& text, const StageSchedule& schedule, const StatisticsTrace& trace);
@@ -65,6 +82,21 @@ QDate ResultDate(const std::string& text, const environment::LocaleFacts& locale
 // columns by calendar date (stable; unreadable dates last) and traces what
 // it read. Names are read as the main window reads them; never throws on a
 // bad result or date.
+// A result that carries a test tag is scored with its own script's lap
+// times (see ResultSchedules), one without with the selected script's.
+ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::string>& lines,
+                                 ResultSchedules& schedules, const environment::LocaleFacts& locale,
+                                 const QDate& today, const StatisticsTrace& trace);
+// Every result scored with one schedule.
 ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::string>& lines,
                                  const StageSchedule& schedule, const environment::LocaleFacts& locale,
                                  const QDate& today, const StatisticsTrace& trace);
+
+// A stored result text split into the result and its test tag: the tag is
+// the last of at least four blank-separated words when it is a well-formed
+// tag. Without one the text stays whole.
+struct TaggedResult {
+    std::string Text;
+    std::string Tag;
+};
+TaggedResult SplitTestTag(const std::string& stored);

@@ -1,8 +1,10 @@
 #include "statistics/results_matrix.h"
 
 #include "definitions/line_fields.h"
+#include "definitions/test_tag.h"
 #include "platform/ansi_text.h"
 #include "platform/number_text.h"
+#include "statistics/script_schedules.h"
 #include "teams/players_file.h"
 
 #include <algorithm>
@@ -52,23 +54,28 @@ bool AllDigits(const std::string& text)
     return true;
 }
 
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while ((at = text.find_first_not_of(' ', at)) != std::string::npos) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
 // Where the decimal separator is a comma, a VO2 such as 45,20 reaches the
-// line as two fields: "9:4 1520 45" and "20". The second one is put back.
+// line as two fields: "9:4 1520 45" and "20" (or "20 Tag" with a test tag).
+// The second one is put back.
 bool EndsInSplitDecimal(const std::string& result, const std::string& next)
 {
-    if (!AllDigits(next))
+    const std::vector<std::string> tail = Words(next);
+    if (tail.empty() || tail.size() > 2 || !AllDigits(tail[0]) || (tail.size() == 2 && !IsTestTag(tail[1])))
         return false;
-    const std::size_t lastBlank = result.find_last_of(' ');
-    if (lastBlank == std::string::npos)
-        return false;
-    int parts = 0;
-    bool inPart = false;
-    for (char c : result) {
-        if (c != ' ' && !inPart)
-            ++parts;
-        inPart = c != ' ';
-    }
-    return parts == 3 && AllDigits(result.substr(lastBlank + 1));
+    const std::vector<std::string> words = Words(result);
+    return words.size() == 3 && AllDigits(words[2]);
 }
 
 std::string RightAligned(const std::string& text, std::size_t width)
@@ -81,6 +88,7 @@ void AddColumn(ResultsMatrix& matrix)
     for (std::size_t r = 0; r < matrix.Scores.size(); ++r) {
         matrix.Scores[r].push_back(0.0f);
         matrix.ResultTexts[r].emplace_back();
+        matrix.TestTags[r].emplace_back();
     }
 }
 
@@ -88,6 +96,17 @@ void AddRow(ResultsMatrix& matrix)
 {
     matrix.Scores.emplace_back(matrix.DateTexts.size(), 0.0f);
     matrix.ResultTexts.emplace_back(matrix.DateTexts.size());
+    matrix.TestTags.emplace_back(matrix.DateTexts.size());
+}
+
+// True when the first word of a result text holds only digits, ":", "."
+// and ",": "-3:2" or "+3:2" is no result.
+bool PlainScoreWord(const std::string& trimmed)
+{
+    for (char c : trimmed.substr(0, trimmed.find(' ')))
+        if (!((c >= '0' && c <= '9') || c == ':' || c == '.' || c == ','))
+            return false;
+    return true;
 }
 
 void SortDateColumns(ResultsMatrix& matrix, ResultsReading& reading, const environment::LocaleFacts& locale,
@@ -109,7 +128,7 @@ ScoreReading DecodeScore(const std::string& text, const StageSchedule& schedule,
     ScoreReading reading;
     const auto stage = numtext::TryStrToInt(parts[0]);
     const auto lap = numtext::TryStrToInt(parts[1]);
-    if (parts[0].empty() || parts[1].empty() || !stage || !lap) {
+    if (parts[0].empty() || parts[1].empty() || !stage || !lap || !PlainScoreWord(trimmed)) {
         reading.Status = ScoreStatus::NotAResult;
     } else if (*stage < 0 || *stage > HighestChartStage) {
         reading.Status = ScoreStatus::StageOutOfRange;
@@ -139,8 +158,26 @@ float TruncScore(float value, int bottomStage, int topStage)
     return result;
 }
 
+TaggedResult SplitTestTag(const std::string& stored)
+{
+    const std::vector<std::string> words = Words(stored);
+    if (words.size() < 4 || !IsTestTag(words.back()))
+        return {stored, {}};
+    std::string text = stored.substr(0, stored.rfind(words.back()));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return {text, words.back()};
+}
+
 ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::string>& lines,
                                  const StageSchedule& schedule, const environment::LocaleFacts& locale,
+                                 const QDate& today, const StatisticsTrace& trace)
+{
+    ResultSchedules schedules(schedule);
+    return ReadResultsMatrix(matrix, lines, schedules, locale, today, trace);
+}
+
+ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::string>& lines,
+                                 ResultSchedules& schedules, const environment::LocaleFacts& locale,
                                  const QDate& today, const StatisticsTrace& trace)
 {
     matrix = ResultsMatrix();
@@ -158,8 +195,10 @@ ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::s
             continue;
         bool added = false;
         const std::size_t row = players.Find(nameFields[0], added);
-        if (added)
+        if (added) {
             AddRow(matrix);
+            matrix.PlayerNumbers.push_back(nameFields[1]);
+        }
 
         // The name field is never taken for a date.
         SplitLineFields(fields, line, ResultKeptCharacters());
@@ -178,9 +217,13 @@ ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::s
                 result += "," + fields[j + 2];
                 step = 3;
             }
-            const ScoreReading score = DecodeScore(result, schedule, trace);
+            const TaggedResult tagged = SplitTestTag(result);
+            result = tagged.Text;
+            const ScoreReading score = DecodeScore(result, schedules.For(tagged.Tag), trace);
             matrix.Scores[row][column] = score.Value;
             matrix.ResultTexts[row][column] = result;
+            matrix.TestTags[row][column] = tagged.Tag;
+            matrix.SavedResults.push_back({row, fields[j], result, tagged.Tag, score.Value});
             if (score.Status != ScoreStatus::Charted)
                 reading.Skipped.push_back({matrix.PlayerNames[row], fields[j], result,
                                            score.Status == ScoreStatus::NotAResult ? "not a result"
@@ -189,6 +232,7 @@ ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::s
         }
     }
 
+    reading.MissingScripts = schedules.Missing();
     trace.Section();
     trace.Line("KORVALINDESSET RESULTS MATRIX");
     SortDateColumns(matrix, reading, locale, today, trace);
@@ -231,6 +275,7 @@ void SortDateColumns(ResultsMatrix& matrix, ResultsReading& reading, const envir
     for (std::size_t r = 0; r < matrix.PlayerNames.size(); ++r) {
         permute(matrix.Scores[r]);
         permute(matrix.ResultTexts[r]);
+        permute(matrix.TestTags[r]);
     }
 
     for (std::size_t c = 0; c < count; ++c) {

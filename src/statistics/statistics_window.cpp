@@ -6,11 +6,13 @@
 #include "platform/number_text.h"
 #include "platform/text_file.h"
 #include "statistics/results_chart.h"
+#include "statistics/script_schedules.h"
 #include "track/paint_box.h"
 
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -20,16 +22,23 @@
 
 namespace {
 
-constexpr int PaintBoxWidth = 865;
-constexpr int PaintBoxHeight = 489;
+constexpr int PaintBoxWidth = ChartPictureWidth;
+constexpr int PaintBoxHeight = ChartPictureHeight;
+constexpr int Taller = PaintBoxHeight - 489;  // the legend band below the plot; the window grows with it
+constexpr int ButtonTop = 530 + Taller;
 
-QPushButton* Button(QWidget* parent, const QString& caption, int x)
+// A button as wide as its caption needs, at least 77 pixels, ending at right.
+QPushButton* Button(QWidget* parent, const QString& caption, int right)
 {
     auto* button = new QPushButton(caption, parent);
-    button->setGeometry(x, 530, 77, 27);
+    const int width = std::max(77, button->sizeHint().width() + 8);
+    button->setGeometry(right - width, ButtonTop, width, 27);
     button->setAutoDefault(false);
     return button;
 }
+
+// The longest a Warning box lists, so that its OK stays on the screen.
+constexpr int WarningLines = 20;
 
 // Twice the character height of the 8-point default font of a picture,
 // upwards.
@@ -38,15 +47,31 @@ int DefaultLabelStep(const QImage& picture)
     return -2 * int(numtext::RoundHalfEven(8.0 * picture.logicalDpiY() / 72.0));
 }
 
-QString SkippedText(const ResultsReading& reading)
+QString ReadingWarning(const ResultsReading& reading, const std::string& selectedTag)
 {
-    QString text = "Some results could not be read and are not in the chart:";
+    QStringList lines;
+    for (const auto& [tag, results] : reading.MissingScripts)
+        lines << QString("The script \"%1\" is not in the program folder: %2 %3 of that test %4 charted with the "
+                         "selected script \"%5\".")
+                     .arg(QString::fromStdString(TestNameOfTag(tag)))
+                     .arg(results)
+                     .arg(results == 1 ? "result" : "results")
+                     .arg(results == 1 ? "is" : "are")
+                     .arg(QString::fromStdString(TestNameOfTag(selectedTag)));
+    QStringList cells;
     for (const SkippedResult& skipped : reading.Skipped)
-        text += "\n" + ansi::FromAnsi(skipped.Player) + ", " + ansi::FromAnsi(skipped.Date) + ": \""
-                + ansi::FromAnsi(skipped.Text) + "\" (" + QString::fromStdString(skipped.Reason) + ")";
+        cells << ansi::FromAnsi(skipped.Player) + ", " + ansi::FromAnsi(skipped.Date) + ": \""
+                     + ansi::FromAnsi(skipped.Text) + "\" (" + QString::fromStdString(skipped.Reason) + ")";
     for (const std::string& date : reading.UnreadableDates)
-        text += "\n" + ansi::FromAnsi(date) + " is not a date; its results are shown after all others.";
-    return text;
+        cells << ansi::FromAnsi(date) + " is not a date; its results are shown after all others.";
+    if (!cells.isEmpty())
+        lines << "Some results could not be read and are not in the chart:";
+    const int room = std::max(1, WarningLines - int(lines.size()));
+    const int listed = int(cells.size()) > room ? room - 1 : int(cells.size());
+    lines << cells.mid(0, listed);
+    if (listed < cells.size())
+        lines << QString("... and %1 more.").arg(cells.size() - listed);
+    return lines.join("\n");
 }
 
 }  // namespace
@@ -56,13 +81,13 @@ TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(QWidget* parent) : QDialog(pa
     setWindowTitle("Player Statistics");
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(897, 576);
+    setFixedSize(897, 576 + Taller);
     move(11, 65);
 
     Panel1 = new QFrame(this);
     auto* panel = static_cast<QFrame*>(Panel1);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setGeometry(8, 8, 881, 505);
+    panel->setGeometry(8, 8, 881, 505 + Taller);
     panel->setAutoFillBackground(true);
     QPalette white = panel->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -73,23 +98,25 @@ TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(QWidget* parent) : QDialog(pa
     PaintBox1->setMouseTracking(true);
     PaintBox1->installEventFilter(this);
 
-    OKButton = Button(this, "OK", 607);
-    PrintBitBtn = Button(this, "Print", 511);
-    SavePdfButton = Button(this, "Save PDF\u2026", 415);
-    ExportCsvButton = Button(this, "Export CSV\u2026", 319);
+    OKButton = Button(this, "OK", 684);
+    PrintBitBtn = Button(this, "Print", OKButton->x() - 19);
+    SavePdfButton = Button(this, "Save PDF\u2026", PrintBitBtn->x() - 8);
+    ExportCsvButton = Button(this, "Export CSV\u2026", SavePdfButton->x() - 8);
+    TeamReportButton = Button(this, "Team Report\u2026", ExportCsvButton->x() - 8);
     PrintBitBtn->setDefault(true);
     setTabOrder(OKButton, SavePdfButton);
     setTabOrder(SavePdfButton, ExportCsvButton);
-    setTabOrder(ExportCsvButton, PrintBitBtn);
+    setTabOrder(ExportCsvButton, TeamReportButton);
+    setTabOrder(TeamReportButton, PrintBitBtn);
 
     ScrollBarHorizontal = new QScrollBar(Qt::Horizontal, this);
-    ScrollBarHorizontal->setGeometry(704, 520, 177, 15);
+    ScrollBarHorizontal->setGeometry(704, 520 + Taller, 177, 15);
     ScrollBarHorizontal->setRange(0, 0);
     ScrollBarHorizontal->setSingleStep(1);
     ScrollBarHorizontal->setPageStep(ShownDateColumns);
 
     NoticeLabel = new QLabel(this);
-    NoticeLabel->setGeometry(8, 516, 305, 56);
+    NoticeLabel->setGeometry(8, 516 + Taller, TeamReportButton->x() - 14, 56);
     NoticeLabel->setWordWrap(true);
     NoticeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -113,6 +140,15 @@ TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(QWidget* parent) : QDialog(pa
             return QString();
         return QFileDialog::getSaveFileName(this, caption, suggested, filter);
     };
+    ChooseFromMenu = [this](const QPoint& globalAt, const QStringList& entries) {
+        if (msgbox::TestMode())
+            return -1;
+        QMenu menu(this);
+        for (const QString& entry : entries)
+            menu.addAction(entry);
+        QAction* chosen = menu.exec(globalAt);
+        return chosen ? int(menu.actions().indexOf(chosen)) : -1;
+    };
 
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded(this, [this] { Timer1Timer(); }); });
     connect(redrawTimer_, &QTimer::timeout, this, [this] {
@@ -125,6 +161,7 @@ TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(QWidget* parent) : QDialog(pa
     connect(PrintBitBtn, &QPushButton::clicked, this, [this] { Guarded(this, [this] { PrintBitBtnClick(); }); });
     connect(SavePdfButton, &QPushButton::clicked, this, [this] { Guarded(this, [this] { SavePdfClick(); }); });
     connect(ExportCsvButton, &QPushButton::clicked, this, [this] { Guarded(this, [this] { ExportCsvClick(); }); });
+    connect(TeamReportButton, &QPushButton::clicked, this, [this] { Guarded(this, [this] { TeamReportClick(); }); });
     connect(ScrollBarHorizontal, &QScrollBar::valueChanged, this, [this](int position) {
         ScrollBarHorizontalChange(position);
     });
@@ -177,17 +214,19 @@ void TVelmoraStatisticsWindow::Read_PlayersTxtFile()
     ResultsReading reading;
     if (!Input.TeamFilePath.isEmpty()) {
         const std::vector<std::string> lines = textfile::ReadLines(Input.TeamFilePath);
-        reading = ReadResultsMatrix(Chart.Matrix, lines, Input.Schedule, Input.Locale, Today(), Input.Trace);
+        const QString folder = Input.ProgramFolder;
+        ResultSchedules schedules(Input.Schedule, Input.ScriptTag,
+                                  [folder](const std::string& tag) { return ScheduleOfTaggedScript(folder, tag); });
+        reading = ReadResultsMatrix(Chart.Matrix, lines, schedules, Input.Locale, Today(), Input.Trace);
         if (!Chart.Matrix.TeamLineName.empty())
             Chart.TeamName = Chart.Matrix.TeamLineName;
     }
 
-    // The scroll bar ends where the last 22 dates fill the chart; the first
-    // opening shows the newest dates, later ones keep the position.
+    // The scroll bar ends where the last 22 dates fill the chart; every
+    // opening shows the newest dates.
     const int dates = int(Chart.Matrix.DateTexts.size());
     const int last = std::max(0, dates - ShownDateColumns);
-    const int position = openedBefore_ ? std::min(Chart.View.FirstDateColumn, last) : last;
-    openedBefore_ = true;
+    const int position = last;
     {
         const QSignalBlocker quiet(ScrollBarHorizontal);
         ScrollBarHorizontal->setRange(0, last);
@@ -199,17 +238,20 @@ void TVelmoraStatisticsWindow::Read_PlayersTxtFile()
     for (int row = ChartedPlayers; row < players; ++row)
         Input.Trace.Line("NOT DRAWN: " + Chart.Matrix.PlayerNames[std::size_t(row)]);
     ShowNotices(std::max(0, players - ChartedPlayers));
-    if (!reading.Skipped.empty() || !reading.UnreadableDates.empty()) {
+    if (!reading.Skipped.empty() || !reading.UnreadableDates.empty() || !reading.MissingScripts.empty()) {
         RequestRedraw();
-        msgbox::Warning(this, SkippedText(reading));
+        msgbox::Warning(this, ReadingWarning(reading, Input.ScriptTag));
     }
 }
 
 void TVelmoraStatisticsWindow::ShowNotices(int undrawnPlayers)
 {
     QStringList notices;
-    if (undrawnPlayers > 0)
-        notices << QString("The chart shows the first %1 players; %2 more in the file are not drawn.")
+    if (undrawnPlayers == 1)
+        notices << QString("The chart shows the first %1 players; 1 more player in the file is not drawn.")
+                       .arg(ChartedPlayers);
+    else if (undrawnPlayers > 1)
+        notices << QString("The chart shows the first %1 players; %2 more players in the file are not drawn.")
                        .arg(ChartedPlayers)
                        .arg(undrawnPlayers);
     if (Input.ResultsUnsaved)
@@ -260,10 +302,26 @@ void TVelmoraStatisticsWindow::PaintBox1MouseMove(int x, int y)
     view.PreviousHoveredPlayer = view.HoveredPlayer;
 }
 
-void TVelmoraStatisticsWindow::PaintBox1MouseDown(Qt::MouseButton button, int /*x*/, int y)
+void TVelmoraStatisticsWindow::EndHighlight()
+{
+    if (Chart.View.HoveredPlayer == -1 && Chart.View.PreviousHoveredPlayer == -1)
+        return;
+    Chart.View.HoveredPlayer = -1;
+    ShowChart();
+}
+
+void TVelmoraStatisticsWindow::PaintBox1MouseDown(Qt::MouseButton button, int x, int y)
 {
     if (button != Qt::LeftButton) {
-        PrintBitBtnClick();
+        int row = -1;
+        if (!ChartPicture.isNull()) {
+            QPainter canvas(&ChartPicture);
+            row = LegendPlayerAt(canvas, Chart, x, y);
+        }
+        if (row >= 0)
+            LegendNameMenu(row, PaintBox1->mapToGlobal(QPoint(x, y)));
+        else
+            PrintBitBtnClick();
         return;
     }
     ChartView& view = Chart.View;
@@ -285,6 +343,10 @@ bool TVelmoraStatisticsWindow::eventFilter(QObject* watched, QEvent* event)
             const QPoint at = mouse->position().toPoint();
             Guarded(this, [&] { PaintBox1MouseDown(mouse->button(), at.x(), at.y()); });
             return true;
+        } else if (event->type() == QEvent::Leave) {
+            // A highlight lasts while the pointer is on the name, however
+            // fast it leaves the chart.
+            EndHighlight();
         }
     }
     return QDialog::eventFilter(watched, event);

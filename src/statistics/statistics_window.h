@@ -10,6 +10,7 @@
 #include "statistics/statistics_trace.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <QImage>
 #include <functional>
 #include <string>
@@ -29,6 +30,7 @@ struct StatisticsInput {
     std::string TeamListName;    // the title when the file has no TEAM line
     bool ResultsUnsaved = false; // results recorded in this run and not saved
     StageSchedule Schedule;      // lap times of the chosen script
+    std::string ScriptTag;       // the chosen script's test tag
     environment::LocaleFacts Locale = environment::Locale();
     StatisticsTrace Trace;
 };
@@ -47,6 +49,7 @@ public:
     QPushButton* PrintBitBtn = nullptr;
     QPushButton* SavePdfButton = nullptr;
     QPushButton* ExportCsvButton = nullptr;
+    QPushButton* TeamReportButton = nullptr;
     QScrollBar* ScrollBarHorizontal = nullptr;
     QLabel* NoticeLabel = nullptr;
     QTimer* Timer1 = nullptr;
@@ -60,6 +63,9 @@ public:
     // (empty when cancelled); tests replace them.
     std::function<bool(QPrinter&)> PrintDialog1;
     std::function<QString(const QString& caption, const QString& suggested, const QString& filter)> ChooseSaveFile;
+    // The menu of a right click on a legend name: returns the index of the
+    // chosen entry, -1 when none; tests replace it.
+    std::function<int(const QPoint& globalAt, const QStringList& entries)> ChooseFromMenu;
     // Today, for two-digit years and the offered file names.
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
@@ -76,6 +82,13 @@ public:
     void PrintBitBtnClick();
     void SavePdfClick();
     void ExportCsvClick();
+    void TeamReportClick();
+    // A right click on legend name `row`: print with the player highlighted,
+    // or save the player's report.
+    void LegendNameMenu(int row, const QPoint& globalAt);
+    // Saves the report pages of the rows (one player or the whole team) as
+    // a PDF the coach chooses; false when cancelled or failed (told).
+    bool SavePlayerReports(const std::vector<int>& rows, const QString& offeredName);
 
     // The chart on the screen: plain, or with the hovered player highlighted.
     void ShowChart();
@@ -94,7 +107,7 @@ protected:
 private:
     void RequestRedraw();
     void ShowNotices(int undrawnPlayers);
+    void EndHighlight();
     QTimer* redrawTimer_ = nullptr;
-    bool openedBefore_ = false;
     bool open_ = false;
 };

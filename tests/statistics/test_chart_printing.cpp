@@ -1,6 +1,7 @@
 // Printing the chart, its PDF copy and the CSV export: one landscape page
 // with the whole chart on it, failures reported, the files a coach keeps.
 
+#include "statistics/results_csv.h"
 #include "statistics/statistics_window.h"
 #include "statistics_fixture.h"
 #include "track/paint_box.h"
@@ -142,12 +143,19 @@ private slots:
         const QString pdf = f.Folder.File("printed.pdf");
         f.PrintTo(pdf);
         TPaintBox* box = f.Window.PaintBox1;
-        QMouseEvent move(QEvent::MouseMove, QPointF(62, 370), QPointF(box->mapToGlobal(QPoint(62, 370))),
+        QMouseEvent move(QEvent::MouseMove, QPointF(62, 526), QPointF(box->mapToGlobal(QPoint(62, 526))),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(box, &move);
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(62, 370), QPointF(box->mapToGlobal(QPoint(62, 370))),
+        // A right click on a name offers its menu; its first entry prints.
+        QStringList offered;
+        f.Window.ChooseFromMenu = [&offered](const QPoint&, const QStringList& entries) {
+            offered = entries;
+            return 0;
+        };
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(62, 526), QPointF(box->mapToGlobal(QPoint(62, 526))),
                           Qt::RightButton, Qt::RightButton, Qt::NoModifier);
         QApplication::sendEvent(box, &press);
+        QCOMPARE(offered, (QStringList{"Print the chart with Player 2 highlighted", "Player report for Player 2\u2026"}));
         QCOMPARE(f.Dialogs, 1);
         QVERIFY(f.Trace.Text->find("PrintHighlitedPlayer:1\r\n") != std::string::npos);
         QCOMPARE(f.Window.Chart.View.HoveredPlayer, 1);
@@ -188,6 +196,22 @@ private slots:
         QVERIFY2(info.contains("Page size: 842 x 595 pts (A4)"), qPrintable(info));  // A4, landscape
     }
 
+    void savePdfPrintsWhatTheCoachSees()
+    {
+        PrintFixture f;
+        TPaintBox* box = f.Window.PaintBox1;
+        QMouseEvent move(QEvent::MouseMove, QPointF(62, 506), QPointF(box->mapToGlobal(QPoint(62, 506))),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &move);
+        QCOMPARE(f.Window.Chart.View.HoveredPlayer, 0);
+        QEvent leave(QEvent::Leave);  // on the way to the button
+        QApplication::sendEvent(box, &leave);
+        f.SaveAs(f.Folder.File("chart.pdf"));
+        f.Window.SavePdfButton->click();
+        QVERIFY(f.Trace.Text->find("PrintHighlitedPlayer:-1\r\n") != std::string::npos);
+        QVERIFY(f.Trace.Text->find("PrintHighlitedPlayer:0") == std::string::npos);
+    }
+
     void anUnwritableFileIsReported_data()
     {
         QTest::addColumn<bool>("savePdf");
@@ -225,6 +249,27 @@ private slots:
         f.SaveAs(f.Folder.Path() + "no such folder/export.csv");
         f.Window.ExportCsvButton->click();
         QCOMPARE(ErrorBoxes().size(), 1);
+    }
+
+    void csvCellsAreNeverFormulas_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain") << "Ann Smith" << "Ann Smith";
+        QTest::newRow("minus") << "-2+3" << "'-2+3";
+        QTest::newRow("plus") << "+44 Jones" << "'+44 Jones";
+        QTest::newRow("equals") << "=SUM(A1)" << "'=SUM(A1)";
+        QTest::newRow("at") << "@coach" << "'@coach";
+        QTest::newRow("tab") << "\tx" << "'\tx";
+        QTest::newRow("carriage return, then quoted") << "\rx" << "\"'\rx\"";
+        QTest::newRow("comma inside is quoted") << "-1,5" << "\"'-1,5\"";
+        QTest::newRow("a minus later on is text") << "Anne-Marie" << "Anne-Marie";
+    }
+
+    void csvCellsAreNeverFormulas()
+    {
+        QFETCH(QString, cell);
+        QTEST(QString::fromStdString(CsvField(cell.toStdString())), "written");
     }
 };
 

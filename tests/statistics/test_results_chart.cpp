@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QTest>
+#include <set>
 
 using namespace statsfixture;
 
@@ -73,7 +74,7 @@ bool Has(const std::vector<QLine>& lines, const QLine& line)
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-QImage Picture(const StatisticsChart& chart, int highlight = -1, int height = 489)
+QImage Picture(const StatisticsChart& chart, int highlight = -1, int height = ChartPictureHeight)
 {
     QImage picture(chart.Width, height, QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -217,34 +218,165 @@ private slots:
         QVERIFY(highlighted.pixelColor(150, 211) == QColor(255, 0, 0) || highlighted.pixelColor(150, 212) == QColor(255, 0, 0));
     }
 
-    void dateLabelsFitThePicture()
+    // A team of 1 or 40 players with 30 dates of wide date texts, results
+    // from stage 1 to stage 21 (juniors low, a finisher above the scale).
+    static StatisticsChart BusyChart(int players)
     {
-        const QImage picture = Picture(ChartOf({{5.0f}}), -1, 600);
-        int drawnBelowBox = 0;
-        for (int y = 441; y < 600; ++y)
-            for (int x = 70; x < 200; ++x) {
-                const bool white = picture.pixelColor(x, y) == QColor(Qt::white);
-                QVERIFY2(white || y < 489, qPrintable(QString("drawn at %1,%2").arg(x).arg(y)));
-                drawnBelowBox += !white;
-            }
-        QVERIFY(drawnBelowBox > 0);
+        std::vector<std::vector<float>> rows;
+        for (int p = 0; p < players; ++p) {
+            std::vector<float> row;
+            for (int d = 0; d < 30; ++d)
+                row.push_back(d % 7 == 0 ? 21.0f : float(1 + (p + d) % 20) + 0.4f);
+            rows.push_back(row);
+        }
+        StatisticsChart chart = ChartOf(rows);
+        for (std::size_t c = 0; c < chart.Matrix.DateTexts.size(); ++c)
+            chart.Matrix.DateTexts[c] = QDate(2026, 2, 1).addDays(qint64(c)).toString("dd/MM/yyyy").toStdString();
+        for (auto& texts : chart.Matrix.ResultTexts)
+            for (auto& text : texts)
+                text = "20:8 2080 78.00";
+        chart.Matrix.TestTags.assign(rows.size(), std::vector<std::string>(30, "Standard_Beeptest_Script"));
+        chart.View.FirstDateColumn = 30 - 22;
+        return chart;
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<int>("players");
+        QTest::newRow("one player") << 1;
+        QTest::newRow("forty players") << 40;
+    }
+
+    // No legend box covers the plot: the plot's pixels are the same with
+    // and without the legend.
+    void layout()
+    {
+        QFETCH(int, players);
+        StatisticsChart chart = BusyChart(players);
+        const QImage withLegend = Picture(chart);
+        chart.ShowLegend = false;
+        const QImage without = Picture(chart);
+        chart.ShowLegend = true;
+        const QRect plot(0, 0, chart.Width, PlotBottom + 2);
+        for (int y = plot.top(); y <= plot.bottom(); ++y)
+            for (int x = plot.left(); x <= plot.right(); ++x)
+                QVERIFY2(withLegend.pixel(x, y) == without.pixel(x, y), qPrintable(QString("%1,%2").arg(x).arg(y)));
+
+        QImage picture(chart.Width, chart.Height, QImage::Format_RGB32);
+        QPainter canvas(&picture);
+        const QRect inside(0, 0, chart.Width, chart.Height);
+        const std::vector<QPolygonF> dates = DateLabelOutlines(canvas, chart, 1, 1);
+        QCOMPARE(dates.size(), std::size_t(22));
+        const std::vector<QRect> legend = LegendBoxes(canvas, chart, 1, 1);
+        QCOMPARE(legend.size(), std::size_t(players));
+        for (std::size_t i = 0; i < dates.size(); ++i) {
+            QVERIFY2(QRectF(inside).contains(dates[i].boundingRect()), qPrintable(QString::number(i)));
+            QVERIFY(dates[i].boundingRect().top() > PlotBottom);
+            if (i > 0)
+                QVERIFY2(!dates[i].intersects(dates[i - 1]), qPrintable(QString("dates %1 and %2 touch").arg(i - 1).arg(i)));
+            for (const QRect& box : legend)
+                QVERIFY(!dates[i].intersects(QPolygonF(QRectF(box))));
+        }
+        for (const QRect& box : legend)
+            QVERIFY(inside.contains(box) && box.top() > PlotBottom);
+        for (int row : {0, players - 1}) {
+            const std::vector<QRect> labels = ResultLabelBoxes(canvas, chart, row, 1, 1);
+            QCOMPARE(labels.size(), std::size_t(22));
+            for (const QRect& box : labels)
+                QVERIFY2(inside.contains(box) && box.bottom() <= PlotBottom, qPrintable(QString("%1,%2").arg(box.x()).arg(box.y())));
+        }
+        // The stage 21 result has its marker, on the top edge.
+        const std::vector<RecordedLine> lines = Recorded(chart);
+        const int x = DateColumnX(chart.View, 28);  // 28 % 7 == 0
+        QVERIFY(Has(LinesOf(lines, Qt::black), QLine(x - 3, 43, x + 4, 36)));
+    }
+
+    void datesStayApartOnThePrintedPage()
+    {
+        StatisticsChart chart = BusyChart(40);
+        QImage device(10, 10, QImage::Format_RGB32);
+        device.setDotsPerMeterX(int(600 / 0.0254));
+        device.setDotsPerMeterY(int(600 / 0.0254));
+        QPainter canvas(&device);
+        const PageScales scales = ChartPageScales(6851, 4792, chart.Width, chart.Height);
+        const std::vector<QPolygonF> dates = DateLabelOutlines(canvas, chart, scales.ScaleX, scales.ScaleY);
+        const QRectF page(0, 0, chart.Width * scales.ScaleX, chart.Height * scales.ScaleY);
+        const std::vector<QRect> legend = LegendBoxes(canvas, chart, scales.ScaleX, scales.ScaleY);
+        for (std::size_t i = 0; i < dates.size(); ++i) {
+            QVERIFY(page.contains(dates[i].boundingRect()));
+            QVERIFY(i == 0 || !dates[i].intersects(dates[i - 1]));
+            QVERIFY(dates[i].boundingRect().bottom() < legend.front().top());
+        }
+    }
+
+    void theHighlightShowsUnitsAndTheTest()
+    {
+        StatisticsChart chart = BusyChart(1);
+        chart.Matrix.ResultTexts[0][10] = "3:4 340 28.00";
+        // All shown results of one test: the test is named once, by the name.
+        QCOMPARE(RowTestTag(chart, 0), std::string("Standard_Beeptest_Script"));
+        QCOMPARE(ResultLabelLines(chart, 0, 10), (std::vector<std::string>{"3:4 \xB7 340 m", "28.00 ml/kg/min"}));
+        chart.Matrix.TestTags[0][11] = "Practice_4m_Script";
+        QCOMPARE(RowTestTag(chart, 0), std::string());
+        QCOMPARE(ResultLabelLines(chart, 0, 10),
+                 (std::vector<std::string>{"3:4 \xB7 340 m", "28.00 ml/kg/min", "Standard Beeptest Script"}));
+        QCOMPARE(ResultLabelLines(chart, 0, 11),
+                 (std::vector<std::string>{"20:8 \xB7 2080 m", "78.00 ml/kg/min", "Practice 4m Script"}));
+    }
+
+    void theStageAxisHasItsTitle()
+    {
+        const QImage picture = Picture(ChartOf({{5.0f}}));
+        int dark = 0;
+        for (int y = 200; y < 280; ++y)
+            for (int x = 0; x < 19; ++x)
+                dark += qGray(picture.pixel(x, y)) < 128;
+        QVERIFY(dark > 20);
+    }
+
+    void shortenedNamesStayDistinct()
+    {
+        StatisticsChart chart = ChartOf({{5.0f}, {5.0f}, {5.0f}, {5.0f}});
+        chart.Matrix.PlayerNames = {"Alexander Thompson", "Alexander Thomas", "Alexander Thompson-Smythe", "Bo"};
+        QImage picture(chart.Width, chart.Height, QImage::Format_RGB32);
+        QPainter canvas(&picture);
+        const std::vector<std::string> names = LegendNames(canvas, chart, 1);
+        const std::set<std::string> distinct(names.begin(), names.end());
+        QCOMPARE(distinct.size(), names.size());
+        for (std::size_t r = 0; r < 3; ++r) {
+            QVERIFY2(names[r] != chart.Matrix.PlayerNames[r], names[r].c_str());
+            QVERIFY(TextExtent(canvas, names[r], ChartFace, 15).width() <= 103 - 14);
+        }
+        QCOMPARE(names[3], std::string("Bo"));
+        // Each keeps its surname where it fits.
+        QVERIFY2(QByteArray::fromStdString(names[1]).endsWith("\x85Thomas"), names[1].c_str());
+        canvas.end();
+
+        // The highlight shows the whole name, wider than its legend text.
+        const QImage highlighted = Picture(chart, 1);
+        int right = 0;
+        for (int x = 60; x < chart.Width; ++x)
+            if (highlighted.pixelColor(x, 526) == QColor(255, 255, 0))
+                right = x;
+        QVERIFY2(right - 60 >= TextExtent(canvas, chart.Matrix.PlayerNames[1], ChartFace, 15).width() - 1,
+                 qPrintable(QString::number(right)));
     }
 
     void legend()
     {
         StatisticsChart chart = ChartOf({{5.0f}, {5.0f}});
         chart.Matrix.PlayerNames[1] = "Bartholomew Fitzwilliam-Montgomery";
-        QImage picture(865, 489, QImage::Format_RGB32);
+        QImage picture(865, 600, QImage::Format_RGB32);
         QPainter canvas(&picture);
         QCOMPARE(LegendName(canvas, chart, 0, 1), std::string("P0"));
         const std::string cut = LegendName(canvas, chart, 1, 1);
         QVERIFY(cut.size() < chart.Matrix.PlayerNames[1].size() && cut.back() == '\x85');
         QVERIFY(TextExtent(canvas, cut, ChartFace, 15).width() <= 103 - 14);
 
-        QCOMPARE(LegendPlayerAt(canvas, chart, 62, 350), 0);
-        QCOMPARE(LegendPlayerAt(canvas, chart, 62, 370), 1);
-        QCOMPARE(LegendPlayerAt(canvas, chart, 60, 350), -1);  // strictly inside
-        QCOMPARE(LegendPlayerAt(canvas, chart, 62, 363), -1);  // between two names
+        QCOMPARE(LegendPlayerAt(canvas, chart, 62, 506), 0);
+        QCOMPARE(LegendPlayerAt(canvas, chart, 62, 526), 1);
+        QCOMPARE(LegendPlayerAt(canvas, chart, 60, 506), -1);  // strictly inside
+        QCOMPARE(LegendPlayerAt(canvas, chart, 62, 519), -1);  // between two names
         QCOMPARE(LegendPlayerAt(canvas, chart, 300, 200), -1);
     }
 

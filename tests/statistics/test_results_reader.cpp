@@ -2,7 +2,9 @@
 // and result texts, under the date formats of several locales.
 
 #include "statistics/results_matrix.h"
+#include "statistics/script_schedules.h"
 #include "statistics_fixture.h"
+#include "support/program_folder.h"
 
 #include <QTest>
 
@@ -134,6 +136,89 @@ private slots:
         QTEST(skipped, "skipped");
     }
 
+    // Each result is scored with the lap times of the script it was run
+    // with when that script is found, else with the selected one.
+    void eachResultIsScoredWithItsOwnScript_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("cells");     // name@date=text|score [tag]
+        QTest::addColumn<QStringList>("missing");   // tag=results
+
+        QTest::newRow("old results without a tag: the selected script")
+            << "en_GB" << QByteArray("Ann, 1, 2, 12/03/2026, 8:5 1340 42.35\r\n")
+            << QStringList{"Ann@12/03/2026=8:5 1340 42.35|8.50 []"} << QStringList();
+        QTest::newRow("mixed tests, each with its own lap times")
+            << "en_GB"
+            << QByteArray("Ann, 1, 2, 12/03/2026, 8:5 1340 42.35 Standard_Beeptest_Script, "
+                          "13/03/2026, 8:5 68 42.35 Practice_4m_Script, 14/03/2026, 8:5 1340 42.35\r\n")
+            << QStringList{"Ann@12/03/2026=8:5 1340 42.35|8.50 [Standard_Beeptest_Script]",
+                           "Ann@13/03/2026=8:5 68 42.35|8.25 [Practice_4m_Script]",
+                           "Ann@14/03/2026=8:5 1340 42.35|8.50 []"}
+            << QStringList();
+        QTest::newRow("a tag after the decimals of a decimal comma")
+            << "de_DE" << QByteArray("Ann, 1, 2, 12.03.2026, 8:5 68 42,35 Practice_4m_Script, 19.03.2026, 9:1 1 1\r\n")
+            << QStringList{"Ann@12.03.2026=8:5 68 42,35|8.25 [Practice_4m_Script]", "Ann@19.03.2026=9:1 1 1|9.10 []"}
+            << QStringList();
+        QTest::newRow("a script that is not in the folder: the selected one, and told")
+            << "en_GB"
+            << QByteArray("Ann, 1, 2, 12/03/2026, 8:5 1340 42.35 Gone_Script, 13/03/2026, 7:5 1 1 Gone_Script\r\n")
+            << QStringList{"Ann@12/03/2026=8:5 1340 42.35|8.50 [Gone_Script]", "Ann@13/03/2026=7:5 1 1|7.50 [Gone_Script]"}
+            << QStringList{"Gone_Script=2"};
+        QTest::newRow("a word that is no tag stays in the text")
+            << "en_GB" << QByteArray("Ann, 1, 2, 12/03/2026, 8:5 1340 42.35 +1, 13/03/2026, DNF\r\n")
+            << QStringList{"Ann@12/03/2026=8:5 1340 42.35 +1|8.50 []", "Ann@13/03/2026=DNF|0.00 []"} << QStringList();
+    }
+
+    void eachResultIsScoredWithItsOwnScript()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QByteArray, file);
+        StageSchedule practice;
+        practice.LapTime.fill(3.0f);
+        ResultSchedules schedules(TenthsSchedule(), "Standard_Beeptest_Script", [&](const std::string& tag) {
+            return tag == "Practice_4m_Script" ? std::optional<StageSchedule>(practice) : std::nullopt;
+        });
+        ResultsMatrix matrix;
+        const ResultsReading reading = ReadResultsMatrix(matrix, Lines(file), schedules, LocaleNamed(locale), Today(), {});
+        QStringList cells = Cells(matrix);
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const SavedResult& saved = matrix.SavedResults[std::size_t(i)];
+            cells[i] += " [" + QString::fromStdString(saved.Tag) + "]";
+        }
+        QTEST(cells, "cells");
+        QStringList missing;
+        for (const auto& [tag, count] : reading.MissingScripts)
+            missing << QString::fromStdString(tag) + "=" + QString::number(count);
+        QTEST(missing, "missing");
+    }
+
+    void findsTheScriptOfATagInTheProgramFolder()
+    {
+        testsupport::ProgramFolder folder("Korvalindesset", false);
+        folder.Write("Practice 4m Script.txt", "LAPDISTANCE = 4\r\nSTAGE8SPEED = 9.6\r\n");
+        const auto found = ScheduleOfTaggedScript(folder.Path(), "Practice_4m_Script");
+        QVERIFY(found.has_value());
+        QCOMPARE(found->LapTime[8], 1.5f);  // 4 m at 9.6 km/h
+        QVERIFY(!ScheduleOfTaggedScript(folder.Path(), "Gone_Script").has_value());
+        QVERIFY(!ScheduleOfTaggedScript(folder.Path(), "").has_value());
+    }
+
+    void everyResultIsKeptInFileOrder()
+    {
+        ResultsMatrix matrix;
+        ReadResultsMatrix(matrix,
+                          Lines("Ann, 7, 2, 12/03/2026, 8:1 1 1, 12/03/2026, 9:2 1 1 Standard_Beeptest_Script\r\n"
+                                "Bob, 12, 80, 01/03/2026, 5:1 1 1\r\n"),
+                          TenthsSchedule(), LocaleNamed("en_GB"), Today(), {});
+        QCOMPARE(matrix.SavedResults.size(), std::size_t(3));
+        QCOMPARE(matrix.SavedResults[0].Text, std::string("8:1 1 1"));
+        QCOMPARE(matrix.SavedResults[1].Text, std::string("9:2 1 1"));
+        QCOMPARE(matrix.SavedResults[2].Row, std::size_t(1));
+        QCOMPARE(matrix.ResultTexts[0][1], std::string("9:2 1 1"));  // the chart keeps the later one of a day
+        QCOMPARE(matrix.PlayerNumbers, (std::vector<std::string>{"7", "12"}));
+    }
+
     void unreadableDatesAreReported()
     {
         ResultsMatrix matrix;
@@ -193,6 +278,8 @@ private slots:
         QTest::newRow("NaN lap time") << "9:4" << nan << 9.0f << charted;
         QTest::newRow("DNF") << "DNF" << 6.0f << 0.0f << notResult;
         QTest::newRow("no lap") << "7" << 6.0f << 0.0f << notResult;
+        QTest::newRow("a minus sign") << "-3:2 1 1" << 6.0f << 0.0f << notResult;
+        QTest::newRow("a plus sign") << "+3:2 1 1" << 6.0f << 0.0f << notResult;
         QTest::newRow("empty") << "" << 6.0f << 0.0f << notResult;
         QTest::newRow("stage too large for a number") << "99999999999:1" << 6.0f << 0.0f << notResult;
     }

@@ -69,11 +69,14 @@ private slots:
         QCOMPARE(w.RedrawCount, drawn);
         QCOMPARE(Occurrences(*trace.Text, "Reading Results from"), 1);
 
-        // The position carries over to the next showing.
-        w.ScrollBarHorizontal->setValue(3);
+        // Every showing opens at the newest dates, wherever the last one
+        // was scrolled to.
+        w.ScrollBarHorizontal->setValue(0);
+        QCOMPARE(w.Chart.View.FirstDateColumn, 0);
         opened.Reopen();
         QCOMPARE(Occurrences(*trace.Text, "Reading Results from"), 2);
-        QCOMPARE(w.Chart.View.FirstDateColumn, 3);
+        QCOMPARE(w.Chart.View.FirstDateColumn, 8);
+        QCOMPARE(w.ScrollBarHorizontal->value(), 8);
     }
 
     void hoverHighlightsTheNameUnderThePointer()
@@ -83,20 +86,20 @@ private slots:
         QCOMPARE(w.Chart.View.HoveredPlayer, -1);
         QCOMPARE(YellowPixels(w.PaintBox1->Shown()), 0);
 
-        Mouse(w, QEvent::MouseMove, QPoint(62, 350));  // row 0's name
+        Mouse(w, QEvent::MouseMove, QPoint(62, 506));  // row 0's name
         QCOMPARE(w.Chart.View.HoveredPlayer, 0);
         QVERIFY(YellowPixels(w.PaintBox1->Shown()) > 100);
         w.PaintBox1->repaint();
         QVERIFY(YellowPixels(w.PaintBox1->Shown()) > 100);
 
-        Mouse(w, QEvent::MouseMove, QPoint(62, 370));  // row 1's name
+        Mouse(w, QEvent::MouseMove, QPoint(62, 526));  // row 1's name
         QCOMPARE(w.Chart.View.HoveredPlayer, 1);
         Mouse(w, QEvent::MouseMove, QPoint(400, 200));  // the open chart
         QCOMPARE(w.Chart.View.HoveredPlayer, -1);
         QCOMPARE(YellowPixels(w.PaintBox1->Shown()), 0);
 
         // Every opening starts with nothing hovered.
-        Mouse(w, QEvent::MouseMove, QPoint(62, 350));
+        Mouse(w, QEvent::MouseMove, QPoint(62, 506));
         opened.Reopen();
         QCOMPARE(w.Chart.View.HoveredPlayer, -1);
         QCOMPARE(YellowPixels(w.PaintBox1->Shown()), 0);
@@ -200,7 +203,22 @@ private slots:
                                          << "Results recorded in this run are not saved yet; they are not in the chart.";
         QTest::newRow("more than forty players")
             << ResultsFile(43, 2) << "TigersPlayers.txt" << false << "Tigers" << ""
-            << "The chart shows the first 40 players; 3 more in the file are not drawn.";
+            << "The chart shows the first 40 players; 3 more players in the file are not drawn.";
+        QTest::newRow("one player more than forty")
+            << ResultsFile(41, 2) << "TigersPlayers.txt" << false << "Tigers" << ""
+            << "The chart shows the first 40 players; 1 more player in the file is not drawn.";
+        QTest::newRow("a sign before the score is a bad cell")
+            << QByteArray("Ann, 1, 2, 12/03/2026, -3:2 1 1, 19/03/2026, 8:1 1 1\r\n") << "TigersPlayers.txt" << false
+            << "Tigers"
+            << "Warning: Some results could not be read and are not in the chart:\nAnn, 12/03/2026: \"-3:2 1 1\" (not "
+               "a result)"
+            << "";
+        QTest::newRow("a result of a script that is not in the folder")
+            << QByteArray("Ann, 1, 2, 12/03/2026, 8:1 40 30.00 Practice_4m_Script, 19/03/2026, 8:1 1 1 Practice_4m_Script\r\n")
+            << "TigersPlayers.txt" << false << "Tigers"
+            << "Warning: The script \"Practice 4m Script\" is not in the program folder: 2 results of that test are "
+               "charted with the selected script \"Standard Beeptest Script\"."
+            << "";
     }
 
     void whatTheCoachIsTold()
@@ -213,6 +231,7 @@ private slots:
             folder.Write(fileName, file);
         TVelmoraStatisticsWindow w;
         w.Input.ResultsUnsaved = unsaved;
+        w.Input.ScriptTag = "Standard_Beeptest_Script";
         CollectedTrace trace;
         OpenStatistics(w, folder, fileName, trace);
         QTEST(QString::fromStdString(w.Chart.TeamName), "title");
@@ -222,6 +241,45 @@ private slots:
         QTEST(boxes.join("|"), "box");
         QTEST(w.NoticeLabel->text(), "notice");
         QVERIFY(!w.PaintBox1->Shown().isNull());
+    }
+
+    void aLongWarningStaysOnTheScreen()
+    {
+        QByteArray line = "Ann, 1, 2";
+        for (int d = 0; d < 160; ++d)
+            line += ", " + QDate(2020, 1, 1).addDays(d).toString("dd/MM/yyyy").toLatin1() + ", DNF";
+        OpenedWindow opened(line + "\r\n");
+        QCOMPARE(msgbox::History().size(), std::size_t(1));
+        const QStringList lines = msgbox::History().front().Text.split('\n');
+        QCOMPARE(lines.size(), 20);
+        QCOMPARE(lines.first(), QString("Some results could not be read and are not in the chart:"));
+        QCOMPARE(lines.last(), QString("... and 142 more."));
+    }
+
+    void aHighlightEndsWhenThePointerLeavesTheChart()
+    {
+        OpenedWindow opened(ResultsFile(3, 5));
+        TVelmoraStatisticsWindow& w = opened.Window;
+        Mouse(w, QEvent::MouseMove, QPoint(62, 506));
+        QVERIFY(YellowPixels(w.PaintBox1->Shown()) > 100);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w.PaintBox1, &leave);
+        QCOMPARE(w.Chart.View.HoveredPlayer, -1);
+        QCOMPARE(YellowPixels(w.PaintBox1->Shown()), 0);
+        // Coming back onto the same name highlights it again.
+        Mouse(w, QEvent::MouseMove, QPoint(62, 506));
+        QCOMPARE(w.Chart.View.HoveredPlayer, 0);
+        QVERIFY(YellowPixels(w.PaintBox1->Shown()) > 100);
+    }
+
+    void everyButtonShowsItsWholeCaption()
+    {
+        OpenedWindow opened(ResultsFile(1, 1));
+        for (QPushButton* button : opened.Window.findChildren<QPushButton*>()) {
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+            QVERIFY(opened.Window.rect().contains(button->geometry()));
+        }
+        QVERIFY(!opened.Window.NoticeLabel->geometry().intersects(opened.Window.TeamReportButton->geometry()));
     }
 };
 

@@ -1,0 +1,157 @@
+#include "statistics/player_history.h"
+
+#include "platform/number_text.h"
+#include "statistics/script_schedules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word)
+        words.push_back(word);
+    return words;
+}
+
+std::optional<double> Number(std::string text)
+{
+    std::replace(text.begin(), text.end(), ',', '.');
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos)
+        return std::nullopt;
+    try {
+        return std::stod(text);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::string Signed(double value, int decimals)
+{
+    const std::string text = numtext::Fixed(std::fabs(value), decimals);
+    return (value < 0 ? "-" : "+") + text;
+}
+
+}  // namespace
+
+PlayerHistory HistoryOfPlayer(const ResultsMatrix& matrix, std::size_t row, const environment::LocaleFacts& locale,
+                              const QDate& today)
+{
+    PlayerHistory history;
+    history.Name = matrix.PlayerNames[row];
+    if (row < matrix.PlayerNumbers.size())
+        history.Number = matrix.PlayerNumbers[row];
+    for (const SavedResult& result : matrix.SavedResults) {
+        if (result.Row != row || result.Text.empty())
+            continue;
+        HistoryEntry entry;
+        entry.DateText = result.Date;
+        entry.Date = ResultDate(result.Date, locale, today);
+        entry.Test = TestNameOfTag(result.Tag);
+        std::vector<std::string> words = Words(result.Text);
+        words.resize(std::max<std::size_t>(words.size(), 3));
+        entry.StageLap = words[0];
+        entry.Distance = words[1];
+        entry.Vo2 = words[2];
+        std::replace(entry.Vo2.begin(), entry.Vo2.end(), ',', '.');
+        entry.Score = result.Score;
+        history.Entries.push_back(entry);
+    }
+    // Unreadable dates go last, as on the chart.
+    std::stable_sort(history.Entries.begin(), history.Entries.end(), [](const HistoryEntry& a, const HistoryEntry& b) {
+        if (a.Date.isValid() != b.Date.isValid())
+            return a.Date.isValid();
+        return a.Date.isValid() && a.Date < b.Date;
+    });
+    const int count = int(history.Entries.size());
+    for (int i = count - 1; i >= 0 && history.Latest < 0; --i)
+        if (history.Entries[std::size_t(i)].Score > 0.0f)
+            history.Latest = i;
+    if (history.Latest < 0)
+        return history;
+    const std::string& test = history.Entries[std::size_t(history.Latest)].Test;
+    for (int i = history.Latest - 1; i >= 0 && history.Previous < 0; --i)
+        if (history.Entries[std::size_t(i)].Score > 0.0f && history.Entries[std::size_t(i)].Test == test)
+            history.Previous = i;
+    for (int i = 0; i < count; ++i) {
+        const HistoryEntry& entry = history.Entries[std::size_t(i)];
+        if (entry.Score > 0.0f && entry.Test == test
+            && (history.Best < 0 || entry.Score > history.Entries[std::size_t(history.Best)].Score))
+            history.Best = i;
+    }
+    return history;
+}
+
+std::string ResultSummary(const HistoryEntry& entry)
+{
+    std::string text = entry.StageLap;
+    if (!entry.Distance.empty())
+        text += " \xB7 " + entry.Distance + " m";
+    if (!entry.Vo2.empty())
+        text += " \xB7 " + entry.Vo2 + " ml/kg/min";
+    return text;
+}
+
+std::optional<std::string> ChangeSincePrevious(const PlayerHistory& history)
+{
+    if (history.Latest < 0 || history.Previous < 0)
+        return std::nullopt;
+    const HistoryEntry& latest = history.Entries[std::size_t(history.Latest)];
+    const HistoryEntry& previous = history.Entries[std::size_t(history.Previous)];
+    std::vector<std::string> parts;
+    const auto metres = Number(latest.Distance);
+    const auto metresBefore = Number(previous.Distance);
+    if (metres && metresBefore)
+        parts.push_back(Signed(*metres - *metresBefore, 0) + " m");
+    const auto vo2 = Number(latest.Vo2);
+    const auto vo2Before = Number(previous.Vo2);
+    if (vo2 && vo2Before)
+        parts.push_back(Signed(*vo2 - *vo2Before, 2) + " ml/kg/min");
+    if (parts.empty())
+        return std::nullopt;
+    std::string text = parts[0];
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        text += ", " + parts[i];
+    return text;
+}
+
+StatisticsChart HistoryChart(const PlayerHistory& history)
+{
+    StatisticsChart chart;
+    // The results of the latest result's test, so that a practice run does
+    // not stand among real ones.
+    const std::string test = history.Latest >= 0 ? history.Entries[std::size_t(history.Latest)].Test : std::string();
+    chart.TeamName = history.Name + (test.empty() ? "" : " \xB7 " + test);
+    chart.ShowLegend = false;
+    chart.Height = LegendTop;
+    ResultsMatrix& m = chart.Matrix;
+    m.PlayerNames.push_back(history.Name);
+    m.PlayerNumbers.push_back(history.Number);
+    m.Scores.emplace_back();
+    m.ResultTexts.emplace_back();
+    m.TestTags.emplace_back();
+    for (const HistoryEntry& entry : history.Entries) {
+        if (entry.Score <= 0.0f || entry.Test != test)
+            continue;
+        // One result per date: the later one of a day, as on the team chart.
+        if (m.DateTexts.empty() || m.DateTexts.back() != entry.DateText) {
+            m.DateTexts.push_back(entry.DateText);
+            m.Scores[0].push_back(0.0f);
+            m.ResultTexts[0].emplace_back();
+            m.TestTags[0].emplace_back();
+        }
+        m.Scores[0].back() = entry.Score;
+        m.ResultTexts[0].back() = entry.StageLap + " " + entry.Distance + " " + entry.Vo2;
+        std::string tag = entry.Test;
+        std::replace(tag.begin(), tag.end(), ' ', '_');
+        m.TestTags[0].back() = tag;
+    }
+    ResetChartView(chart.View, chart.Width);
+    chart.View.FirstDateColumn = std::max(0, int(m.DateTexts.size()) - ShownDateColumns);
+    return chart;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// One player's saved results as a report shows them: every result in
+// calendar order, the best and the latest, and the change since the one
+// before; and the chart of that history.
+
+#include "statistics/chart_view.h"
+#include "statistics/results_matrix.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct HistoryEntry {
+    std::string DateText;  // as stored
+    QDate Date;            // invalid when the text is no calendar date
+    std::string Test;      // the test's name; empty when the result does not say
+    std::string StageLap;
+    std::string Distance;
+    std::string Vo2;       // with a decimal point
+    float Score = 0.0f;    // 0 when the chart cannot place it
+};
+
+struct PlayerHistory {
+    std::string Name;
+    std::string Number;
+    std::vector<HistoryEntry> Entries;  // calendar order; one day's results in file order
+    // Indexes into Entries, -1 for none: the latest placed result, the one
+    // before it of the same test, and the best of that test (the highest
+    // score; the first to reach it).
+    int Latest = -1;
+    int Previous = -1;
+    int Best = -1;
+};
+
+// The history of a matrix row.
+PlayerHistory HistoryOfPlayer(const ResultsMatrix& matrix, std::size_t row, const environment::LocaleFacts& locale,
+                              const QDate& today);
+
+// "9:4 · 1520 m · 45.20 ml/kg/min" (the blanks and dot of a result label).
+std::string ResultSummary(const HistoryEntry& entry);
+
+// The change from Previous to Latest: "+60 m, +0.70 ml/kg/min"; nothing
+// when there is no previous result of the same test.
+std::optional<std::string> ChangeSincePrevious(const PlayerHistory& history);
+
+// A chart of the history alone, titled with the player's name and test: the
+// results of the latest result's test, one row, a column per date (one
+// result per date, the later of a day), the newest 22 dates shown, no
+// legend.
+StatisticsChart HistoryChart(const PlayerHistory& history);

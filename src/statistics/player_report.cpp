@@ -1,0 +1,190 @@
+#include "statistics/player_report.h"
+
+#include "platform/ansi_text.h"
+#include "platform/errors.h"
+#include "platform/fonts.h"
+#include "statistics/results_chart.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QFontMetrics>
+#include <QPdfWriter>
+
+namespace {
+
+// The page, in pixels of 1/96 inch inside 15 mm margins: 680 x 1009.
+constexpr int PageWidth = 680;
+constexpr int ChartTop = 142;
+constexpr int RowHeight = 17;
+constexpr int FirstTableTop = ChartTop + 404;
+constexpr int FurtherTableTop = 64;
+
+struct Column {
+    const char* Heading;
+    int Left;
+    int Right;
+    bool Number;
+};
+const Column Columns[] = {{"Date", 6, 110, false},     {"Test", 118, 380, false}, {"Stage:Lap", 388, 470, true},
+                          {"Distance", 478, 570, true}, {"VO2 max", 578, 674, true}};
+
+QFont Font(int points, bool bold = false)
+{
+    QFont font(fonts::ResolveFace("MS Sans Serif"));
+    font.setPointSize(points);
+    font.setBold(bold);
+    return font;
+}
+
+// One table cell on its row's baseline: left-aligned, or right-aligned
+// for numbers (measured, without a text layout per cell).
+void Cell(QPainter& painter, const QFontMetrics& metrics, const QString& text, int left, int right, int baseline,
+          bool number)
+{
+    const int x = number ? right - metrics.horizontalAdvance(text) : left;
+    painter.drawText(x, baseline, metrics.elidedText(text, Qt::ElideRight, right - left));
+}
+
+QString Text(const std::string& ansiText) { return ansi::FromAnsi(ansiText); }
+
+void Heading(QPainter& painter, const PlayerHistory& history, const std::string& teamName, const QString& printedOn,
+             bool continued)
+{
+    painter.setPen(QColor(96, 96, 96));
+    painter.setFont(Font(9));
+    painter.drawText(QRect(0, 0, PageWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                     Text(teamName) + " \u00B7 beep test results");
+    painter.drawText(QRect(0, 0, PageWidth, 16), Qt::AlignRight | Qt::AlignVCenter, "Printed " + printedOn);
+    painter.setPen(Qt::black);
+    painter.setFont(Font(continued ? 13 : 18, true));
+    const QString name = Text(history.Name) + (continued ? " (continued)" : "");
+    painter.drawText(QRect(0, 20, PageWidth - 110, 34), Qt::AlignLeft | Qt::AlignVCenter, name);
+    if (!history.Number.empty()) {
+        painter.setFont(Font(continued ? 11 : 14, true));
+        painter.drawText(QRect(PageWidth - 110, 20, 110, 34), Qt::AlignRight | Qt::AlignVCenter,
+                         "No. " + Text(history.Number));
+    }
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawLine(0, 58, PageWidth, 58);
+}
+
+QString Describe(const HistoryEntry& entry)
+{
+    QString where = Text(entry.DateText);
+    if (!entry.Test.empty())
+        where += ", " + Text(entry.Test);
+    return Text(ResultSummary(entry)) + "   (" + where + ")";
+}
+
+void Summary(QPainter& painter, const PlayerHistory& history)
+{
+    painter.setPen(Qt::black);
+    QStringList lines;
+    if (history.Latest < 0) {
+        lines << "No results saved yet.";
+    } else {
+        lines << "Latest:  " + Describe(history.Entries[std::size_t(history.Latest)]);
+        lines << "Best:  " + Describe(history.Entries[std::size_t(history.Best)]);
+        const auto change = ChangeSincePrevious(history);
+        if (change)
+            lines << "Change since the previous test (" + Text(history.Entries[std::size_t(history.Previous)].DateText)
+                         + "):  " + Text(*change);
+        else
+            lines << "Change since the previous test:  no earlier result of this test.";
+    }
+    painter.setFont(Font(10));
+    int y = 68;
+    for (const QString& line : lines) {
+        painter.drawText(QRect(0, y, PageWidth, 20), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += 22;
+    }
+}
+
+void HistoryChartAt(QPainter& painter, const PlayerHistory& history)
+{
+    const StatisticsChart chart = HistoryChart(history);
+    painter.save();
+    painter.translate(0, ChartTop);
+    const double scale = double(PageWidth) / chart.Width;
+    painter.scale(scale, scale);
+    DrawBeepTestResults(painter, chart, 1, 1, 1);
+    painter.restore();
+}
+
+// The table's heading and rows first..last-1 from y; returns where it ends.
+void Table(QPainter& painter, const PlayerHistory& history, std::size_t first, std::size_t last, int y)
+{
+    painter.setFont(Font(9, true));
+    painter.setPen(Qt::black);
+    for (const Column& column : Columns)
+        painter.drawText(QRect(column.Left, y, column.Right - column.Left, RowHeight),
+                         (column.Number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, column.Heading);
+    y += RowHeight;
+    painter.drawLine(0, y, PageWidth, y);
+    const QFont plain = Font(9);
+    const QFont bold = Font(9, true);
+    const QFontMetrics plainMetrics(plain, painter.device());
+    const QFontMetrics boldMetrics(bold, painter.device());
+    for (std::size_t i = first; i < last; ++i, y += RowHeight) {
+        const HistoryEntry& entry = history.Entries[i];
+        if (i % 2 == 1)
+            painter.fillRect(QRect(0, y + 1, PageWidth, RowHeight - 1), QColor(235, 235, 235));
+        const bool best = int(i) == history.Best;
+        painter.setFont(best ? bold : plain);
+        const QFontMetrics& metrics = best ? boldMetrics : plainMetrics;
+        const int baseline = y + (RowHeight + metrics.ascent() - metrics.descent()) / 2;
+        const QString cells[] = {Text(entry.DateText), Text(entry.Test), Text(entry.StageLap),
+                                 entry.Distance.empty() ? QString() : Text(entry.Distance) + " m", Text(entry.Vo2)};
+        for (std::size_t c = 0; c < std::size(Columns); ++c)
+            Cell(painter, metrics, cells[c], Columns[c].Left, Columns[c].Right, baseline, Columns[c].Number);
+    }
+    painter.drawLine(0, y, PageWidth, y);
+    if (history.Best >= int(first) && history.Best < int(last)) {
+        painter.setFont(Font(8));
+        painter.drawText(QRect(0, y + 2, PageWidth, 14), Qt::AlignLeft | Qt::AlignVCenter, "Best result in bold.");
+    }
+}
+
+}  // namespace
+
+int WritePlayerReports(QIODevice& out, const std::vector<PlayerHistory>& histories, const std::string& teamName,
+                       const QString& printedOn)
+{
+    QPdfWriter writer(&out);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(QPageLayout::Portrait);
+    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    writer.setResolution(96);
+    writer.setCreator("Korvalindesset");
+    writer.setTitle(ansi::FromAnsi(teamName) + " player reports");
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw IoError("The report could not be written.");
+    int pages = 0;
+    for (const PlayerHistory& history : histories) {
+        std::size_t next = 0;
+        bool first = true;
+        do {
+            if (pages > 0)
+                writer.newPage();
+            ++pages;
+            Heading(painter, history, teamName, printedOn, !first);
+            std::size_t rows = ReportRowsFurtherPage;
+            int tableTop = FurtherTableTop;
+            if (first) {
+                Summary(painter, history);
+                HistoryChartAt(painter, history);
+                rows = ReportRowsFirstPage;
+                tableTop = FirstTableTop;
+            }
+            const std::size_t last = std::min(history.Entries.size(), next + rows);
+            Table(painter, history, next, last, tableTop);
+            next = last;
+            first = false;
+        } while (next < history.Entries.size());
+    }
+    if (!painter.end())
+        throw IoError("The report could not be written.");
+    return pages;
+}

@@ -1,0 +1,197 @@
+// The player report: what a player's history says (best, latest, the
+// change since the previous test of the same kind) and the PDF a coach
+// hands out, one A4 page per player with its table, from the legend's menu
+// and for the whole team.
+
+#include "statistics/player_history.h"
+#include "statistics/player_report.h"
+#include "statistics/statistics_window.h"
+#include "statistics_fixture.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace statsfixture;
+
+namespace {
+
+std::vector<std::string> Lines(const QByteArray& text)
+{
+    std::vector<std::string> lines;
+    for (const QByteArray& line : text.split('\n'))
+        lines.push_back(line.toStdString());
+    return lines;
+}
+
+bool HavePoppler()
+{
+    return !QStandardPaths::findExecutable("pdfinfo").isEmpty()
+           && !QStandardPaths::findExecutable("pdftoppm").isEmpty()
+           && !QStandardPaths::findExecutable("pdftotext").isEmpty();
+}
+
+int PdfPages(const QString& path)
+{
+    QProcess info;
+    info.start("pdfinfo", {path});
+    info.waitForFinished();
+    for (const QString& line : QString::fromLatin1(info.readAllStandardOutput()).split('\n'))
+        if (line.startsWith("Pages:"))
+            return line.section(':', 1).trimmed().toInt();
+    return -1;
+}
+
+// The text of one page, its layout kept.
+QString PdfText(const QString& path, int page)
+{
+    QProcess text;
+    text.start("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), path, "-"});
+    text.waitForFinished();
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+QImage RenderedPage(const QString& path, int page)
+{
+    const QString stem = path + "-" + QString::number(page);
+    QProcess::execute("pdftoppm", {"-r", "50", "-gray", "-png", "-singlefile", "-f", QString::number(page), "-l",
+                                   QString::number(page), path, stem});
+    return QImage(stem + ".png");
+}
+
+QByteArray TeamFile()
+{
+    QByteArray file = "TEAM = Tigers       ;TEAM NAME\r\n\r\n\r\n"
+                      "Ann Smith                , 7 , 52 ,  12/03/2026, 8:5 1340 42.35 Standard_Beeptest_Script,  "
+                      "19/03/2026, 9:4 1520 45.20 Standard_Beeptest_Script,  19/03/2026, 6:1 64 33.32 "
+                      "Practice_4m_Script,  26/03/2026, 9:1 1460 44.10 Standard_Beeptest_Script\r\n"
+                      "Bob Jones                , 12, 80 \r\n"
+                      "Cy Long                  , 3 , 60 ";
+    for (int d = 0; d < 30; ++d)
+        file += ",  " + QDate(2026, 1, 1).addDays(d).toString("dd/MM/yyyy").toLatin1() + ", 5:"
+                + QByteArray::number(d % 9) + " 700 33.50";
+    return file + "\r\n";
+}
+
+}  // namespace
+
+class TestPlayerReport : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { testsupport::QuietPlatform(); }
+
+    void history()
+    {
+        ResultsMatrix matrix;
+        ReadResultsMatrix(matrix, Lines(TeamFile()), TenthsSchedule(), LocaleNamed("en_GB"), Today(), {});
+        const PlayerHistory ann = HistoryOfPlayer(matrix, 0, LocaleNamed("en_GB"), Today());
+        QCOMPARE(ann.Name, std::string("Ann Smith"));
+        QCOMPARE(ann.Number, std::string("7"));
+        QCOMPARE(ann.Entries.size(), std::size_t(4));  // both results of 19/03 are in the table
+        QCOMPARE(ann.Entries[2].Test, std::string("Practice 4m Script"));
+        // Latest is the 26/03 standard test; the one before of that test is
+        // 19/03's first run, not the practice run; the best is 9:4.
+        QCOMPARE(ann.Latest, 3);
+        QCOMPARE(ann.Previous, 1);
+        QCOMPARE(ann.Best, 1);
+        QCOMPARE(ChangeSincePrevious(ann), std::optional<std::string>("-60 m, -1.10 ml/kg/min"));
+        QCOMPARE(ResultSummary(ann.Entries[1]), std::string("9:4 \xB7 1520 m \xB7 45.20 ml/kg/min"));
+
+        const PlayerHistory bob = HistoryOfPlayer(matrix, 1, LocaleNamed("en_GB"), Today());
+        QVERIFY(bob.Entries.empty());
+        QCOMPARE(bob.Latest, -1);
+        QCOMPARE(ChangeSincePrevious(bob), std::nullopt);
+
+        // The history chart: the latest's test only, one result a day, the
+        // newest 22.
+        const StatisticsChart annChart = HistoryChart(ann);
+        QCOMPARE(annChart.Matrix.DateTexts.size(), std::size_t(3));
+        QCOMPARE(annChart.Matrix.ResultTexts[0][1], std::string("9:4 1520 45.20"));
+        QCOMPARE(annChart.TeamName, std::string("Ann Smith \xB7 Standard Beeptest Script"));
+        const StatisticsChart cyChart = HistoryChart(HistoryOfPlayer(matrix, 2, LocaleNamed("en_GB"), Today()));
+        QCOMPARE(cyChart.View.FirstDateColumn, 30 - 22);
+        QVERIFY(!cyChart.ShowLegend);
+    }
+
+    void teamReportHasAPagePerPlayerWithItsTable()
+    {
+        OpenedWindow opened(TeamFile());
+        TVelmoraStatisticsWindow& w = opened.Window;
+        msgbox::ClearHistory();  // the Warning about the scripts the fixture's folder lacks
+        const QString pdf = opened.Folder.File("team.pdf");
+        QString offered;
+        w.ChooseSaveFile = [&](const QString&, const QString& suggested, const QString&) {
+            offered = suggested;
+            return pdf;
+        };
+        w.TeamReportButton->click();
+        QCOMPARE(offered, opened.Folder.File("Tigers player reports 2026-12-13.pdf"));
+        QVERIFY(msgbox::History().empty());
+        QVERIFY(QFile::exists(pdf));
+        if (!HavePoppler())
+            QSKIP("poppler-utils (pdfinfo, pdftoppm, pdftotext) are not installed");
+        // Ann, Bob, and Cy's 30 results over two pages.
+        QCOMPARE(PdfPages(pdf), 4);
+        const QString ann = PdfText(pdf, 1);
+        for (const QString& expected :
+             {QString("Ann Smith"), QString("No. 7"), QString("Date"), QString("Test"), QString("Stage:Lap"),
+              QString("Distance"), QString("VO2 max"), QString("Latest:"), QString("Best:"),
+              QString("Change since the previous test (19/03/2026):")})
+            QVERIFY2(ann.contains(expected), qPrintable(expected + "\n" + ann));
+        QVERIFY2(ann.contains(QRegularExpression("19/03/2026 +Practice 4m Script +6:1 +64 m +33.32")), qPrintable(ann));
+        QVERIFY2(ann.contains(QRegularExpression("26/03/2026 +Standard Beeptest Script +9:1 +1460 m +44.10")),
+                 qPrintable(ann));
+        QVERIFY(PdfText(pdf, 2).contains("No results saved yet."));
+        QVERIFY(PdfText(pdf, 3).contains("Cy Long"));
+        const QString continued = PdfText(pdf, 4);
+        QVERIFY2(continued.contains("Cy Long (continued)") && continued.contains("30/01/2026"), qPrintable(continued));
+
+        const QImage page = RenderedPage(pdf, 1);
+        QVERIFY(!page.isNull());
+        QVERIFY2(page.height() > page.width(), "an A4 page stands upright");
+        // The table's rules run across the page below the chart.
+        int rules = 0;
+        for (int y = page.height() / 2; y < page.height(); ++y) {
+            int dark = 0;
+            for (int x = 0; x < page.width(); ++x)
+                dark += qGray(page.pixel(x, y)) < 128;
+            rules += dark > page.width() * 0.6;
+        }
+        QVERIFY2(rules >= 2, qPrintable(QString::number(rules)));
+    }
+
+    void oneReportFromTheLegendMenu()
+    {
+        OpenedWindow opened(TeamFile());
+        TVelmoraStatisticsWindow& w = opened.Window;
+        msgbox::ClearHistory();  // the Warning about the scripts the fixture's folder lacks
+        const QString pdf = opened.Folder.File("ann.pdf");
+        QString offered;
+        w.ChooseSaveFile = [&](const QString&, const QString& suggested, const QString&) {
+            offered = suggested;
+            return pdf;
+        };
+        w.ChooseFromMenu = [](const QPoint&, const QStringList&) { return 1; };
+        w.PaintBox1MouseDown(Qt::RightButton, 62, 506);
+        QCOMPARE(offered, opened.Folder.File("Ann Smith report 2026-12-13.pdf"));
+        QVERIFY(QFile::exists(pdf));
+        if (!HavePoppler())
+            QSKIP("poppler-utils are not installed");
+        QCOMPARE(PdfPages(pdf), 1);
+        QVERIFY(PdfText(pdf, 1).contains("Ann Smith"));
+
+        // A file that cannot be written is said so, and nothing is left.
+        w.ChooseSaveFile = [&](const QString&, const QString&, const QString&) {
+            return opened.Folder.Path() + "no such folder/ann.pdf";
+        };
+        w.PaintBox1MouseDown(Qt::RightButton, 62, 506);
+        QCOMPARE(msgbox::History().size(), std::size_t(1));
+        QVERIFY(msgbox::History().front().Text.startsWith("The report was not saved."));
+    }
+};
+
+QTEST_MAIN(TestPlayerReport)
+#include "test_player_report.moc"
