@@ -222,6 +222,13 @@ private slots:
         f->SaveClick();
         QCOMPARE(folder.Read("SquadPlayers.txt"),
                  PlayersFile("Squad", {"Ann Smith, 7, 52,  " + Today() + ", 6:2 800 35.00", "Ann, 8, 48" + result}));
+        // The run goes on, and its journal with it, until the run ends.
+        QStringList during = FolderEntries(folder);
+        QCOMPARE(during.removeAll(JournalFileName), 1);
+        QCOMPARE(during, before);
+        RecordOn(*f, 1, 6, 3, 41, 35.5f);
+        f->Run.Running = false;
+        f->SaveClick();
         QCOMPARE(FolderEntries(folder), before);
         f->InitialiseTeamCombo();
         QCOMPARE(ComboEntries(f->TeamCombo), QStringList({"Squad", "Add New Team"}));
