@@ -10,10 +10,12 @@
 #include "platform/ansi_text.h"
 #include "teams/results_saving.h"
 #include "shell/team_selection.h"
+#include "shell/coach_messages.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QMetaObject>
+#include <QStatusBar>
 
 namespace {
 
@@ -83,6 +85,9 @@ void TForm1::UpdatePlayersScores()
     } else {
         WriteJournal([this] { Journal.Close(); });
     }
+    // A word in the window, not a box to click away: how many, and where.
+    if (!saved.Saved.empty() || saved.Unmatched.empty())
+        statusBar()->showMessage(ResultsSavedText(int(saved.Saved.size()), path, QTime::currentTime()));
     if (saved.NewFile)
         msgbox::Warning(this, "The file of team " + ansi::FromAnsi(Roster.TeamName) +
                                   " was no longer in the program folder. It was written again with the team's "
