@@ -4,6 +4,10 @@
 # the standard places; and a Debian package made by CPack (cpack -G DEB).
 
 include(GNUInstallDirs)
+# Installing and packaging take what the build made: "make install" and cpack
+# build nothing themselves (so a package is made in seconds from a build
+# that is done, and the test of the package never rebuilds the tree).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
 set(KV_APP_ID org.korvalindesset.Korvalindesset)
 set(KV_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/korvalindesset)

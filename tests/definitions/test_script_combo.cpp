@@ -178,7 +178,8 @@ private slots:
         QCOMPARE(w.Form->Settings.LapDistance, 18.0f);
 
         QVERIFY(w.Entries().contains(QString::fromUtf8("Caf\u00e9 Script")));
-        QVERIFY(w.Entries().indexOf(QString::fromUtf8("Caf\u00e9 Script")) < w.Entries().indexOf("IRTL1 Script"));
+        QVERIFY(w.Entries().indexOf(QString::fromUtf8("Caf\u00e9 Script")) <
+                w.Entries().indexOf("Intermittent recovery test, level 1"));
         QVERIFY(w.Log().contains("\r\nCaf\xE9 Script.txt\r\n"));
         w.Choose(QString::fromUtf8("Caf\u00e9 Script"));
         QVERIFY(msgbox::History().empty());
