@@ -55,6 +55,7 @@ QString ExecutableFolder()
 }
 
 void SetExecutableFolderOverride(const QString& folder) { FolderOverride() = folder; }
+bool ExecutableFolderOverridden() { return !FolderOverride().isEmpty(); }
 
 const LocaleFacts& Locale() { return Facts(); }
 void SetLocale(const LocaleFacts& facts) { Facts() = facts; }

@@ -42,6 +42,7 @@ QDate ParseShortDate(const std::string& text);
 // The folder of the executable, ending in "/" (an override when one is set).
 QString ExecutableFolder();
 void SetExecutableFolderOverride(const QString& folder);  // empty removes it
+bool ExecutableFolderOverridden();
 
 // Operating-system facts for the diagnostic log.
 enum class OsFamily { Win9x, WinNT, Other };

@@ -1,6 +1,9 @@
 #include "platform/shell_opener.h"
 
 #include <QDesktopServices>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace shell {
@@ -11,6 +14,37 @@ bool& Testing()
     static bool on = false;
     return on;
 }
+
+bool& TestViewerAvailable()
+{
+    static bool available = true;
+    return available;
+}
+
+// Whether the desktop has an application for the file's type. Only Linux
+// and the other freedesktop systems can be asked (through xdg-mime, the
+// tool xdg-open itself consults); elsewhere the opener's answer tells.
+bool HasApplicationFor(const QString& path)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        return false;
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty())
+        return true;
+    QProcess process;
+    process.start(query, {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(path).name()});
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return true;  // no answer: let the opener try
+    }
+    return !process.readAllStandardOutput().trimmed().isEmpty();
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
 }  // namespace
 
 std::vector<QString>& Requests()
@@ -20,14 +54,15 @@ std::vector<QString>& Requests()
 }
 
 void EnableTestMode(bool on) { Testing() = on; }
+void SetTestViewerAvailable(bool available) { TestViewerAvailable() = available; }
 
-void OpenDocument(const QString& path)
+bool OpenDocument(const QString& path)
 {
     if (Testing()) {
         Requests().push_back(path);
-        return;
+        return TestViewerAvailable();
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return HasApplicationFor(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void OpenUrl(const QString& url)

@@ -5,7 +5,10 @@
 #include "definitions/test_tag.h"
 #include "platform/ansi_text.h"
 #include "platform/environment.h"
+#include "platform/message_box.h"
 #include "platform/shell_opener.h"
+#include "platform/text_file.h"
+#include "shell/coach_messages.h"
 #include "shell/information_window.h"
 #include "statistics/statistics_window.h"
 #include "teams/players_form.h"
@@ -52,7 +55,16 @@ void TForm1::About1Click()
     PaintBox1->update();
 }
 
-void TForm1::Contents1Click() { shell::OpenDocument(ProgramFolder + "BeepTestHelpFile.pdf"); }
+void TForm1::Contents1Click()
+{
+    // The viewer is not waited for; a document that cannot be shown is said
+    // so, with its place, so the coach can open it another way.
+    const QString path = ProgramFolder + "BeepTestHelpFile.pdf";
+    if (!textfile::Exists(path))
+        msgbox::Warning(this, HelpFileMissingText(path));
+    else if (!shell::OpenDocument(path))
+        msgbox::Warning(this, NoPdfViewerText(path));
+}
 
 void TForm1::Exit1Click()
 {
@@ -63,6 +75,7 @@ void TForm1::Exit1Click()
 
 void TForm1::FormClose()
 {
+    RememberChoices();
     LogSection(Log);
     LogLine(Log, "Closing BeepTest");
     Run.Paused = false;

@@ -12,10 +12,12 @@
 #include "teams/journal_offer.h"
 #include "teams/results_saving.h"
 #include "shell/team_selection.h"
+#include "shell/coach_messages.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QMetaObject>
+#include <QStatusBar>
 
 namespace {
 
@@ -107,6 +109,9 @@ void TForm1::UpdatePlayersScores()
     // the save goes at once: it would offer saved results again.
     if (!Roster.ScoresUnsaved && (!Run.Running || !journalled))
         WriteJournal([this] { Journal.Close(); });
+    // A word in the window, not a box to click away: how many, and where.
+    if (!saved.Saved.empty() || saved.Unmatched.empty())
+        statusBar()->showMessage(ResultsSavedText(int(saved.Saved.size()), path, QTime::currentTime()));
     if (saved.NewFile)
         msgbox::Warning(this, "The file of team " + ansi::FromAnsi(Roster.TeamName) +
                                   " was no longer in the program folder. It was written again with the team's "

@@ -4,6 +4,7 @@
 #include "shell/main_window.h"
 
 #include "definitions/script_catalogue.h"
+#include "definitions/script_display_names.h"
 #include "definitions/script_reader.h"
 #include "platform/message_box.h"
 
@@ -11,13 +12,16 @@
 
 namespace {
 
-// QComboBox has no sorted mode: each entry goes where the list's order puts it.
+// QComboBox has no sorted mode: each entry goes where the list's order of
+// shown names puts it. The entry itself (the file's name less ".txt") is the
+// item's data.
 void InsertSorted(QComboBox* combo, const QString& entry)
 {
+    const QString shown = ScriptDisplayName(entry);
     int index = 0;
-    while (index < combo->count() && !ScriptEntryLess(entry, combo->itemText(index)))
+    while (index < combo->count() && !ScriptEntryLess(shown, combo->itemText(index)))
         ++index;
-    combo->insertItem(index, entry);
+    combo->insertItem(index, shown, entry);
 }
 
 }  // namespace
@@ -29,17 +33,19 @@ void TForm1::InitialiseScriptCombo()
     const std::vector<QString> entries = ListScripts(Log, ProgramFolder);
     for (const QString& entry : entries)
         InsertSorted(ScriptFileCombo, entry);
-    std::vector<QString> shown;
+    std::vector<QString> listed;
     for (int i = 0; i < ScriptFileCombo->count(); ++i)
-        shown.push_back(ScriptFileCombo->itemText(i));
-    ScriptFileCombo->setCurrentIndex(StandardScriptIndex(shown));
+        listed.push_back(ScriptFileCombo->itemData(i).toString());
+    ScriptFileCombo->setCurrentIndex(StandardScriptIndex(listed));
 }
 
 void TForm1::ScriptFileComboChange()
 {
     LogSection(Log);
     LogLine(Log, " INTO ScriptFileComboChange");
-    const QString entry = ScriptFileCombo->currentText();
+    // The file's entry, whatever name the list shows for it.
+    const QString entry = ScriptFileCombo->currentData().isValid() ? ScriptFileCombo->currentData().toString()
+                                                                  : ScriptFileCombo->currentText();
     const ScriptKind kind = ClassifyScript(entry);
     ScriptIsIRTL1 = kind.IRTL1;
     ScriptIsIRTL2 = kind.IRTL2;
@@ -55,4 +61,5 @@ void TForm1::ScriptFileComboChange()
     // run of it cannot begin.
     if (const auto message = RunRefusalMessage(Settings, Schedule, Programme, StartStage, entry))
         msgbox::Warning(this, *message);
+    RememberChoices();
 }

@@ -3,6 +3,7 @@
 
 #include "shell/main_window.h"
 #include "shell/startup_text.h"
+#include "shell/coach_messages.h"
 
 #include "definitions/script_catalogue.h"
 #include "definitions/script_reader.h"
@@ -84,17 +85,17 @@ bool TForm1::StartupFileCheck()
         emit TerminateRequested();
         return false;
     }
+    // Every missing file is named, with the way to get it back.
+    QStringList missing;
     for (const char* name : RequiredFiles) {
-        if (!textfile::Exists(ProgramFolder + name)) {
-            const msgbox::Answer answer =
-                msgbox::Show(this, "Error", MissingFilesMessage, msgbox::Icon::Error, msgbox::Ok | msgbox::Cancel);
-            if (answer == msgbox::Answer::Ok)
-                shell::OpenUrl(DownloadPage);
-            emit TerminateRequested();
-            return false;
-        }
+        if (!textfile::Exists(ProgramFolder + name))
+            missing << name;
     }
-    return true;
+    if (missing.isEmpty())
+        return true;
+    msgbox::Show(this, "Error", MissingDataFilesText(ProgramFolder, missing), msgbox::Icon::Error, msgbox::Ok);
+    emit TerminateRequested();
+    return false;
 }
 
 void TForm1::OSInfo()
@@ -113,8 +114,11 @@ void TForm1::FormActivate()
 
     // 1-3: date format, program folder, required files.
     environment::ApplySystemLocale();
-    ProgramFolder = environment::ExecutableFolder();
-    if (!StartupFileCheck() || !TakeProgramFolder()) {
+    ProgramFolder = ChooseProgramFolder();
+    const bool folderTaken = TakeProgramFolder();
+    if (folderTaken)
+        FillProgramFolder();
+    if (!folderTaken || !StartupFileCheck()) {
         startupDone_ = false;
         startupFailed_ = true;
         return;
@@ -185,6 +189,7 @@ void TForm1::FormActivate()
     TeamFiles.clear();
     Guarded(this, [this] { InitialiseTeamCombo(); });
     Guarded(this, [this] { InitialiseScriptCombo(); });
+    Guarded(this, [this] { RestoreLastChoices(); });
     Guarded(this, [this] { Read_PlayersFile(); });
     // Results a crash left unsaved are offered back before anything else.
     Guarded(this, [this] { OfferJournalResults(); });

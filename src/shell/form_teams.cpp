@@ -137,6 +137,7 @@ void TForm1::TeamComboChange()
         PaintBox1->update();
     }
     Read_PlayersFile();
+    RememberChoices();
 }
 
 PlayersEditorInput TForm1::PlayersEditorInputNow() const

@@ -71,6 +71,15 @@ public:
     void FormClose();
     bool StartupDone() const { return startupDone_; }
     bool StartupFailed() const { return startupFailed_; }
+    // form_coach_folder.cpp: the folder the program works in, with the
+    // shipped files put there when it is the coach's own; the script and
+    // team used last, restored at start-up and remembered when chosen.
+    // The folder is chosen (and made) first; it is filled only once this
+    // copy holds its lock, so a second copy changes nothing.
+    QString ChooseProgramFolder();
+    void FillProgramFolder();
+    void RestoreLastChoices();
+    void RememberChoices();
 
     QString ProgramFolder;  // ends in the path separator
     DiagnosticLog Log;

@@ -12,13 +12,6 @@ inline const QString UnzipMessage =
     "Please unzip the \"korvalindessetX_X.zip\" folder before running the Korvalindesset.\r"
     "To unzip: Right Click the zip file and click \"Extract All\".";
 
-inline const QString MissingFilesMessage =
-    "One or more important files are missing or corrupt, please download and unzip the Korvalindesset zip file "
-    "again.\rClick \"OK\" to visit the download page or \"Cancel\" to close the Korvalindesset.";
-
-// Where a coach gets the program again.
-inline const QString DownloadPage = "https://korvalindesset.org/download";
-
 // The first line of the diagnostic log (seven characters).
 inline const std::string LogBanner = "KVTRACE";
 

@@ -30,7 +30,7 @@ private slots:
     {
         runtest::Window w;
         TForm1& f = *w;
-        QVERIFY(f.ScriptFileCombo->findText(Published) >= 0);
+        QVERIFY(f.ScriptFileCombo->findData(Published) >= 0);
         w.Choose(Published);
         QVERIFY(msgbox::History().empty());
         QVERIFY(!f.ScriptIsIRTL1 && !f.ScriptIsIRTL2);

@@ -41,11 +41,11 @@ struct Window {
         return entries;
     }
 
-    // Picks an entry as the coach does: the list's activation, which runs the
-    // handler inside the error guard.
+    // Picks an entry (the script file's name less ".txt") as the coach does:
+    // the list's activation, which runs the handler inside the error guard.
     void Choose(const QString& entry)
     {
-        const int index = Form->ScriptFileCombo->findText(entry);
+        const int index = Form->ScriptFileCombo->findData(entry);
         QVERIFY2(index >= 0, qPrintable(entry));
         Form->ScriptFileCombo->setCurrentIndex(index);
         emit Form->ScriptFileCombo->activated(index);
@@ -74,9 +74,17 @@ private slots:
     void startupListsScriptsSortedAndSelectsTheStandardOne()
     {
         Window w({{"beta script.txt", "RUN 3\r\n"}, {"U16 ScriptPlayers.txt", "TEAM = U16\r\n"}});
-        QCOMPARE(w.Entries(), (QStringList{"beta script", "IRTL1 Script", "IRTL2 Script", "Published Table Script",
-                                           "Standard Beeptest Script", "U16 ScriptPlayers"}));
-        QCOMPARE(w.Form->ScriptFileCombo->currentText(), QString("Standard Beeptest Script"));
+        // The shipped scripts under the names a coach knows them by, the
+        // classic 20 m test first; the list sorted by what it shows.
+        QCOMPARE(w.Entries(), (QStringList{"20 m beep test (standard)", "20 m beep test, published table",
+                                           "beta script", "Intermittent recovery test, level 1",
+                                           "Intermittent recovery test, level 2", "U16 ScriptPlayers"}));
+        QStringList files;
+        for (int i = 0; i < w.Form->ScriptFileCombo->count(); ++i)
+            files << w.Form->ScriptFileCombo->itemData(i).toString();
+        QCOMPARE(files, (QStringList{"Standard Beeptest Script", "Published Table Script", "beta script",
+                                     "IRTL1 Script", "IRTL2 Script", "U16 ScriptPlayers"}));
+        QCOMPARE(w.Form->ScriptFileCombo->currentText(), QString("20 m beep test (standard)"));
         QVERIFY(!w.Form->ScriptFileCombo->isEditable());
         // The selected script is read at once: its keyword lines follow the
         // default step 0, and the first of them ends the programme.
@@ -170,7 +178,8 @@ private slots:
         QCOMPARE(w.Form->Settings.LapDistance, 18.0f);
 
         QVERIFY(w.Entries().contains(QString::fromUtf8("Caf\u00e9 Script")));
-        QVERIFY(w.Entries().indexOf(QString::fromUtf8("Caf\u00e9 Script")) < w.Entries().indexOf("IRTL1 Script"));
+        QVERIFY(w.Entries().indexOf(QString::fromUtf8("Caf\u00e9 Script")) <
+                w.Entries().indexOf("Intermittent recovery test, level 1"));
         QVERIFY(w.Log().contains("\r\nCaf\xE9 Script.txt\r\n"));
         w.Choose(QString::fromUtf8("Caf\u00e9 Script"));
         QVERIFY(msgbox::History().empty());

@@ -56,10 +56,11 @@ struct Window {
     TForm1* operator->() const { return Form.get(); }
     TForm1& operator*() const { return *Form; }
 
-    // Chooses a script of the list, as the coach would.
+    // Chooses a script of the list, as the coach would, by its entry (the
+    // file's name less ".txt").
     void Choose(const QString& entry)
     {
-        Form->ScriptFileCombo->setCurrentIndex(Form->ScriptFileCombo->findText(entry));
+        Form->ScriptFileCombo->setCurrentIndex(Form->ScriptFileCombo->findData(entry));
         Form->ScriptFileComboChange();
     }
 

@@ -97,7 +97,7 @@ private slots:
         // goes on.
         msgbox::ClearHistory();
         for (const QString& script : {QString("Fifo Script"), QString("Huge Script")}) {
-            const int index = f.ScriptFileCombo->findText(script);
+            const int index = f.ScriptFileCombo->findData(script);
             QVERIFY(index >= 0);
             f.ScriptFileCombo->setCurrentIndex(index);
             emit f.ScriptFileCombo->activated(index);

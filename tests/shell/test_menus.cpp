@@ -1,5 +1,6 @@
 #include "platform/message_box.h"
 #include "platform/shell_opener.h"
+#include "shell/coach_messages.h"
 #include "shell/information_window.h"
 #include "shell/main_window.h"
 #include "statistics/statistics_window.h"
@@ -143,6 +144,32 @@ private slots:
         f->Contents1Click();
         QCOMPARE(shell::Requests().size(), std::size_t(1));
         QCOMPARE(shell::Requests()[0], folder.File("BeepTestHelpFile.pdf"));
+        QVERIFY(msgbox::History().empty());
+    }
+
+    // No viewer, or no document: the coach is told, with the document's place.
+    void helpDocumentThatCannotBeShown()
+    {
+        testsupport::ProgramFolder folder;
+        std::unique_ptr<TForm1> f(CreateApplicationWindows().Form1);
+        f->FormActivate();
+        const QString pdf = folder.File("BeepTestHelpFile.pdf");
+        shell::SetTestViewerAvailable(false);
+        f->Contents1Click();
+        shell::SetTestViewerAvailable(true);
+        QCOMPARE(msgbox::History().size(), std::size_t(1));
+        QCOMPARE(msgbox::History()[0].Title, QString("Warning"));
+        QCOMPARE(msgbox::History()[0].Text, NoPdfViewerText(pdf));
+        QVERIFY(msgbox::History()[0].Text.endsWith("\r" + pdf));
+
+        msgbox::ClearHistory();
+        shell::Requests().clear();
+        folder.Remove("BeepTestHelpFile.pdf");
+        f->Contents1Click();
+        QVERIFY(shell::Requests().empty());
+        QCOMPARE(msgbox::History().size(), std::size_t(1));
+        QCOMPARE(msgbox::History()[0].Text, HelpFileMissingText(pdf));
+        QVERIFY(msgbox::History()[0].Text.contains(pdf));
     }
 
     void exitClosesInOrder()

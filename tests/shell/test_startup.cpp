@@ -5,6 +5,7 @@
 #include "platform/shell_opener.h"
 #include "shell/main_window.h"
 #include "shell/startup_text.h"
+#include "shell/coach_messages.h"
 #include "track/paint_box.h"
 #include "support/manual_clock.h"
 #include "support/program_folder.h"
@@ -77,7 +78,8 @@ private slots:
 
         // The script the list shows is in force: the shipped standard
         // script turns the stage beep on.
-        QCOMPARE(f.ScriptFileCombo->currentText(), QString("Standard Beeptest Script"));
+        QCOMPARE(f.ScriptFileCombo->currentText(), QString("20 m beep test (standard)"));
+        QCOMPARE(f.ScriptFileCombo->currentData().toString(), QString("Standard Beeptest Script"));
         QVERIFY(f.Settings.StageBeep);
 
         // Nothing runs; the pause button waits for the first Start.
@@ -176,38 +178,35 @@ private slots:
         }
     }
 
+    // Every missing file is named, in the order checked, with the folder and
+    // how to restore them; OK is the only answer and the program ends.
     void missingFileStopsStartup_data()
     {
         QTest::addColumn<QStringList>("missing");
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("opensPage");
         for (const std::string& name : RequiredFileNames())
-            QTest::newRow(name.c_str()) << QStringList{QString::fromStdString(name)} << int(msgbox::Answer::Cancel)
-                                        << false;
-        QTest::newRow("only the read-me, OK opens the page")
-            << QStringList{"ReadMe.txt"} << int(msgbox::Answer::Ok) << true;
-        QTest::newRow("several missing") << QStringList{"Beep3.wav", "ReadMe.txt", "ButtonRunnerRed.bmp"}
-                                         << int(msgbox::Answer::Cancel) << false;
+            QTest::newRow(name.c_str()) << QStringList{QString::fromStdString(name)};
+        QTest::newRow("several missing") << QStringList{"ButtonRunnerRed.bmp", "Beep3.wav", "ReadMe.txt"};
     }
     void missingFileStopsStartup()
     {
         QFETCH(QStringList, missing);
-        QFETCH(int, answer);
-        QFETCH(bool, opensPage);
         testsupport::ProgramFolder folder;
         for (const QString& name : missing)
             folder.Remove(name);
-        msgbox::ScriptAnswers({msgbox::Answer(answer)});
         auto s = Start();
         QVERIFY(s.form->StartupFailed());
         QCOMPARE(s.terminate->count(), 1);
         QCOMPARE(msgbox::History().size(), std::size_t(1));
         QCOMPARE(msgbox::History()[0].Title, QString("Error"));
-        QCOMPARE(msgbox::History()[0].Text, MissingFilesMessage);
-        QCOMPARE(msgbox::History()[0].Buttons, int(msgbox::Ok | msgbox::Cancel));
-        QCOMPARE(shell::Requests().size(), std::size_t(opensPage ? 1 : 0));
-        if (opensPage)
-            QCOMPARE(shell::Requests()[0], DownloadPage);
+        QCOMPARE(msgbox::History()[0].Buttons, int(msgbox::Ok));
+        const QString text = msgbox::History()[0].Text;
+        QCOMPARE(text, MissingDataFilesText(folder.Path(), missing));
+        QVERIFY(text.contains(folder.Path()));
+        QVERIFY(text.contains("\r    " + missing.join("\r    ") + "\r"));
+        QVERIFY(text.contains("./run"));
+        QVERIFY(text.contains("reinstall"));
+        QVERIFY(!text.contains("zip"));
+        QVERIFY(shell::Requests().empty());
         // The log is never opened after a failed check.
         QVERIFY(!QFile::exists(folder.File("test.txt")));
     }

@@ -8,6 +8,10 @@
 # X server can be started.
 #
 #   real_window.sh PROGRAM ASSETS_DIR
+#
+# With KV_SMOKE_HOME set, PROGRAM is an installed program: it runs as it is,
+# with that home, in the coach's folder HOME/Korvalindesset, which it fills
+# with the shipped files itself.
 set -uo pipefail
 
 program=$1
@@ -40,7 +44,9 @@ command -v Xvfb >/dev/null 2>&1 || { say "SKIPPED: Xvfb is not installed"; exit 
 command -v xdotool >/dev/null 2>&1 || { say "FAILED: xdotool is not installed"; exit 1; }
 
 work=$(mktemp -d /tmp/kv-smoke.XXXXXX)
-folder="$work/Korvalindesset"
+installed_home=${KV_SMOKE_HOME:-}
+folder=${installed_home:+$installed_home/Korvalindesset}
+folder=${folder:-$work/Korvalindesset}
 pids=()
 cleanup() {
     local pid
@@ -56,10 +62,14 @@ trap cleanup EXIT
 # The program folder: the shipped files, the program, a team and a short script.
 mkdir -p "$folder" "$work/home" "$work/xdg"
 chmod 700 "$work/xdg"
-find "$assets" -maxdepth 1 -type f ! -name README.md -exec cp {} "$folder/" \;
-cp "$program" "$folder/korvalindesset"
+if [ -z "$installed_home" ]; then
+    find "$assets" -maxdepth 1 -type f ! -name README.md -exec cp {} "$folder/" \;
+    cp "$program" "$folder/korvalindesset"
+    program="$folder/korvalindesset"
+fi
 printf 'TEAM = Smoke       ;TEAM NAME\r\n\r\n\r\nAnn Smoke, 1, 60\r\nBob Smoke, 2, 70\r\n\r\n\r\n' > "$folder/SmokePlayers.txt"
-printf 'A quick smoke Script\r\nLAPDISTANCE = 2\r\nSTAGEBEEP = ON\r\n' > "$folder/A quick smoke Script.txt"
+# Named to sort first in the script list.
+printf 'A quick smoke Script\r\nLAPDISTANCE = 2\r\nSTAGEBEEP = ON\r\n' > "$folder/0 quick smoke Script.txt"
 
 # The X server, on the first free display it finds.
 Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$work/display" >"$work/xvfb.log" 2>&1 &
@@ -74,8 +84,9 @@ export DISPLAY=":$(head -n1 "$work/display")"
 say "X server on $DISPLAY"
 
 # A sound server with a null sink, private to this test, where one starts.
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/xdg"
+export HOME="${installed_home:-$work/home}" XDG_RUNTIME_DIR="$work/xdg"
 unset PULSE_SERVER
+unset KORVALINDESSET_DIR   # the folder is the test's, never a coach's
 if command -v pulseaudio >/dev/null 2>&1; then
     pulseaudio --daemonize=no -n --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
         --load="module-native-protocol-unix" \
@@ -96,7 +107,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../lsan.supp:print_suppre
 # libxkbcommon-x11 hands strndup() a keymap name that is not NUL-terminated
 # but shorter than its bound; strict string checks take that for an overflow.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0"
-"$folder/korvalindesset" >"$work/program.log" 2>&1 &
+"$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 pids+=($program_pid)
 

@@ -1,6 +1,7 @@
 // qtdoc: makes the program's logo and turns the help document's HTML into an A4 PDF.
 //
 //   qtdoc logo OUT.bmp [SCALE]          draw the 162 x 91 logo (SCALE times larger for print)
+//   qtdoc icon OUT.png SIZE             draw the logo's artwork as a square SIZE x SIZE icon
 //   qtdoc pdf IN.html OUT.pdf           lay out IN.html on A4 pages (images next to IN.html)
 //   qtdoc check FILE...                 load pictures as the program does and print their sizes
 //
@@ -125,6 +126,48 @@ QImage makeLogo(int scale)
     return image;
 }
 
+// The icon: the logo's shuttle (end lines, out and back arrows, runner) on a
+// rounded white tile, drawn on a 32 x 32 grid scaled to the size.
+QImage makeIcon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
+
+    const QColor navy(20, 45, 110);
+    const QColor green(0, 140, 60);
+    const QColor red(200, 30, 30);
+
+    p.setPen(QPen(navy, 1.2));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(0.6, 0.6, 30.8, 30.8), 5.0, 5.0);
+    p.setBrush(Qt::NoBrush);
+
+    p.setPen(QPen(QColor(150, 150, 150), 0.8));
+    p.drawLine(QPointF(4.5, 27.4), QPointF(27.5, 27.4));
+    p.setPen(QPen(navy, 2.2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(5.2, 4.5), QPointF(5.2, 28.0));
+    p.drawLine(QPointF(26.8, 4.5), QPointF(26.8, 28.0));
+
+    drawArrow(p, QPointF(9.0, 7.6), QPointF(21.0, 7.6), green);
+    drawArrow(p, QPointF(23.0, 12.6), QPointF(11.0, 12.6), red);
+    drawRunner(p, QPointF(8.4, 13.6), 0.72, Qt::black);
+    p.end();
+    return image;
+}
+
+int writeIcon(const QString &out, int size)
+{
+    if (size < 16)
+        return fail(QStringLiteral("the icon size must be 16 or more"));
+    if (!makeIcon(size).save(out, "PNG"))
+        return fail(QStringLiteral("cannot write %1").arg(out));
+    std::printf("%s: %d x %d\n", qPrintable(out), size, size);
+    return 0;
+}
+
 int writeLogo(const QString &out, int scale)
 {
     if (scale < 1)
@@ -199,9 +242,11 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments().mid(1);
     if ((args.size() == 2 || args.size() == 3) && args[0] == QLatin1String("logo"))
         return writeLogo(args[1], args.size() == 3 ? args[2].toInt() : 1);
+    if (args.size() == 3 && args[0] == QLatin1String("icon"))
+        return writeIcon(args[1], args[2].toInt());
     if (args.size() == 3 && args[0] == QLatin1String("pdf"))
         return writePdf(args[1], args[2]);
     if (args.size() >= 2 && args[0] == QLatin1String("check"))
         return check(args.mid(1));
-    return fail(QStringLiteral("usage: qtdoc logo OUT.bmp [SCALE] | pdf IN.html OUT.pdf | check FILE..."));
+    return fail(QStringLiteral("usage: qtdoc logo OUT.bmp [SCALE] | icon OUT.png SIZE | pdf IN.html OUT.pdf | check FILE..."));
 }

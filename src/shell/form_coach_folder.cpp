@@ -1,0 +1,68 @@
+// The coach's folder: which folder the program works in, the shipped files
+// put there, and the script and team the coach used last.
+
+#include "shell/main_window.h"
+
+#include "definitions/script_catalogue.h"
+#include "platform/coach_settings.h"
+#include "platform/errors.h"
+#include "platform/message_box.h"
+#include "platform/program_folder.h"
+#include "shell/team_selection.h"
+
+#include <QComboBox>
+#include <QDir>
+
+QString TForm1::ChooseProgramFolder()
+{
+    const QString folder = programfolder::CurrentChoice().Folder;
+    // The folder must stand before its lock can be taken; the shipped files
+    // come in only once this copy holds it (FillProgramFolder).
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void TForm1::FillProgramFolder()
+{
+    const programfolder::FolderChoice choice = programfolder::CurrentChoice();
+    if (choice.ShippedFolder.isEmpty())
+        return;
+    // A folder that cannot be filled is reported; the file check that
+    // follows names what is missing.
+    try {
+        programfolder::SeedProgramFolder(choice.ShippedFolder, ProgramFolder);
+    } catch (const IoError& error) {
+        msgbox::Error(this, "The program's files could not be put into the folder " +
+                                QDir::toNativeSeparators(ProgramFolder) + "\r" +
+                                QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void TForm1::RestoreLastChoices()
+{
+    const CoachSettings last = ReadCoachSettings(ProgramFolder);
+    if (!last.Team.isEmpty()) {
+        const std::string team = last.Team.toStdString();
+        for (std::size_t i = 0; i < TeamFiles.size(); ++i)
+            if (TeamFiles[i] == team)
+                TeamCombo->setCurrentIndex(int(i));
+    }
+    if (!last.Script.isEmpty()) {
+        const int script = ScriptFileCombo->findData(ScriptEntryText(last.Script));
+        if (script >= 0)
+            ScriptFileCombo->setCurrentIndex(script);
+    }
+}
+
+void TForm1::RememberChoices()
+{
+    if (ProgramFolder.isEmpty())
+        return;
+    CoachSettings now;
+    if (ScriptFileCombo->currentIndex() >= 0)
+        now.Script = ScriptFileName(ProgramFolder, ScriptFileCombo->currentData().toString());
+    const int team = SelectedTeamFile(*this);
+    if (team >= 0)
+        now.Team = QString::fromStdString(TeamFiles[std::size_t(team)]);
+    WriteCoachSettings(ProgramFolder, now);  // a convenience: a failure costs nothing
+}
