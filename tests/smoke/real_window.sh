@@ -171,7 +171,7 @@ say "run started, a player recorded by a click and one by his number, run stoppe
 choose 15 9 Down Down Down Return
 # The players' lines with one result each: date, stage:lap, metres, VO2 max
 # and the test it came from.
-result_of() { grep -aqE "^$1 *, *[0-9]+[/.-][0-9]+[/.-][0-9]+ *, *[0-9]+:[0-9]+ [0-9]+ [0-9]+[.,][0-9]{2} A_quick_smoke_Script" \
+result_of() { grep -aqE "^$1 *, *[0-9]+[/.-][0-9]+[/.-][0-9]+ *, *[0-9]+:[0-9]+ [0-9]+ [0-9]+[.,][0-9]{2} 0_quick_smoke_Script" \
                "$folder/SmokePlayers.txt"; }
 saved() { result_of "Ann Smoke *, *1 *, *60" && result_of "Bob Smoke *, *2 *, *70"; }
 poll "$timeout" saved || { cat "$folder/SmokePlayers.txt"; fail "the result was not saved"; }
