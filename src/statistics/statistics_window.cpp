@@ -169,6 +169,11 @@ TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(QWidget* parent) : QDialog(pa
 
 void TVelmoraStatisticsWindow::showEvent(QShowEvent* event)
 {
+    // The window is taller than the screen of a small laptop leaves below
+    // its usual place: move it up so that its buttons stay on the screen.
+    const QSize screen = environment::ScreenSize();
+    if (screen.isValid() && y() + frameGeometry().height() > screen.height())
+        move(x(), std::max(0, screen.height() - frameGeometry().height()));
     QDialog::showEvent(event);
     // Once per showing; activations (a box or dialog closing) do not read again.
     if (!open_)
