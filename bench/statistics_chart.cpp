@@ -179,10 +179,12 @@ int main(int argc, char** argv)
     for (std::size_t r = 0; r < everyone.size(); ++r)
         everyone[r] = int(r);
     QElapsedTimer reportTimer;
+    const double reportCpu = benchclock::ThreadCpuSeconds();
     reportTimer.start();
     window.SavePlayerReports(everyone, QString());
-    std::printf("team report of %zu players: %.0f ms, %lld bytes (target <= 3000 ms)\n", everyone.size(),
-                double(reportTimer.nsecsElapsed()) * 1e-6, (long long)QFile(report).size());
+    std::printf("team report of %zu players: %.0f ms wall, %.0f ms CPU, %lld bytes (target <= 3000 ms)\n",
+                everyone.size(), double(reportTimer.nsecsElapsed()) * 1e-6,
+                (benchclock::ThreadCpuSeconds() - reportCpu) * 1e3, (long long)QFile(report).size());
 
     const double cpu0 = CpuSeconds();
     QElapsedTimer idle;

@@ -16,7 +16,6 @@ struct ChartView {
     int FirstDateColumn = 0;
     std::array<int, 9> LegendColumnX{60, 163, 266, 369, 472, 575, 678, 781, 884};
     std::array<int, 5> LegendRowY{500, 520, 540, 560, 580};  // below the plot and its date labels
-    int LabelStep = -22;  // vertical step of the score labels (negative: upwards)
     int HoveredPlayer = -1;
     int PreviousHoveredPlayer = -1;
     int PrintHighlightPlayer = -1;

@@ -40,13 +40,6 @@ QPushButton* Button(QWidget* parent, const QString& caption, int right)
 // The longest a Warning box lists, so that its OK stays on the screen.
 constexpr int WarningLines = 20;
 
-// Twice the character height of the 8-point default font of a picture,
-// upwards.
-int DefaultLabelStep(const QImage& picture)
-{
-    return -2 * int(numtext::RoundHalfEven(8.0 * picture.logicalDpiY() / 72.0));
-}
-
 QString ReadingWarning(const ResultsReading& reading, const std::string& selectedTag)
 {
     QStringList lines;
@@ -169,6 +162,11 @@ TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(QWidget* parent) : QDialog(pa
 
 void TVelmoraStatisticsWindow::showEvent(QShowEvent* event)
 {
+    // The window is taller than the screen of a small laptop leaves below
+    // its usual place: move it up so that its buttons stay on the screen.
+    const QSize screen = environment::ScreenSize();
+    if (screen.isValid() && y() + frameGeometry().height() > screen.height())
+        move(x(), std::max(0, screen.height() - frameGeometry().height()));
     QDialog::showEvent(event);
     // Once per showing; activations (a box or dialog closing) do not read again.
     if (!open_)
@@ -185,7 +183,6 @@ void TVelmoraStatisticsWindow::FormActivate()
     ChartPicture.fill(Qt::white);
     PaintBox1->CopyFrom(ChartPicture);
     ResetChartView(Chart.View, PaintBoxWidth);
-    Chart.View.LabelStep = DefaultLabelStep(ChartPicture);
     setWindowTitle("Player Statistics   -   Left Click to Zoom, Right Click to Print, Mouse Over name to Highlight");
     NoticeLabel->clear();
     Timer1->start();

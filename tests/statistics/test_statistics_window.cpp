@@ -272,6 +272,14 @@ private slots:
         QVERIFY(YellowPixels(w.PaintBox1->Shown()) > 100);
     }
 
+    void aSmallScreenKeepsTheButtonsInView()
+    {
+        environment::SetScreenSizeOverride(QSize(1024, 700));
+        OpenedWindow opened(ResultsFile(1, 1));
+        environment::SetScreenSizeOverride(QSize());
+        QVERIFY2(opened.Window.frameGeometry().bottom() < 700, qPrintable(QString::number(opened.Window.y())));
+    }
+
     void everyButtonShowsItsWholeCaption()
     {
         OpenedWindow opened(ResultsFile(1, 1));
