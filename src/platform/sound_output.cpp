@@ -398,7 +398,7 @@ std::int64_t SoundOutput::FrameNow()
 
 void SoundOutput::PlayTone(std::int64_t ticks)
 {
-    const std::int64_t now = FrameNow();
-    const std::int64_t at = timeline_.Anchored() ? std::max(timeline_.FrameAt(ticks), now) : now;
-    mixer_->PlayAt(toneChannel_, tone_, at);
+    // On its moment's frame, so the tone placed ahead and again by the
+    // handler sounds once; at once when that frame has passed.
+    mixer_->PlayAt(toneChannel_, tone_, timeline_.Anchored() ? FrameAt(ticks) : FrameNow());
 }
