@@ -154,17 +154,19 @@ private slots:
 
         clock.Advance(250000);
         t.Clock.ExitCueGiven();
-        clock.Advance(2250000);  // 0.25 s before the end
+        clock.Advance(2300000);  // 0.2 s before the end
+        t.Clock.HandAheadDue();
+        QCOMPARE(handed.back(), std::make_pair('e', beep + 5 * Frequency));
         t.Clock.Freeze();
         QCOMPARE(withdrawn, 1);
         t.Clock.HandAheadDue();
-        QCOMPARE(handed.size(), std::size_t(1));
+        QCOMPARE(handed.size(), std::size_t(2));
         clock.Advance(10 * Frequency);
         t.Clock.Resume();
         t.Clock.HandAheadDue();
-        QCOMPARE(handed.back(), std::make_pair('e', clock.Ticks() + 250000));
-        QCOMPARE(t.Rest.interval(), 250 + 40);
-        QCOMPARE(handed.size(), std::size_t(2));
+        QCOMPARE(handed.back(), std::make_pair('e', clock.Ticks() + 200000));
+        QCOMPARE(handed.size(), std::size_t(3));
+        QCOMPARE(t.Rest.interval(), 200 + 40);
         t.Clock.Ended();
         t.Clock.Cancel();
         QCOMPARE(withdrawn, 1);  // the end was the handler's to take
