@@ -28,8 +28,10 @@ class SoundStream;
 
 class SoundOutput : public QObject {
 public:
-    // What the sink holds ahead of what is heard, where the device allows.
-    static constexpr double BufferSeconds = 0.04;
+    // What the sink holds ahead of what is heard. Qt's PulseAudio sink
+    // (6.4) stops pulling after its first block when asked for less than
+    // about 55 ms; it then holds about 25-30 ms, 5 ms more in the server.
+    static constexpr double BufferSeconds = 0.06;
     // Sounds placed "now" go this far past the frames the output may have
     // rendered, so each still finds its frame ahead when it is handed in.
     static constexpr double PlacingLeadSeconds = 0.005;
