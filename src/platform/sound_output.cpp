@@ -14,12 +14,19 @@
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
+#include <QFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
+
+#if defined(Q_OS_LINUX)
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 // The stream is pulled by the audio backend: each read renders the next block
 // of the mix. The block is held in the sink's buffer until it is heard, so a
@@ -145,6 +152,36 @@ private:
 
 namespace {
 
+// Qt's PulseAudio backend connects to the sound server once, when it is
+// first asked for a device, and never again: asked while no server runs, it
+// leaves the program without sound for its life. So on Linux it is asked
+// only once the server's socket answers; elsewhere, and for a server named in
+// another form, it is asked at once.
+bool SoundServerAnswers()
+{
+#if defined(Q_OS_LINUX)
+    QString path = qEnvironmentVariable("PULSE_SERVER");
+    if (path.startsWith("unix:"))
+        path = path.mid(5);
+    if (path.isEmpty() && qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        path = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/pulse/native";
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (!path.startsWith('/') || std::size_t(name.size()) >= sizeof address.sun_path)
+        return true;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return true;
+    const bool answers = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answers;
+#else
+    return true;
+#endif
+}
+
 std::function<bool()>& Opener()
 {
     static std::function<bool()> open;
@@ -154,8 +191,10 @@ std::function<bool()>& Opener()
 // The format of the mix: the output device's preferred rate and speakers.
 SoundFormat MixFormat()
 {
+    if (Opener() || !SoundServerAnswers())
+        return SoundFormat{};
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (Opener() || device.isNull())
+    if (device.isNull())
         return SoundFormat{};
     const QAudioFormat preferred = device.preferredFormat();
     SoundFormat format;
@@ -261,7 +300,7 @@ bool SoundOutput::OpenStream()
 {
     if (Opener())
         return Opener()();
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    const QAudioDevice device = SoundServerAnswers() ? QMediaDevices::defaultAudioOutput() : QAudioDevice();
     if (device.isNull()) {
         qWarning("No sound output device: the test runs without sound.");
         return false;
