@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 SoundMixer::SoundMixer(SoundFormat format) : format_(format)
 {
@@ -264,19 +265,26 @@ void StreamClock::Note(std::int64_t framesRendered, std::int64_t ticks)
     currentTop_ = std::max(currentTop_, lead);
 }
 
+std::int64_t StreamClock::LostFrames(std::int64_t framesRendered, std::int64_t blockFrames, std::int64_t ticks) const
+{
+    const std::lock_guard lock(mutex_);
+    const double gap = std::max(GapSeconds, latency_) * double(frequency_);
+    if (!known_ || double(ticks - lastTicks_) <= gap)
+        return 0;
+    const double behind = std::max(currentTop_, previousTop_) - (double(framesRendered + blockFrames) - Frames(ticks));
+    return behind > LossToleranceSeconds * rate_ ? std::int64_t(std::llround(behind)) : 0;
+}
+
+void StreamClock::Forget()
+{
+    const std::lock_guard lock(mutex_);
+    known_ = false;
+}
+
 std::int64_t StreamClock::FrameAt(std::int64_t ticks) const
 {
     const std::lock_guard lock(mutex_);
     return known_ ? std::int64_t(std::ceil(std::max(currentTop_, previousTop_) + Frames(ticks))) : -1;
-}
-
-std::int64_t StreamClock::LostFrames(std::int64_t framesRendered, std::int64_t blockFrames, std::int64_t ticks) const
-{
-    const std::lock_guard lock(mutex_);
-    if (!known_ || double(ticks - lastTicks_) <= GapSeconds * double(frequency_))
-        return 0;
-    const double behind = std::max(currentTop_, previousTop_) - (double(framesRendered + blockFrames) - Frames(ticks));
-    return behind > LossToleranceSeconds * rate_ ? std::int64_t(std::llround(behind)) : 0;
 }
 
 std::int64_t StreamClock::Pulls() const

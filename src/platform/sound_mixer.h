@@ -113,14 +113,18 @@ struct SoundTimeline {
 // the stream opens is soon forgotten and a device clock that runs apart from
 // the counter is followed.
 //
-// When the pulls stop for a while (the sound server held the stream, the
-// machine stalled, the stream was suspended) the output falls behind the
-// counter: the first pull after the gap tells by how much, and the mixer
-// skips that many frames, so every frame keeps its moment. Thread-safe.
+// When the pulls stop for longer than the sink's buffer lasts (the sound
+// server held the stream, the machine stalled) the output falls behind the
+// counter: the first pull after the gap refills the empty buffer and tells
+// by how much, and the mixer skips that many frames, so every frame keeps
+// its moment. A shorter gap is covered by the buffer and costs nothing.
+// Thread-safe.
 class StreamClock {
 public:
-    // Pulls further apart than this are a gap.
-    static constexpr double GapSeconds = 0.03;
+    // Pulls further apart than this, or than the output latency when that is
+    // longer, are a gap. Shorter hiccups of a loaded machine are left alone:
+    // what the first pull after them refills says too little.
+    static constexpr double GapSeconds = 0.2;
     // A gap that left the output less than this behind is no loss.
     static constexpr double LossToleranceSeconds = 0.004;
 
@@ -132,6 +136,9 @@ public:
     // there was none), to be skipped so the block ends where the top of the
     // saw says.
     std::int64_t LostFrames(std::int64_t framesRendered, std::int64_t blockFrames, std::int64_t ticks) const;
+    // Forgets where the output stood (it was suspended on purpose, with
+    // nothing to play): the next pulls tell afresh.
+    void Forget();
     // The frame the output reaches at counter reading ticks; -1 before the
     // first block.
     std::int64_t FrameAt(std::int64_t ticks) const;
@@ -156,5 +163,6 @@ private:
     std::int64_t secondStart_ = 0;
     std::int64_t lastTicks_ = 0;
     std::int64_t pulls_ = 0;
+
     double latency_ = 0.0;
 };

@@ -30,8 +30,8 @@
 
 // The stream is pulled by the audio backend: each read renders the next block
 // of the mix. The block is held in the sink's buffer until it is heard, so a
-// late event loop never delays a sound already handed in. A pull after a gap
-// first skips the frames the output lost meanwhile (sound_mixer.h).
+// late event loop never delays a sound already handed in. Frames the output
+// lost in a gap of the pulls are skipped first (sound_mixer.h).
 class MixerDevice final : public QIODevice {
 public:
     MixerDevice(SoundMixer& mixer, StreamClock& clock, QAudioFormat format, std::function<void()> idle)
@@ -360,6 +360,9 @@ void SoundOutput::Wake()
 {
     if (!suspended_ || !working_ || !streamSide_)
         return;
+    // Suspended with nothing to play, on purpose: where the output stands is
+    // learnt afresh from the pulls.
+    clock_->Forget();
     const std::int64_t pulls = clock_->Pulls();
     bool resumed = false;
     QMetaObject::invokeMethod(
@@ -414,7 +417,7 @@ void SoundOutput::Continue(std::int64_t ticks)
     }
     const std::int64_t ticksPerSecond = clock_source::TicksPerSecond();
     const std::int64_t fresh = FrameNow() + (ticks - clock_source::Now()) * mixer_->Format().Rate / ticksPerSecond;
-    const std::int64_t tolerance = mixer_->Format().Rate / 200;  // 5 ms
+    const std::int64_t tolerance = mixer_->Format().Rate / 50;  // 20 ms
     if (std::abs(fresh - timeline_.FrameAt(ticks)) > tolerance)
         Anchor(ticks);
 }

@@ -61,8 +61,8 @@ public:
     // sounds handed in for it are placed from here, exactly.
     void Anchor(std::int64_t ticks);
     // The period goes on from counter reading ticks on the same timeline,
-    // unless the output has moved from it by more than a few milliseconds
-    // (its clock runs apart from the counter); then it is anchored afresh.
+    // unless the output has moved from it by more than 20 ms (its clock runs
+    // apart from the counter); then it is anchored afresh.
     void Continue(std::int64_t ticks);
     // The frame of counter reading ticks in the period anchored last.
     std::int64_t FrameAt(std::int64_t ticks);

@@ -309,6 +309,7 @@ private slots:
         const std::int64_t pull = Rate / 1000 * pullMs;
         SoundMixer mixer({Rate, 1});
         StreamClock clock(Rate, 1'000'000);
+        clock.SetOutputLatency(double(Buffer) / Rate);
         const int beeps = mixer.AddChannel();
         const SoundClipPtr beep = Constant(0.5f, 480);
 
