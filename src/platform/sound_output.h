@@ -30,8 +30,9 @@ class SoundOutput : public QObject {
 public:
     // What the sink holds ahead of what is heard. Qt's PulseAudio sink
     // (6.4) stops pulling after its first block when asked for less than
-    // about 55 ms; it then holds about 25-30 ms, 5 ms more in the server.
-    static constexpr double BufferSeconds = 0.06;
+    // about 55 ms; at 60 ms a loaded machine let it run dry and sounds came
+    // off their samples, at 150 ms every sound kept its sample.
+    static constexpr double BufferSeconds = 0.15;
     // Sounds placed "now" go this far past the frames the output may have
     // rendered, so each still finds its frame ahead when it is handed in.
     static constexpr double PlacingLeadSeconds = 0.005;
