@@ -35,6 +35,8 @@
 #include "bench_stats.h"
 #include "cpu_time.h"
 #include "recorded_beeps.h"
+#include "recorded_sounds.h"
+#include "platform/sound_decoder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -192,12 +194,14 @@ void ListenCheck(TForm1& form, recorded::NullSink& sink)
 }
 
 // Runs the recorded mode: real sound into a null sink, twice.
-int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool printEvery)
+int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool printEvery, bool soundsOnly)
 {
     const StageSchedule standard = form.Schedule;
     for (int s = 0; s < StageCount; ++s)
         form.Schedule.LapTime[std::size_t(s)] = standard.LapTime[std::size_t(s)] / 10.0f;
     for (bool hog : {false, true}) {
+        if (soundsOnly)
+            break;
         const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
         std::printf("== recorded, laps a tenth of the standard%s\n",
                     hog ? qPrintable(QString(", beside a CPU hog on each of %1 cores").arg(cores)) : "");
@@ -210,10 +214,22 @@ int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool pr
         }
         const Figures figures = Run(form, seconds);
         hogs.reset();
-        PrintRecorded(figures, recorded::Onsets(sink.StopRecording()), printEvery);
+        // Every lap beep and stage beep, found by matching its clip.
+        const std::vector<std::int16_t> samples = sink.StopRecording();
+        std::vector<double> heard;
+        for (const char* name : {"Beep.wav", "Beep3.wav"}) {
+            const auto clip = sound_decoder::DecodeFile(form.ProgramFolder + name, {recorded::Rate, 1});
+            for (double at : recorded::Onsets(samples, clip->Samples))
+                heard.push_back(at);
+        }
+        std::sort(heard.begin(), heard.end());
+        PrintRecorded(figures, heard, printEvery);
         std::printf("CPU                   %.2f %% of one core (the program, sound stream included)\n",
                     100.0 * figures.CpuShare);
     }
+    recorded::RecordedStall(form, sink, form.ProgramFolder, 2.0);
+    recorded::RecordedStall(form, sink, form.ProgramFolder, 0.253);
+    recorded::RecordedProgramme(form, sink, form.ProgramFolder);
     ListenCheck(form, sink);
     form.Schedule = standard;
     return 0;
@@ -234,6 +250,7 @@ int main(int argc, char** argv)
         standardSeconds = args[at + 1].toDouble();
     const bool printEvery = args.contains("--every");
     const bool recordedRun = args.contains("--recorded");
+    const bool soundsOnly = args.contains("--sounds-only");
     double recordedSeconds = 60.0;
     if (const int r = int(args.indexOf("--recorded-seconds")); r > 0 && r + 1 < args.size())
         recordedSeconds = args[r + 1].toDouble();
@@ -257,7 +274,7 @@ int main(int argc, char** argv)
         form->FormActivate();
         form->show();
         Wait(3.0);  // as after start-up: the stream is running when the coach clicks Start
-        const int result = RecordedMode(*form, sink, recordedSeconds, printEvery);
+        const int result = RecordedMode(*form, sink, recordedSeconds, printEvery, soundsOnly);
         form.reset();
         return result;
     }

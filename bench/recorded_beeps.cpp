@@ -108,28 +108,62 @@ CpuHog::~CpuHog()
     }
 }
 
-std::vector<double> Onsets(const std::vector<std::int16_t>& samples)
+std::vector<ClipOnset> MatchClips(const std::vector<std::int16_t>& samples, const std::vector<std::vector<float>>& clips,
+                                  double minScore)
 {
-    int peak = 1;
-    for (std::int16_t s : samples)
-        peak = std::max(peak, std::abs(int(s)));
-    const int threshold = peak / 10;
+    // Where sound begins after 30 ms below -50 dBFS: only a place to look.
+    constexpr int Quiet = 104;
     const std::size_t block = Rate / 1000;
-    std::vector<double> found;
-    int quiet = 100;
+    std::vector<std::int64_t> candidates;
+    int quietBlocks = 30;
     for (std::size_t start = 0; start + block < samples.size(); start += block) {
         bool loud = false;
         for (std::size_t i = start; i < start + block; ++i)
-            loud = loud || std::abs(int(samples[i])) >= threshold;
-        if (loud && quiet >= 100) {
-            std::size_t i = start;
-            while (std::abs(int(samples[i])) < threshold)
-                ++i;
-            found.push_back(double(i) / Rate);
-        }
-        quiet = loud ? 0 : quiet + 1;
+            loud = loud || std::abs(int(samples[i])) >= Quiet;
+        if (loud && quietBlocks >= 30)
+            candidates.push_back(std::int64_t(start));
+        quietBlocks = loud ? 0 : quietBlocks + 1;
     }
+    std::vector<ClipOnset> found;
+    const std::int64_t reach = Rate / 200;
+    for (std::int64_t candidate : candidates) {
+        for (std::size_t c = 0; c < clips.size(); ++c) {
+            const std::vector<float>& clip = clips[c];
+            // The whole clip: a sound that starts together with another is
+            // still told by the rest of it, and each tone of the stage beep
+            // by the tones around it.
+            const auto n = std::int64_t(std::min<std::size_t>(clip.size(), Rate));
+            double clipEnergy = 0.0;
+            for (std::int64_t i = 0; i < n; ++i)
+                clipEnergy += double(clip[std::size_t(i)]) * clip[std::size_t(i)];
+            ClipOnset best{int(c), -1, 0.0};
+            for (std::int64_t at = std::max<std::int64_t>(0, candidate - reach); at <= candidate + reach; ++at) {
+                if (at + n > std::int64_t(samples.size()))
+                    break;
+                double dot = 0.0, energy = 0.0;
+                for (std::int64_t i = 0; i < n; ++i) {
+                    const double r = samples[std::size_t(at + i)] / 32768.0;
+                    dot += r * clip[std::size_t(i)];
+                    energy += r * r;
+                }
+                const double score = energy > 0.0 ? dot / std::sqrt(energy * clipEnergy) : 0.0;
+                if (score > best.Score)
+                    best = {int(c), at, score};
+            }
+            if (best.Score >= minScore)
+                found.push_back(best);
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const ClipOnset& x, const ClipOnset& y) { return x.Sample < y.Sample; });
     return found;
+}
+
+std::vector<double> Onsets(const std::vector<std::int16_t>& samples, const std::vector<float>& clip)
+{
+    std::vector<double> onsets;
+    for (const ClipOnset& onset : MatchClips(samples, {clip}))
+        onsets.push_back(double(onset.Sample) / Rate);
+    return onsets;
 }
 
 std::vector<HeardSound> Sounds(const std::vector<std::int16_t>& samples)

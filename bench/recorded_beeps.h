@@ -47,9 +47,20 @@ private:
     std::vector<std::unique_ptr<QProcess>> hogs_;
 };
 
-// Onsets in seconds from the start of the recording: the first sample above
-// a tenth of the loudest level after at least 100 ms below it.
-std::vector<double> Onsets(const std::vector<std::int16_t>& samples);
+// Where each of the clips starts in the recording, in samples, found by
+// matching the clip as the mixer renders it (mono, at Rate): where something
+// begins to sound after a quiet spell, the clip is slid over the recording
+// within 5 ms and the place where it matches best (normalised correlation
+// above minScore) is its onset. Sounds that start together are each found.
+struct ClipOnset {
+    int Clip = 0;           // index into clips
+    std::int64_t Sample = 0;
+    double Score = 0.0;     // 1: the very samples
+};
+std::vector<ClipOnset> MatchClips(const std::vector<std::int16_t>& samples, const std::vector<std::vector<float>>& clips,
+                                  double minScore = 0.7);
+// The onsets of one clip, in seconds from the start of the recording.
+std::vector<double> Onsets(const std::vector<std::int16_t>& samples, const std::vector<float>& clip);
 
 // A sound heard in the recording: from the first to the last sample above
 // -40 dBFS, with no more than 100 ms below it in between.

@@ -4,6 +4,7 @@
 #include "platform/file_check.h"
 
 #include <sndfile.h>
+#include <soxr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -101,24 +102,25 @@ void MapFrame(const float* in, int channels, float* out, int speakers)
         out[s] = s < channels ? in[s] : 0.0f;
 }
 
-// Linear interpolation from the file's rate to the output's rate.
-std::vector<float> Resample(std::vector<float> in, long long frames, int speakers, int fromRate, int toRate)
+// From the file's rate to the output's rate, with libsoxr at its high
+// quality (linear phase, so a sound's onset keeps its place). Done once,
+// when the sound is read.
+std::vector<float> Resample(std::vector<float> in, long long frames, int speakers, int fromRate, int toRate,
+                            const QString& path)
 {
-    if (fromRate == toRate || frames < 2)
+    if (fromRate == toRate || frames < 1)
         return in;
-    const double step = double(fromRate) / double(toRate);
-    const auto outFrames = static_cast<long long>(std::floor(double(frames - 1) / step)) + 1;
+    const auto outFrames = static_cast<long long>(std::llround(double(frames) * double(toRate) / double(fromRate)));
     std::vector<float> out(std::size_t(outFrames * speakers));
-    for (long long i = 0; i < outFrames; ++i) {
-        const double at = double(i) * step;
-        const auto j = std::min(static_cast<long long>(at), frames - 2);
-        const float t = float(at - double(j));
-        for (int s = 0; s < speakers; ++s) {
-            const float a = in[std::size_t(j * speakers + s)];
-            const float b = in[std::size_t((j + 1) * speakers + s)];
-            out[std::size_t(i * speakers + s)] = a + (b - a) * t;
-        }
-    }
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    std::size_t done = 0;
+    const soxr_error_t error = soxr_oneshot(double(fromRate), double(toRate), unsigned(speakers), in.data(),
+                                            std::size_t(frames), nullptr, out.data(), std::size_t(outFrames), &done,
+                                            &io, &quality, nullptr);
+    if (error)
+        Refuse(path, std::string("cannot convert its sample rate: ") + error);
+    out.resize(done * std::size_t(speakers));
     return out;
 }
 
@@ -180,7 +182,7 @@ SoundClipPtr DecodeBytes(const QByteArray& bytes, const QString& path, const Sou
 
     auto clip = std::make_shared<SoundClip>();
     clip->Speakers = speakers;
-    clip->Samples = Resample(std::move(mapped), info.frames, speakers, info.samplerate, std::max(out.Rate, 1000));
+    clip->Samples = Resample(std::move(mapped), info.frames, speakers, info.samplerate, std::max(out.Rate, 1000), path);
     return clip;
 }
 

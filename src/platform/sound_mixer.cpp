@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 SoundMixer::SoundMixer(SoundFormat format) : format_(format)
 {
@@ -10,6 +11,7 @@ SoundMixer::SoundMixer(SoundFormat format) : format_(format)
     format_.Rate = std::max(format_.Rate, 1000);
     // The limiter lets go over about 100 ms.
     release_ = 1.0f / (0.1f * float(format_.Rate));
+    fadeFrames_ = std::max<std::int64_t>(1, std::llround(FadeSeconds * format_.Rate));
 }
 
 int SoundMixer::AddChannel()
@@ -31,8 +33,10 @@ void SoundMixer::PlayNow(int channel, SoundClipPtr clip)
     if (channel < 0 || channel >= int(channels_.size()))
         return;
     Channel& c = channels_[std::size_t(channel)];
+    Cut(c);
     c.Clip = std::move(clip);
     c.Offset = 0;
+    c.Wanted = position_;
 }
 
 void SoundMixer::PlayAt(int channel, SoundClipPtr clip, std::int64_t frame)
@@ -40,10 +44,18 @@ void SoundMixer::PlayAt(int channel, SoundClipPtr clip, std::int64_t frame)
     const std::lock_guard lock(mutex_);
     if (channel < 0 || channel >= int(channels_.size()))
         return;
-    auto& queue = channels_[std::size_t(channel)].Queue;
-    const auto at = std::upper_bound(queue.begin(), queue.end(), frame,
+    Channel& c = channels_[std::size_t(channel)];
+    if (c.Clip == clip && c.Wanted == frame)
+        return;
+    auto& queue = c.Queue;
+    for (const Waiting& w : queue) {
+        if (w.Clip == clip && w.Wanted == frame)
+            return;
+    }
+    const std::int64_t start = std::max(frame, position_);
+    const auto at = std::upper_bound(queue.begin(), queue.end(), start,
                                      [](std::int64_t f, const Waiting& w) { return f < w.Frame; });
-    queue.insert(at, Waiting{std::max(frame, position_), std::move(clip)});
+    queue.insert(at, Waiting{start, frame, std::move(clip)});
 }
 
 void SoundMixer::Withdraw(int channel)
@@ -53,14 +65,20 @@ void SoundMixer::Withdraw(int channel)
         channels_[std::size_t(channel)].Queue.clear();
 }
 
+void SoundMixer::WithdrawAll()
+{
+    const std::lock_guard lock(mutex_);
+    for (Channel& c : channels_)
+        c.Queue.clear();
+}
+
 void SoundMixer::Stop(int channel)
 {
     const std::lock_guard lock(mutex_);
     if (channel < 0 || channel >= int(channels_.size()))
         return;
     Channel& c = channels_[std::size_t(channel)];
-    c.Clip.reset();
-    c.Offset = 0;
+    Cut(c);
     c.Queue.clear();
 }
 
@@ -70,7 +88,46 @@ bool SoundMixer::Busy(int channel) const
     if (channel < 0 || channel >= int(channels_.size()))
         return false;
     const Channel& c = channels_[std::size_t(channel)];
-    return c.Clip || !c.Queue.empty();
+    return c.Clip || c.Fading || !c.Queue.empty();
+}
+
+bool SoundMixer::AnyBusy() const
+{
+    const std::lock_guard lock(mutex_);
+    return std::any_of(channels_.begin(), channels_.end(),
+                       [](const Channel& c) { return c.Clip || c.Fading || !c.Queue.empty(); });
+}
+
+void SoundMixer::Skip(std::int64_t frames)
+{
+    if (frames <= 0)
+        return;
+    const std::lock_guard lock(mutex_);
+    position_ += frames;
+    for (Channel& c : channels_) {
+        c.Fading.reset();
+        if (c.Clip) {
+            c.Offset += frames;
+            if (c.Offset >= c.Clip->Frames()) {
+                c.Clip.reset();
+                c.Offset = 0;
+            }
+        }
+        std::erase_if(c.Queue, [this](const Waiting& w) { return w.Frame < position_; });
+    }
+}
+
+// What the channel plays fades out from here on, beside what starts next.
+void SoundMixer::Cut(Channel& channel)
+{
+    if (channel.Clip) {
+        channel.Fading = std::move(channel.Clip);
+        channel.FadingOffset = channel.Offset;
+        channel.FadeLeft = fadeFrames_;
+    }
+    channel.Clip.reset();
+    channel.Offset = 0;
+    channel.Wanted = -1;
 }
 
 void SoundMixer::Render(float* out, std::int64_t frames)
@@ -102,8 +159,9 @@ void SoundMixer::StartDue(Channel& channel, std::int64_t frame)
         ++due;
     if (due == channel.Queue.begin())
         return;
+    Cut(channel);
     channel.Clip = std::prev(due)->Clip;
-    channel.Offset = 0;
+    channel.Wanted = std::prev(due)->Wanted;
     channel.Queue.erase(channel.Queue.begin(), due);
 }
 
@@ -116,6 +174,8 @@ void SoundMixer::MixInto(float* out, std::int64_t frames)
 {
     const int speakers = format_.Speakers;
     for (Channel& c : channels_) {
+        if (c.Fading)
+            MixFading(c, out, frames);
         if (!c.Clip)
             continue;
         const int clipSpeakers = std::max(c.Clip->Speakers, 1);
@@ -131,6 +191,25 @@ void SoundMixer::MixInto(float* out, std::int64_t frames)
             c.Offset = 0;
         }
     }
+}
+
+// A sound cut off goes on for the fade, its level falling to 0 in a
+// straight line.
+void SoundMixer::MixFading(Channel& c, float* out, std::int64_t frames) const
+{
+    const int speakers = format_.Speakers;
+    const int clipSpeakers = std::max(c.Fading->Speakers, 1);
+    const std::int64_t n = std::min({frames, c.FadeLeft, c.Fading->Frames() - c.FadingOffset});
+    const float* in = c.Fading->Samples.data() + c.FadingOffset * clipSpeakers;
+    for (std::int64_t i = 0; i < n; ++i) {
+        const float level = float(c.FadeLeft - i) / float(fadeFrames_ + 1);
+        for (int s = 0; s < speakers; ++s)
+            out[i * speakers + s] += level * in[i * clipSpeakers + std::min(s, clipSpeakers - 1)];
+    }
+    c.FadingOffset += n;
+    c.FadeLeft -= n;
+    if (c.FadeLeft <= 0 || c.FadingOffset >= c.Fading->Frames())
+        c.Fading.reset();
 }
 
 // A peak limiter: the gain drops at once to keep a frame at the ceiling and
@@ -168,6 +247,8 @@ StreamClock::StreamClock(int rate, std::int64_t frequency)
 void StreamClock::Note(std::int64_t framesRendered, std::int64_t ticks)
 {
     const std::lock_guard lock(mutex_);
+    lastTicks_ = ticks;
+    ++pulls_;
     const double lead = double(framesRendered) - Frames(ticks);
     const std::int64_t passed = ticks - secondStart_;
     if (!known_ || passed >= 2 * frequency_ || passed < 0) {
@@ -184,8 +265,42 @@ void StreamClock::Note(std::int64_t framesRendered, std::int64_t ticks)
     currentTop_ = std::max(currentTop_, lead);
 }
 
+std::int64_t StreamClock::LostFrames(std::int64_t framesRendered, std::int64_t blockFrames, std::int64_t ticks) const
+{
+    const std::lock_guard lock(mutex_);
+    const double gap = std::max(GapSeconds, latency_) * double(frequency_);
+    if (!known_ || double(ticks - lastTicks_) <= gap)
+        return 0;
+    const double behind = std::max(currentTop_, previousTop_) - (double(framesRendered + blockFrames) - Frames(ticks));
+    return behind > LossToleranceSeconds * rate_ ? std::int64_t(std::llround(behind)) : 0;
+}
+
+void StreamClock::Forget()
+{
+    const std::lock_guard lock(mutex_);
+    known_ = false;
+}
+
 std::int64_t StreamClock::FrameAt(std::int64_t ticks) const
 {
     const std::lock_guard lock(mutex_);
     return known_ ? std::int64_t(std::ceil(std::max(currentTop_, previousTop_) + Frames(ticks))) : -1;
+}
+
+std::int64_t StreamClock::Pulls() const
+{
+    const std::lock_guard lock(mutex_);
+    return pulls_;
+}
+
+void StreamClock::SetOutputLatency(double seconds)
+{
+    const std::lock_guard lock(mutex_);
+    latency_ = std::max(seconds, 0.0);
+}
+
+std::int64_t StreamClock::OutputLatencyTicks() const
+{
+    const std::lock_guard lock(mutex_);
+    return std::llround(latency_ * double(frequency_));
 }

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/sound_decoder.h"
+#include "platform/sound_status.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -13,6 +14,7 @@
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
+#include <QFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -20,13 +22,20 @@
 #include <limits>
 #include <vector>
 
+#if defined(Q_OS_LINUX)
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
 // The stream is pulled by the audio backend: each read renders the next block
 // of the mix. The block is held in the sink's buffer until it is heard, so a
-// late event loop never delays a sound already handed in.
+// late event loop never delays a sound already handed in. Frames the output
+// lost in a gap of the pulls are skipped first (sound_mixer.h).
 class MixerDevice final : public QIODevice {
 public:
-    MixerDevice(SoundMixer& mixer, StreamClock& clock, QAudioFormat format, QObject* parent)
-        : QIODevice(parent), mixer_(mixer), clock_(clock), format_(format)
+    MixerDevice(SoundMixer& mixer, StreamClock& clock, QAudioFormat format, std::function<void()> idle)
+        : mixer_(mixer), clock_(clock), format_(format), idle_(std::move(idle))
     {
     }
     bool isSequential() const override { return true; }
@@ -41,8 +50,15 @@ protected:
         const qint64 frames = maxSize / frameBytes;
         const int speakers = format_.channelCount();
         block_.resize(std::size_t(frames * speakers));
+        const std::int64_t now = clock_source::Now();
+        mixer_.Skip(clock_.LostFrames(mixer_.Position(), frames, now));
         mixer_.Render(block_.data(), frames);
-        clock_.Note(mixer_.Position(), clock_source::Now());
+        clock_.Note(mixer_.Position(), now);
+        idleFrames_ = mixer_.AnyBusy() ? 0 : idleFrames_ + frames;
+        if (idleFrames_ > std::int64_t(SoundOutput::IdleSeconds * format_.sampleRate())) {
+            idleFrames_ = 0;
+            idle_();
+        }
         const qint64 samples = frames * speakers;
         switch (format_.sampleFormat()) {
         case QAudioFormat::Float:
@@ -69,30 +85,137 @@ private:
     SoundMixer& mixer_;
     StreamClock& clock_;
     QAudioFormat format_;
+    std::function<void()> idle_;
     std::vector<float> block_;
+    std::int64_t idleFrames_ = 0;
+};
+
+// The sink and what it pulls from; made, used and released on the stream's
+// thread.
+class SoundStream final : public QObject {
+public:
+    SoundStream(SoundOutput& output, const QAudioDevice& device, const QAudioFormat& format)
+        : output_(output),
+          device_(output.Mixer(), output.Clock(), format,
+                  [this] { QMetaObject::invokeMethod(this, [this] { SuspendWhenIdle(); }, Qt::QueuedConnection); }),
+          sink_(device, format)
+    {
+        device_.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        sink_.setBufferSize(format.bytesForDuration(qint64(SoundOutput::BufferSeconds * 1e6)));
+        connect(&sink_, &QAudioSink::stateChanged, this, [this](QAudio::State) { CheckError(); });
+        sink_.start(&device_);
+        output_.Clock().SetOutputLatency(double(format.durationForBytes(qint32(sink_.bufferSize()))) / 1e6 +
+                                         SoundOutput::PlacingLeadSeconds);
+    }
+    ~SoundStream() override { sink_.stop(); }
+
+    bool Failed() const { return Broken(sink_.error()); }
+    bool Suspended() const { return suspended_; }
+    void Resume()
+    {
+        if (!suspended_)
+            return;
+        suspended_ = false;
+        output_.suspended_ = false;
+        sink_.resume();
+    }
+    void Suspend()
+    {
+        if (suspended_)
+            return;
+        suspended_ = true;
+        output_.suspended_ = true;
+        sink_.suspend();
+    }
+
+private:
+    static bool Broken(QAudio::Error error)
+    {
+        return error == QAudio::OpenError || error == QAudio::IOError || error == QAudio::FatalError;
+    }
+    void CheckError()
+    {
+        if (Failed())
+            output_.StreamFailed();
+    }
+    void SuspendWhenIdle()
+    {
+        if (!output_.RunActive() && !output_.Mixer().AnyBusy())
+            Suspend();
+    }
+
+    SoundOutput& output_;
+    MixerDevice device_;
+    QAudioSink sink_;
+    bool suspended_ = false;
 };
 
 namespace {
 
-// The sink holds about this much sound ahead of what is heard: enough for
-// the program to be held up by that much, on a loaded machine, without a gap
-// (a gap would shift every sound after it).
-constexpr double BufferSeconds = 0.25;
-// Sounds are placed this far past the frames the output may have rendered,
-// so each still finds its frame ahead when it is handed in.
-constexpr double PlacingLeadSeconds = 0.03;
-
-QAudioFormat OutputFormat(const QAudioDevice& device)
+// Qt's PulseAudio backend connects to the sound server once, when it is
+// first asked for a device, and never again: asked while no server runs, it
+// leaves the program without sound for its life. So on Linux it is asked
+// only once the server's socket answers; elsewhere, and for a server named in
+// another form, it is asked at once.
+bool SoundServerAnswers()
 {
-    QAudioFormat format = device.preferredFormat();
-    if (format.sampleRate() <= 0)
-        format.setSampleRate(44100);
-    if (format.channelCount() <= 0 || format.channelCount() > 8)
-        format.setChannelCount(2);
-    QAudioFormat int16 = format;
-    int16.setSampleFormat(QAudioFormat::Int16);
-    if (device.isFormatSupported(int16))
-        return int16;
+#if defined(Q_OS_LINUX)
+    QString path = qEnvironmentVariable("PULSE_SERVER");
+    if (path.startsWith("unix:"))
+        path = path.mid(5);
+    if (path.isEmpty() && qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        path = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/pulse/native";
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (!path.startsWith('/') || std::size_t(name.size()) >= sizeof address.sun_path)
+        return true;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return true;
+    const bool answers = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answers;
+#else
+    return true;
+#endif
+}
+
+std::function<bool()>& Opener()
+{
+    static std::function<bool()> open;
+    return open;
+}
+
+// The format of the mix: the output device's preferred rate and speakers.
+SoundFormat MixFormat()
+{
+    if (Opener() || !SoundServerAnswers())
+        return SoundFormat{};
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull())
+        return SoundFormat{};
+    const QAudioFormat preferred = device.preferredFormat();
+    SoundFormat format;
+    if (preferred.sampleRate() > 0)
+        format.Rate = preferred.sampleRate();
+    if (preferred.channelCount() > 0 && preferred.channelCount() <= 8)
+        format.Speakers = preferred.channelCount();
+    return format;
+}
+
+// The stream's format: the mix's rate and speakers, 16-bit where the device
+// takes it.
+QAudioFormat StreamFormat(const QAudioDevice& device, const SoundFormat& mix)
+{
+    QAudioFormat format;
+    format.setSampleRate(mix.Rate);
+    format.setChannelCount(mix.Speakers);
+    format.setSampleFormat(QAudioFormat::Int16);
+    if (device.isFormatSupported(format))
+        return format;
+    format.setSampleFormat(device.preferredFormat().sampleFormat());
     if (format.sampleFormat() == QAudioFormat::Unknown)
         format.setSampleFormat(QAudioFormat::Int16);
     return format;
@@ -137,63 +260,124 @@ SoundOutput& SoundOutput::Instance()
     return *output;
 }
 
-SoundOutput::SoundOutput() { Open(); }
+void SoundOutput::SetStreamOpener(std::function<bool()> open) { Opener() = std::move(open); }
+bool SoundOutput::StreamReplaced() { return bool(Opener()); }
+
+SoundOutput::SoundOutput()
+{
+    mixer_ = std::make_unique<SoundMixer>(MixFormat());
+    clock_ = std::make_unique<StreamClock>(mixer_->Format().Rate, clock_source::TicksPerSecond());
+    toneChannel_ = mixer_->AddChannel();
+    tone_ = sound_decoder::Tone(mixer_->Format(), 1000.0, 0.2, 0.6f);
+    if (!Opener()) {
+        thread_ = new QThread(this);
+        thread_->setObjectName("Sound output");
+        thread_->start(QThread::TimeCriticalPriority);
+        streamSide_ = std::make_unique<QObject>();
+        streamSide_->moveToThread(thread_);
+        // Closed on the stream's own thread as it ends, when nothing else runs there.
+        connect(
+            thread_, &QThread::finished, thread_,
+            [this] {
+                stream_.reset();
+                streamSide_.reset();
+            },
+            Qt::DirectConnection);
+    }
+    SetWorking(OpenStream());
+}
 
 SoundOutput::~SoundOutput()
 {
-    // The stream's objects go with its thread (see Open).
+    // The stream's objects go with its thread (see the constructor).
     if (thread_) {
         thread_->quit();
         thread_->wait();
     }
 }
 
-void SoundOutput::Open()
+bool SoundOutput::OpenStream()
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    SoundFormat format;
-    QAudioFormat audio;
-    if (!device.isNull()) {
-        audio = OutputFormat(device);
-        format = SoundFormat{audio.sampleRate(), audio.channelCount()};
-    }
-    mixer_ = std::make_unique<SoundMixer>(format);
-    clock_ = std::make_unique<StreamClock>(mixer_->Format().Rate, clock_source::TicksPerSecond());
-    toneChannel_ = mixer_->AddChannel();
-    tone_ = sound_decoder::Tone(mixer_->Format(), 1000.0, 0.2, 0.6f);
+    if (Opener())
+        return Opener()();
+    const QAudioDevice device = SoundServerAnswers() ? QMediaDevices::defaultAudioOutput() : QAudioDevice();
     if (device.isNull()) {
         qWarning("No sound output device: the test runs without sound.");
-        return;
+        return false;
     }
-    thread_ = new QThread(this);
-    thread_->setObjectName("Sound output");
-    thread_->start(QThread::TimeCriticalPriority);
-    streamSide_ = std::make_unique<QObject>();
-    streamSide_->moveToThread(thread_);
-    // Closed on the stream's own thread as it ends, when nothing else runs there.
-    connect(
-        thread_, &QThread::finished, thread_,
-        [this] {
-            if (sink_)
-                sink_->stop();
-            sink_.reset();
-            device_.reset();
-            streamSide_.reset();
-        },
-        Qt::DirectConnection);
+    const QAudioFormat format = StreamFormat(device, mixer_->Format());
+    bool opened = false;
     QMetaObject::invokeMethod(
         streamSide_.get(),
-        [this, device, audio] {
-            device_ = std::make_unique<MixerDevice>(*mixer_, *clock_, audio, nullptr);
-            device_->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-            sink_ = std::make_unique<QAudioSink>(device, audio);
-            sink_->setBufferSize(audio.bytesForDuration(qint64(BufferSeconds * 1e6)));
-            sink_->start(device_.get());
-            available_ = sink_->error() == QAudio::NoError;
+        [this, device, format, &opened] {
+            stream_.reset();
+            suspended_ = false;
+            stream_ = std::make_unique<SoundStream>(*this, device, format);
+            opened = !stream_->Failed();
+            if (!opened)
+                stream_.reset();
         },
         Qt::BlockingQueuedConnection);
-    if (!available_)
+    if (!opened)
         qWarning("The sound output cannot be opened: the test runs without sound.");
+    return opened;
+}
+
+bool SoundOutput::Reopen()
+{
+    if (working_)
+        return true;
+    SetWorking(OpenStream());
+    return working_;
+}
+
+void SoundOutput::StreamFailed()
+{
+    if (!working_.exchange(false))
+        return;
+    sound_status::Report(false);
+    // One try at once: the server may be back already. After that, the next
+    // Start, pause or resume tries again.
+    QMetaObject::invokeMethod(this, [this] { Reopen(); }, Qt::QueuedConnection);
+}
+
+void SoundOutput::SetWorking(bool working)
+{
+    working_ = working;
+    sound_status::Report(working);
+}
+
+void SoundOutput::SetRunActive(bool active)
+{
+    runActive_ = active;
+    if (active)
+        Wake();
+}
+
+// A suspended stream is resumed, and the first pull after it awaited, so
+// what is placed next finds the output's place known again.
+void SoundOutput::Wake()
+{
+    if (!suspended_ || !working_ || !streamSide_)
+        return;
+    // Suspended with nothing to play, on purpose: where the output stands is
+    // learnt afresh from the pulls.
+    clock_->Forget();
+    const std::int64_t pulls = clock_->Pulls();
+    bool resumed = false;
+    QMetaObject::invokeMethod(
+        streamSide_.get(),
+        [this, &resumed] {
+            if (stream_ && stream_->Suspended()) {
+                stream_->Resume();
+                resumed = true;
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (!resumed)
+        return;
+    for (int waited = 0; waited < 200 && clock_->Pulls() == pulls; ++waited)
+        QThread::msleep(1);
 }
 
 SoundClipPtr SoundOutput::Clip(const QString& path)
@@ -215,25 +399,48 @@ SoundClipPtr SoundOutput::Clip(const QString& path)
     return it->Clip;
 }
 
+
 void SoundOutput::Anchor(std::int64_t ticks)
 {
+    Wake();
     const std::int64_t ticksPerSecond = clock_source::TicksPerSecond();
     timeline_ = SoundTimeline{ticks, FrameNow() + (ticks - clock_source::Now()) * mixer_->Format().Rate / ticksPerSecond,
                               ticksPerSecond, mixer_->Format().Rate};
+}
+
+void SoundOutput::Continue(std::int64_t ticks)
+{
+    Wake();
+    if (!timeline_.Anchored()) {
+        Anchor(ticks);
+        return;
+    }
+    const std::int64_t ticksPerSecond = clock_source::TicksPerSecond();
+    const std::int64_t fresh = FrameNow() + (ticks - clock_source::Now()) * mixer_->Format().Rate / ticksPerSecond;
+    const std::int64_t tolerance = mixer_->Format().Rate / 50;  // 20 ms
+    if (std::abs(fresh - timeline_.FrameAt(ticks)) > tolerance)
+        Anchor(ticks);
 }
 
 std::int64_t SoundOutput::FrameAt(std::int64_t ticks)
 {
     if (!timeline_.Anchored())
         Anchor(clock_source::Now());
+    Wake();
     return timeline_.FrameAt(ticks);
 }
 
 std::int64_t SoundOutput::FrameNow()
 {
+    Wake();
     const auto lead = std::int64_t(PlacingLeadSeconds * mixer_->Format().Rate);
     const std::int64_t now = clock_->FrameAt(clock_source::Now());
     return std::max(now, mixer_->Position()) + lead;
 }
 
-void SoundOutput::PlayTone() { mixer_->PlayAt(toneChannel_, tone_, FrameNow()); }
+void SoundOutput::PlayTone(std::int64_t ticks)
+{
+    // On its moment's frame, so the tone placed ahead and again by the
+    // handler sounds once; at once when that frame has passed.
+    mixer_->PlayAt(toneChannel_, tone_, timeline_.Anchored() ? FrameAt(ticks) : FrameNow());
+}

@@ -1,10 +1,16 @@
 #pragma once
-// The program's one sound stream: a QAudioSink at the output device's
-// preferred rate, opened once and kept open, pulling every block from the
-// mixer (silence when nothing sounds). The stream runs on a thread of its
-// own, so a busy user-interface thread never leaves it without sound to
-// play. Holds every sound read, once, in the output's format. Without an
-// output device the program runs silently.
+// The program's one sound stream: a QAudioSink pulling every block from the
+// mixer (silence when nothing sounds), with a short buffer so a sound placed
+// now is heard soon. The stream runs on a thread of its own, so a busy
+// user-interface thread never leaves it without sound to play. Holds every
+// sound read, once, in the output's format.
+//
+// The stream is opened at the first use and again whenever it is asked to
+// work after it failed (the sound server went away, or there was none at
+// start-up): when the stream reports an error, and at every Start, pause and
+// resume. It is suspended while no run is active and nothing sounds, and
+// woken by the next sound placed. Without a working stream the program runs
+// silently and says so (sound_status.h).
 
 #include "platform/sound_format.h"
 #include "platform/sound_mixer.h"
@@ -12,21 +18,41 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
-class QAudioSink;
 class QThread;
-class MixerDevice;
+class SoundStream;
 
 class SoundOutput : public QObject {
 public:
+    // What the sink holds ahead of what is heard. Qt's PulseAudio sink
+    // (6.4) stops pulling after its first block when asked for less than
+    // about 55 ms; at 60 ms a loaded machine let it run dry and sounds came
+    // off their samples, at 150 ms every sound kept its sample.
+    static constexpr double BufferSeconds = 0.15;
+    // Sounds placed "now" go this far past the frames the output may have
+    // rendered, so each still finds its frame ahead when it is handed in.
+    static constexpr double PlacingLeadSeconds = 0.005;
+    // Idle this long with no run active, the stream is suspended.
+    static constexpr double IdleSeconds = 1.0;
+
     // The program's output, opened on first use; lives until the program ends.
     static SoundOutput& Instance();
     ~SoundOutput() override;
 
-    bool Available() const { return available_; }
+    // The stream is open and has reported no error.
+    bool Available() const { return working_; }
     SoundMixer& Mixer() { return *mixer_; }
+    StreamClock& Clock() { return *clock_; }
+    bool RunActive() const { return runActive_; }
+
+    // Opens the stream afresh unless it works; true when it works then.
+    bool Reopen();
+    // A run is active (the stream is never suspended then) or not.
+    void SetRunActive(bool active);
 
     // The sound at path (its name matched regardless of case), read on its
     // first use and kept. Throws IoError when it was refused.
@@ -35,27 +61,45 @@ public:
     // A period of beeps starts at counter reading ticks (about now): the
     // sounds handed in for it are placed from here, exactly.
     void Anchor(std::int64_t ticks);
+    // The period goes on from counter reading ticks on the same timeline,
+    // unless the output has moved from it by more than 20 ms (its clock runs
+    // apart from the counter); then it is anchored afresh.
+    void Continue(std::int64_t ticks);
     // The frame of counter reading ticks in the period anchored last.
     std::int64_t FrameAt(std::int64_t ticks);
     // The frame of a sound started now; it comes as late as any sound handed
     // in for this moment.
     std::int64_t FrameNow();
+    // From a sound placed now to its being heard.
+    std::int64_t LatencyTicks() const { return clock_->OutputLatencyTicks(); }
 
-    // Plays the fallback tone (1000 Hz, 200 ms) on a channel of its own.
-    void PlayTone();
+    // Plays the fallback tone (1000 Hz, 200 ms) on a channel of its own, at
+    // the moment of counter reading ticks (now when that is past).
+    void PlayTone(std::int64_t ticks);
+
+    // Tests: opens no device; the stream "opens" when open returns true.
+    static void SetStreamOpener(std::function<bool()> open);
+    static bool StreamReplaced();
+    // The stream reports an error (called on any thread).
+    void StreamFailed();
 
 private:
     SoundOutput();
-    void Open();
+    bool OpenStream();
+    void CloseStream();
+    void Wake();
+    void SetWorking(bool working);
 
     std::unique_ptr<SoundMixer> mixer_;
-    QThread* thread_ = nullptr;
-    // These live on thread_ and are made and released there (see Open).
-    std::unique_ptr<QObject> streamSide_;
-    std::unique_ptr<MixerDevice> device_;
-    std::unique_ptr<QAudioSink> sink_;
-    bool available_ = false;
     std::unique_ptr<StreamClock> clock_;
+    QThread* thread_ = nullptr;
+    std::unique_ptr<QObject> streamSide_;      // lives on thread_
+    std::unique_ptr<SoundStream> stream_;      // made and released on thread_
+    std::atomic<bool> working_ = false;
+    std::atomic<bool> runActive_ = false;
+    std::atomic<bool> suspended_ = false;
+    friend class SoundStream;
+    bool reopenQueued_ = false;
     SoundTimeline timeline_;
     int toneChannel_ = -1;
     SoundClipPtr tone_;

@@ -1,5 +1,6 @@
 #include "platform/sound_player.h"
 
+#include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/sound_output.h"
 
@@ -64,6 +65,9 @@ public:
             return false;
         try {
             const SoundClipPtr clip = output_.Clip(path);
+            // Placed for the frame of its moment, also when that is past: the
+            // mixer starts it at once then, and knows it again if it comes
+            // back for the same moment.
             output_.Mixer().PlayAt(channel_, clip, output_.FrameAt(ticks));
         } catch (const IoError&) {
             return false;
@@ -119,14 +123,44 @@ QStringList LoadSounds(const QString& folder, const QStringList& names)
     return errors;
 }
 
+bool SoundPlayersReplaced() { return bool(Factory()); }
+
+// Players made by a factory do not play through the output.
 void AnchorSoundTimeline(std::int64_t ticks)
 {
-    // Players made by a factory do not play through the output.
     if (!Factory())
         SoundOutput::Instance().Anchor(ticks);
 }
 
-void FallbackTone()
+void ContinueSoundTimeline(std::int64_t ticks)
+{
+    if (!Factory())
+        SoundOutput::Instance().Continue(ticks);
+}
+
+std::int64_t SoundLatencyTicks()
+{
+    if (Factory() || !SoundOutput::Instance().Available())
+        return 0;
+    return SoundOutput::Instance().LatencyTicks();
+}
+
+void SetSoundRunActive(bool active)
+{
+    if (!Factory())
+        SoundOutput::Instance().SetRunActive(active);
+}
+
+void WithdrawHandedSounds()
+{
+    if (Factory())
+        return;
+    SoundOutput::Instance().Mixer().WithdrawAll();
+}
+
+void FallbackTone() { FallbackTone(clock_source::Now()); }
+
+void FallbackTone(std::int64_t ticks)
 {
     if (ToneHook()) {
         ToneHook()();
@@ -134,7 +168,7 @@ void FallbackTone()
     }
     SoundOutput& output = SoundOutput::Instance();
     if (output.Available())
-        output.PlayTone();
+        output.PlayTone(ticks);
     else
         QApplication::beep();
 }

@@ -23,8 +23,10 @@ public:
     virtual bool Play() = 0;
 
     // Hands in the sound at path to start when the performance counter reads
-    // ticks, to the sample. False when it cannot be handed in (a refused
-    // sound, no output): it is then played in the ordinary way at its time.
+    // ticks, to the sample (at once when that moment is past). Handing in
+    // the same sound for the same moment again changes nothing. False when
+    // it cannot be handed in (a refused sound, no output): it is then played
+    // in the ordinary way at its time.
     virtual bool HandAhead(const QString& path, std::int64_t ticks) = 0;
     // True, once, when the sound at path was handed ahead and not withdrawn:
     // it starts (or started) at its moment, and nothing more is to be done.
@@ -42,11 +44,27 @@ void SetSoundPlayerFactory(std::function<SoundPlayer*(QObject*)> factory);
 // once for the program's life. Returns one error text per refused sound.
 QStringList LoadSounds(const QString& folder, const QStringList& names);
 
+// True while tests replace the players (no sound goes to the output).
+bool SoundPlayersReplaced();
+
 // The counter reads ticks now: sounds handed ahead are placed from here.
 void AnchorSoundTimeline(std::int64_t ticks);
+// A period of beeps goes on from counter reading ticks on the timeline of
+// the last (a rest's end).
+void ContinueSoundTimeline(std::int64_t ticks);
+// Counter ticks from a sound placed now to its being heard (0 without the
+// output): the screen shows what a sound stands for this much later.
+std::int64_t SoundLatencyTicks();
+// A run is active or not: the output is suspended only while none is and
+// nothing sounds.
+void SetSoundRunActive(bool active);
+// Nothing handed in ahead, on any channel, is left to start (pause, stop).
+void WithdrawHandedSounds();
 
-// The fallback signal when a sound cannot start: a 1000 Hz tone of 200 ms.
+// The fallback signal when a sound cannot start: a 1000 Hz tone of 200 ms,
+// now or at the moment of counter reading ticks.
 void FallbackTone();
+void FallbackTone(std::int64_t ticks);
 // Replaces the fallback tone (tests); an empty function restores it.
 void SetFallbackToneHook(std::function<void()> hook);
 // Replaces how LoadSounds reads the sounds (tests); an empty function

@@ -5,6 +5,7 @@
 #include "platform/number_text.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -79,7 +80,7 @@ void BeepClock::SetLapTime(float lapTime)
     }
     interval_ = interval;
     if (enabled_)
-        Restart(reference_, false);
+        Restart(reference_, Period::Same);
 }
 
 void BeepClock::Enable()
@@ -87,7 +88,22 @@ void BeepClock::Enable()
     if (Enabled())
         return;
     enabled_ = true;
-    Restart(clock_source::Now(), true);
+    Restart(clock_source::Now(), Period::New);
+}
+
+void BeepClock::EnableAt(std::int64_t ticks)
+{
+    if (Enabled())
+        return;
+    enabled_ = true;
+    Restart(ticks, Period::Continued);
+}
+
+void BeepClock::SetDisplayDelay(std::int64_t ticks)
+{
+    delay_ = std::max<std::int64_t>(ticks, 0);
+    if (enabled_)
+        Arm();
 }
 
 void BeepClock::Disable()
@@ -107,8 +123,8 @@ void BeepClock::Tick()
     const std::int64_t now = clock_source::Now();
     // A beep more than a lap late (the machine slept): start afresh from now
     // rather than fire the missed beeps in a burst.
-    if (now - next_ > SecondsToTicks(lapSeconds_)) {
-        Restart(now, true);
+    if (now - next_ - delay_ > SecondsToTicks(lapSeconds_)) {
+        Restart(now, Period::New);
         return;
     }
     // The beep handed in for this moment is the one now due.
@@ -122,12 +138,15 @@ void BeepClock::Tick()
 // The period starts at from: the next beep one lap later. The sum of lap
 // times is kept in seconds from the anchor, so no rounding adds up. A beep
 // handed in for another moment is withdrawn; a new period (not one carried
-// on from the last beep) anchors the sound's timeline at its start.
-void BeepClock::Restart(std::int64_t from, bool newPeriod)
+// on from the last beep) anchors the sound's timeline at its start, or goes
+// on on the timeline of the last when it was scheduled on it.
+void BeepClock::Restart(std::int64_t from, Period period)
 {
     WithdrawHanded();
-    if (newPeriod && hands_.Anchor)
+    if (period == Period::New && hands_.Anchor)
         hands_.Anchor(from);
+    if (period == Period::Continued && hands_.Continue)
+        hands_.Continue(from);
     anchor_ = from;
     elapsed_ = 0.0;
     reference_ = from;
@@ -139,11 +158,14 @@ void BeepClock::Arm()
 {
     if (!timer_)
         return;
-    const std::int64_t remaining = next_ - clock_source::Now();
-    const double ms = remaining <= 0 ? 0.0 : double(remaining) * 1000.0 / double(clock_source::TicksPerSecond());
+    const std::int64_t now = clock_source::Now();
+    const auto toMs = [](std::int64_t ticks) {
+        return ticks <= 0 ? 0.0 : double(ticks) * 1000.0 / double(clock_source::TicksPerSecond());
+    };
+    const double ms = toMs(next_ - now);
     // The event loop wakes on whole milliseconds at or after the aim, so aim
     // at the millisecond below; the rest is within one millisecond.
-    const double whole = std::min(std::floor(ms), double(INT_MAX));
+    const double whole = std::min(std::floor(toMs(next_ + delay_ - now)), double(INT_MAX));
     timer_->start(int(whole));
     if (aheadTimer_ && hands_.Hand && !handed_) {
         const double aheadMs = std::max(0.0, ms - 1000.0 * hands_.LeadSeconds);

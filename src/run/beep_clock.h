@@ -21,6 +21,7 @@ class QTimer;
 struct BeepHandAhead {
     double LeadSeconds = 0.25;                  // how long before its moment a beep is handed in
     std::function<void(std::int64_t)> Anchor;   // a period of beeps starts at this counter reading
+    std::function<void(std::int64_t)> Continue; // a period starts here on the timeline of the last (a rest's end)
     std::function<void(std::int64_t)> Hand;     // the next beep is due at this counter reading
     std::function<void()> Withdraw;             // what was handed in will not come at its moment
 };
@@ -50,6 +51,13 @@ public:
 
     // Starts the period now; nothing when already enabled.
     void Enable();
+    // Starts the period at the counter reading of a moment that was
+    // scheduled (a rest's end): the beeps go on from there, not from when
+    // this is called.
+    void EnableAt(std::int64_t ticks);
+    // The beep's handler runs this many counter ticks after the beep's
+    // moment, when its sound is heard: the screen then shows it in step.
+    void SetDisplayDelay(std::int64_t ticks);
     void Disable();
     bool Enabled() const;
 
@@ -63,7 +71,8 @@ public:
     std::int64_t NextTicks() const { return next_; }
 
 private:
-    void Restart(std::int64_t from, bool newPeriod);
+    enum class Period { New, Continued, Same };
+    void Restart(std::int64_t from, Period period);
     void Arm();
     void WithdrawHanded();
 
@@ -78,4 +87,5 @@ private:
     double elapsed_ = 0.0;     // exact seconds from the anchor to the reference
     std::int64_t reference_ = 0;
     std::int64_t next_ = 0;
+    std::int64_t delay_ = 0;
 };

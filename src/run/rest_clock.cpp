@@ -20,6 +20,9 @@ int TicksToTimerMs(std::int64_t ticks)
     return ClampedMs(numtext::RoundHalfEven(double(ticks) * 1000.0 / double(clock_source::TicksPerSecond())));
 }
 
+RestClock::RestClock() = default;
+RestClock::~RestClock() = default;
+
 void RestClock::Attach(QTimer* restTimer, QTimer* exitCueTimer)
 {
     if (restTimer_ == restTimer && exitCueTimer_ == exitCueTimer)
@@ -37,38 +40,112 @@ void RestClock::Attach(QTimer* restTimer, QTimer* exitCueTimer)
     frozenExitCueLeft_ = -1;
 }
 
-void RestClock::Begin(std::int32_t seconds)
+void RestClock::SetHandAhead(RestHandAhead hands)
 {
-    const std::int64_t restMs = std::int64_t(seconds) * 1000;
-    const std::int64_t cueMs = restMs - std::int64_t(ExitCueLead * 1000);
-    endsAt_ = clock_source::Now() + std::int64_t(seconds) * clock_source::TicksPerSecond();
-    resting_ = true;
-    if (restTimer_)
-        restTimer_->start(ClampedMs(restMs));
-    exitCuePending_ = cueMs > 0;
-    if (exitCuePending_) {
-        exitCueAt_ = endsAt_ - std::int64_t(ExitCueLead * double(clock_source::TicksPerSecond()));
-        if (exitCueTimer_)
-            exitCueTimer_->start(ClampedMs(cueMs));
+    WithdrawHanded();
+    hands_ = std::move(hands);
+    if (!aheadTimer_) {
+        aheadTimer_ = std::make_unique<QTimer>();
+        aheadTimer_->setSingleShot(true);
+        aheadTimer_->setTimerType(Qt::PreciseTimer);
+        QObject::connect(aheadTimer_.get(), &QTimer::timeout, [this] { HandAheadDue(); });
     }
+}
+
+void RestClock::SetDisplayDelay(std::int64_t ticks) { delay_ = std::max<std::int64_t>(ticks, 0); }
+
+void RestClock::HandAheadDue()
+{
+    if (!resting_ || frozenRestLeft_ >= 0)
+        return;
+    const std::int64_t lead = std::llround(hands_.LeadSeconds * double(clock_source::TicksPerSecond()));
+    const std::int64_t now = clock_source::Now();
+    if (exitCuePending_ && !exitCueHanded_ && exitCueAt_ - now <= lead && hands_.ExitCue) {
+        exitCueHanded_ = true;
+        hands_.ExitCue(exitCueAt_);
+    }
+    if (!endHanded_ && endsAt_ - now <= lead && hands_.End) {
+        endHanded_ = true;
+        hands_.End(endsAt_);
+    }
+    Arm();
+}
+
+void RestClock::WithdrawHanded()
+{
+    if (aheadTimer_)
+        aheadTimer_->stop();
+    if ((endHanded_ || exitCueHanded_) && hands_.Withdraw)
+        hands_.Withdraw();
+    endHanded_ = false;
+    exitCueHanded_ = false;
+}
+
+// The two timers run to their moments plus the display delay; the lead timer
+// to the first moment whose sound is not handed in yet, less the lead.
+void RestClock::Arm()
+{
+    const std::int64_t now = clock_source::Now();
+    if (restTimer_)
+        restTimer_->start(TicksToTimerMs(endsAt_ + delay_ - now));
+    if (exitCueTimer_) {
+        if (exitCuePending_)
+            exitCueTimer_->start(TicksToTimerMs(exitCueAt_ + delay_ - now));
+        else
+            exitCueTimer_->stop();
+    }
+    if (!aheadTimer_)
+        return;
+    const std::int64_t lead = std::llround(hands_.LeadSeconds * double(clock_source::TicksPerSecond()));
+    std::int64_t due = -1;
+    if (!endHanded_ && hands_.End)
+        due = endsAt_;
+    if (exitCuePending_ && !exitCueHanded_ && hands_.ExitCue)
+        due = due < 0 ? exitCueAt_ : std::min(due, exitCueAt_);
+    if (due < 0)
+        aheadTimer_->stop();
+    else
+        aheadTimer_->start(TicksToTimerMs(due - lead - now));
+}
+
+void RestClock::Begin(std::int32_t seconds) { Begin(seconds, clock_source::Now()); }
+
+void RestClock::Begin(std::int32_t seconds, std::int64_t from)
+{
+    WithdrawHanded();
+    const std::int64_t ticksPerSecond = clock_source::TicksPerSecond();
+    endsAt_ = from + std::int64_t(seconds) * ticksPerSecond;
+    resting_ = true;
+    frozenRestLeft_ = -1;
+    frozenExitCueLeft_ = -1;
+    exitCuePending_ = std::int64_t(seconds) * 1000 - std::int64_t(ExitCueLead * 1000) > 0;
+    if (exitCuePending_)
+        exitCueAt_ = endsAt_ - std::llround(ExitCueLead * double(ticksPerSecond));
+    Arm();
 }
 
 void RestClock::Ended()
 {
     if (restTimer_)
         restTimer_->stop();
+    if (aheadTimer_)
+        aheadTimer_->stop();
+    // Its sound is the handler's now.
+    endHanded_ = false;
     resting_ = false;
 }
 
 void RestClock::ExitCueGiven()
 {
     exitCuePending_ = false;
+    exitCueHanded_ = false;
     if (exitCueTimer_)
         exitCueTimer_->stop();
 }
 
 void RestClock::Cancel()
 {
+    WithdrawHanded();
     if (restTimer_)
         restTimer_->stop();
     if (exitCueTimer_)
@@ -81,6 +158,7 @@ void RestClock::Cancel()
 
 void RestClock::Freeze()
 {
+    WithdrawHanded();
     if (restTimer_)
         restTimer_->stop();
     // The exit cue waits for the resume too.
@@ -98,16 +176,11 @@ void RestClock::Resume()
     if (!resting_)
         return;
     const std::int64_t now = clock_source::Now();
-    const std::int64_t left = std::max<std::int64_t>(0, frozenRestLeft_);
-    endsAt_ = now + left;
-    if (restTimer_)
-        restTimer_->start(TicksToTimerMs(left));
-    if (frozenExitCueLeft_ >= 0) {
+    endsAt_ = now + std::max<std::int64_t>(0, frozenRestLeft_);
+    exitCuePending_ = frozenExitCueLeft_ >= 0;
+    if (exitCuePending_)
         exitCueAt_ = now + frozenExitCueLeft_;
-        exitCuePending_ = true;
-        if (exitCueTimer_)
-            exitCueTimer_->start(TicksToTimerMs(frozenExitCueLeft_));
-    }
     frozenRestLeft_ = -1;
     frozenExitCueLeft_ = -1;
+    Arm();
 }

@@ -14,6 +14,7 @@
 #include "shell/form_sounds.h"
 #include "track/drawing.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 
 // ---- the programme -----------------------------------------------------------
@@ -25,10 +26,12 @@ void TForm1::ScriptFileProcessing()
     while (const auto action = steps.Next()) {
         switch (action->What) {
         case ProgrammeAction::Kind::Rest:
+            // Timed from the moment of the beep (or the rest's end) that
+            // began it; its enter cue starts on that moment.
             Beeps.Disable();
-            Rests.Begin(action->Value);
+            Rests.Begin(action->Value, Beeps.ReferenceTicks());
             Run.Resting = true;
-            PlayCue(MediaPlayer2, "EnterRestTavrin2.wav");
+            PlayCueAt(MediaPlayer2, "EnterRestTavrin2.wav", Beeps.ReferenceTicks());
             break;
         case ProgrammeAction::Kind::RunLaps:
             break;  // the beeps count the laps
@@ -48,8 +51,11 @@ void TForm1::ScriptFileProcessing()
                 }
             }
             CopyTrackToScreen();
-            if (Settings.StageBeep)
-                PlayCue(MediaPlayer1, "beep3.wav");
+            // At a rest's end the signal to run, placed on the same moment
+            // after the programme's steps, cuts the stage beep off before
+            // its first sample: only the signal sounds, whole.
+            if (Settings.StageBeep && !restEnding_)
+                PlayCueAt(MediaPlayer1, "beep3.wav", Beeps.ReferenceTicks());
             break;
         }
         case ProgrammeAction::Kind::End:
@@ -61,21 +67,29 @@ void TForm1::ScriptFileProcessing()
 
 // ---- rests -------------------------------------------------------------------
 
+// The laps go on from the rest's scheduled end (the beep that began it plus
+// its seconds), on the run's timeline, however late this handler runs.
 void TForm1::RestTimerTimer()
 {
+    const std::int64_t end = Rests.EndTicks();
     Run.LastBeepCount = clock_source::Now();
     Run.LastFrameCount = Run.LastBeepCount;
-    Beeps.Enable();
+    Beeps.EnableAt(end);
     Rests.Ended();
     Run.Resting = false;
-    ScriptFileProcessing();
+    {
+        restEnding_ = true;
+        const auto ending = qScopeGuard([this] { restEnding_ = false; });
+        ScriptFileProcessing();
+    }
     PlayRunSignal(*this);
 }
 
 void TForm1::SoundTimerTimer()
 {
+    const std::int64_t at = Rests.ExitCueTicks();
     Rests.ExitCueGiven();
-    PlayCue(MediaPlayer2, "ExitRestTavrin.wav");
+    PlayCueAt(MediaPlayer2, "ExitRestTavrin.wav", at);
 }
 
 // ---- pause and resume ----------------------------------------------------------
@@ -87,6 +101,7 @@ void TForm1::PausePlayClick()
         GfxTimer->stop();
         // A rest keeps what is left of it, and of its exit cue.
         Rests.Freeze();
+        RunSoundHalts(*this);
         PausePlay->setText(">");
         PausePlay->SetHint("Re-Start Beep Test");
         Run.Paused = true;
@@ -96,6 +111,7 @@ void TForm1::PausePlayClick()
     Run.LastBeepCount = clock_source::Now();
     Run.LastFrameCount = Run.LastBeepCount;
     const bool resting = Run.Resting && Run.Running;
+    RunSoundGoesOn(*this);
     if (resting)
         Rests.Resume();
     else

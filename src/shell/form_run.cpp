@@ -137,6 +137,7 @@ void TForm1::StartRun()
         slot.Vo2.clear();
     }
 
+    RunSoundGoesOn(*this);
     Beeps.Enable();
     GfxTimer->start();
     StartGymTest->setText("Stop");
@@ -155,6 +156,7 @@ void TForm1::StopRun()
 {
     Beeps.Disable();
     GfxTimer->stop();
+    RunSoundHalts(*this);
     // A stop also cancels the exit cue of a rest in progress (the reset did).
     StartGymTest->setText("Start");
     Run.Running = false;
@@ -168,6 +170,7 @@ void TForm1::EndRunByItself()
     Beeps.Disable();
     GfxTimer->stop();
     Rests.Cancel();
+    SetSoundRunActive(false);
     StartGymTest->setText("Start");
     Run.Running = false;
     {

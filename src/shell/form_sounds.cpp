@@ -1,25 +1,31 @@
 // The run's sounds: every cue through PlayCue, a sound that cannot be
-// opened reported once per run, and the beeps handed to the beep channel
-// ahead of their moment.
+// opened reported once per run, and every sound handed to its channel ahead
+// of its moment on the run's timeline.
 
 #include "shell/form_sounds.h"
 
+#include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/message_box.h"
 #include "platform/sound_player.h"
+#include "platform/sound_status.h"
+#include "run/sound_outlook.h"
 #include "shell/main_window.h"
 
+#include <QLabel>
 #include <QMetaObject>
 
 namespace {
 
-// The sound of the beep that ends the lap now running: the stage beep when
-// that lap completes the stage and the script asks for it.
-const char* NextBeepSound(const TForm1& form)
+constexpr const char* EnterRestCue = "EnterRestTavrin2.wav";
+constexpr const char* ExitRestCue = "ExitRestTavrin.wav";
+
+// A sound handed to its channel for a moment; a sound the output refuses
+// gives the fallback tone at that moment instead.
+void HandAhead(TForm1& form, SoundPlayer* player, const char* fileName, std::int64_t ticks)
 {
-    const bool stageEnds =
-        float(form.Settings.StageLaps[std::size_t(form.Run.Stage)]) <= form.Run.LapInStage + 1.0f;
-    return BeepSound(form.Settings, stageEnds);
+    if (!player->HandAhead(form.ProgramFolder + fileName, ticks) && sound_status::Works())
+        FallbackTone(ticks);
 }
 
 }  // namespace
@@ -30,49 +36,123 @@ const char* BeepSound(const ScriptSettings& settings, bool stageEnds)
 }
 
 // Each beep's sound is handed to the beep channel a little ahead of its
-// moment and starts exactly then, however late the beep's handler runs.
+// moment and starts exactly then, however late the beep's handler runs. What
+// the programme does at that beep is worked out ahead too: a START step's
+// stage beep takes the lap beep's place, a REST step's enter cue starts on
+// the same moment.
 BeepHandAhead BeepSounds(TForm1& form)
 {
     BeepHandAhead hands;
     hands.Anchor = [](std::int64_t ticks) { AnchorSoundTimeline(ticks); };
+    hands.Continue = [](std::int64_t ticks) { ContinueSoundTimeline(ticks); };
     hands.Hand = [&form](std::int64_t ticks) {
-        if (form.Run.Running && !form.Run.Paused && !form.Run.Resting)
-            form.MediaPlayer1->HandAhead(form.ProgramFolder + NextBeepSound(form), ticks);
+        if (!form.Run.Running || form.Run.Paused || form.Run.Resting)
+            return;
+        const SoundOutlook outlook = OutlookAtBeep(form.Run, form.Settings, form.Programme);
+        HandAhead(form, form.MediaPlayer1, outlook.Beep, ticks);
+        if (outlook.RestSeconds > 0)
+            HandAhead(form, form.MediaPlayer2, EnterRestCue, ticks);
     };
-    hands.Withdraw = [&form] { form.MediaPlayer1->Withdraw(); };
+    hands.Withdraw = [&form] {
+        form.MediaPlayer1->Withdraw();
+        form.MediaPlayer2->Withdraw();
+    };
     return hands;
 }
 
-// The beep of a lap: already sounding when it was handed ahead, else now.
+// The exit cue and the rest's end are handed in ahead of their moments: the
+// signal to run, and the enter cue of a rest that follows at once.
+RestHandAhead RestSounds(TForm1& form)
+{
+    RestHandAhead hands;
+    hands.ExitCue = [&form](std::int64_t ticks) {
+        if (form.Run.Running && form.Run.Resting)
+            HandAhead(form, form.MediaPlayer2, ExitRestCue, ticks);
+    };
+    hands.End = [&form](std::int64_t ticks) {
+        if (!form.Run.Running || !form.Run.Resting)
+            return;
+        HandAhead(form, form.MediaPlayer1, "beep.wav", ticks);
+        if (OutlookAtRestEnd(form.Run, form.Programme).RestSeconds > 0)
+            HandAhead(form, form.MediaPlayer2, EnterRestCue, ticks);
+    };
+    hands.Withdraw = [&form] {
+        form.MediaPlayer1->Withdraw();
+        form.MediaPlayer2->Withdraw();
+    };
+    return hands;
+}
+
+// The beep of a lap: already sounding when it was handed ahead (as the stage
+// beep, when a START step of the programme comes with it), else now.
 void PlayBeep(TForm1& form, const char* fileName)
 {
-    if (!form.MediaPlayer1->TakeHandedAhead(form.ProgramFolder + fileName))
-        form.PlayCue(form.MediaPlayer1, fileName);
+    SoundPlayer* beeps = form.MediaPlayer1;
+    if (beeps->TakeHandedAhead(form.ProgramFolder + fileName))
+        return;
+    if (form.Settings.StageBeep && beeps->TakeHandedAhead(form.ProgramFolder + "beep3.wav"))
+        return;
+    form.PlayCueAt(beeps, fileName, form.Beeps.ReferenceTicks());
 }
 
 // The signal to run (at Start, at a resume, at the end of a rest) begins a
 // period of beeps: it is placed on the period's first moment like the beeps
 // after it, cutting off what the beep channel plays then.
-void PlayRunSignal(TForm1& form)
+void PlayRunSignal(TForm1& form) { form.PlayCueAt(form.MediaPlayer1, "beep.wav", form.Beeps.ReferenceTicks()); }
+
+void CreateSoundNotice(TForm1& form, QWidget* parent)
 {
-    const QString path = form.ProgramFolder + "beep.wav";
-    if (!form.MediaPlayer1->HandAhead(path, form.Beeps.ReferenceTicks()) ||
-        !form.MediaPlayer1->TakeHandedAhead(path))
-        form.PlayCue(form.MediaPlayer1, "beep.wav");
+    auto* notice = new QLabel(QString::fromLatin1(NoSoundNotice), parent);
+    notice->setObjectName("SoundNotice");
+    notice->setGeometry(240, 60, 560, 38);
+    notice->setWordWrap(true);
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setStyleSheet("QLabel { background: #fff2a8; color: #a00000; border: 1px solid #a00000; font-weight: bold; }");
+    notice->setVisible(!sound_status::Works());
+    form.SoundNotice = notice;
+    sound_status::Watch(notice, [notice](bool works) { notice->setVisible(!works); });
+}
+
+void RunSoundGoesOn(TForm1& form)
+{
+    sound_status::Retry();
+    SetSoundRunActive(true);
+    const std::int64_t latency = SoundLatencyTicks();
+    form.Beeps.SetDisplayDelay(latency);
+    form.Rests.SetDisplayDelay(latency);
+}
+
+void RunSoundHalts(TForm1& form)
+{
+    form.MediaPlayer1->Withdraw();
+    form.MediaPlayer2->Withdraw();
+    WithdrawHandedSounds();
+    SetSoundRunActive(false);
+    sound_status::Retry();
 }
 
 void TForm1::PlayCue(SoundPlayer* player, const std::string& fileName)
 {
+    PlayCueAt(player, fileName, clock_source::Now());
+}
+
+// A sound for a moment: taken when it was handed in ahead for it, else placed
+// on that moment now (at once when the moment is past). A sound that cannot
+// be opened or started gives the fallback tone on the same moment.
+void TForm1::PlayCueAt(SoundPlayer* player, const std::string& fileName, std::int64_t ticks)
+{
     const QString path = ProgramFolder + QString::fromStdString(fileName);
+    if (player->HandAhead(path, ticks) && player->TakeHandedAhead(path))
+        return;
     try {
         player->Open(path);
     } catch (const IoError& e) {
         ReportSoundError(QString::fromStdString(e.what()));
-        FallbackTone();
+        FallbackTone(ticks);
         return;
     }
     if (!player->Play())
-        FallbackTone();
+        FallbackTone(ticks);
 }
 
 // A sound that cannot be opened is reported once per run, after the handler

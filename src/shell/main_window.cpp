@@ -151,6 +151,7 @@ void TForm1::CreateControls()
     ScriptFileCombo->setMaxVisibleItems(30);
     ScriptFileCombo->setEditable(false);
     ScriptFileCombo->setStyleSheet(TeamCombo->styleSheet());
+    CreateSoundNotice(*this, client);
 
     for (int k = 0; k < RosterSize; ++k) {
         auto* button = new TBitBtnWithColor(client);
@@ -193,6 +194,7 @@ void TForm1::CreateControls()
     Beeps.Attach(BeepTimer);
     Beeps.SetHandAhead(BeepSounds(*this));
     Rests.Attach(RestTimer, SoundTimer);
+    Rests.SetHandAhead(RestSounds(*this));
 }
 
 void TForm1::ConnectHandlers()

@@ -96,6 +96,8 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* Image2 = nullptr;
     TBitBtnWithColor* StartGymTest = nullptr;
+    // Says so while there is no sound (form_sounds.cpp); hidden otherwise.
+    QLabel* SoundNotice = nullptr;
     TBitBtnWithColor* PausePlay = nullptr;
     TBitBtnWithColor* DeleteTeamButton = nullptr;
     QComboBox* TeamCombo = nullptr;
@@ -133,6 +135,8 @@ public:
     void BeepTimerTimer();
     void MinuteTimerTimer();
     void PlayCue(SoundPlayer* player, const std::string& fileName);
+    // PlayCue for the moment of counter reading ticks (form_sounds.cpp).
+    void PlayCueAt(SoundPlayer* player, const std::string& fileName, std::int64_t ticks);
     void ScriptFileProcessing();
     void RestTimerTimer();
     void SoundTimerTimer();
@@ -283,6 +287,7 @@ private:
     bool startupQueued_ = false;
     bool closed_ = false;
     bool soundErrorReported_ = false;    // a sound failure was reported in this run
+    bool restEnding_ = false;            // the programme runs at a rest's end
     bool journalErrorReported_ = false;  // a journal failure was reported in this run
     std::unique_ptr<ProgramFolderLock> folderLock_;  // held while this copy runs on the folder
 

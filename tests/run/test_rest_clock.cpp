@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 #include <climits>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr std::int64_t Frequency = 1000000;  // a counter of microseconds
@@ -116,6 +118,58 @@ private slots:
         QVERIFY(!t.Clock.ExitCuePending());
         QVERIFY(!t.Rest.isActive());
         QVERIFY(!t.ExitCue.isActive());
+    }
+
+    // A rest that began with a beep handled late is timed from the beep's
+    // moment; its exit cue and end are handed in a lead before their
+    // moments, each once; the handlers run the display delay after them; a
+    // pause withdraws what was handed, and the resume hands it again.
+    void aRestIsTimedFromItsBeepAndHandedAhead()
+    {
+        testsupport::ManualClock clock(Frequency);
+        Timers t;
+        std::vector<std::pair<char, std::int64_t>> handed;
+        int withdrawn = 0;
+        RestHandAhead hands;
+        hands.ExitCue = [&](std::int64_t ticks) { handed.push_back({'x', ticks}); };
+        hands.End = [&](std::int64_t ticks) { handed.push_back({'e', ticks}); };
+        hands.Withdraw = [&] { ++withdrawn; };
+        t.Clock.SetHandAhead(hands);
+        t.Clock.SetDisplayDelay(40000);
+        const std::int64_t beep = 20 * Frequency;
+        clock.Advance(beep + 12000);  // the beep's handler runs 12 ms late
+        t.Clock.Begin(5, beep);
+        QCOMPARE(t.Clock.EndTicks(), beep + 5 * Frequency);
+        QCOMPARE(t.Clock.ExitCueTicks(), beep + 2500000);
+        QCOMPARE(t.Rest.interval(), 5000 - 12 + 40);
+        QCOMPARE(t.ExitCue.interval(), 2500 - 12 + 40);
+
+        clock.Advance(beep + 2250000 - clock.Ticks() - 1);
+        t.Clock.HandAheadDue();
+        QVERIFY(handed.empty());
+        clock.Advance(1);
+        t.Clock.HandAheadDue();
+        t.Clock.HandAheadDue();
+        QCOMPARE(handed, (std::vector<std::pair<char, std::int64_t>>{{'x', beep + 2500000}}));
+
+        clock.Advance(250000);
+        t.Clock.ExitCueGiven();
+        clock.Advance(2300000);  // 0.2 s before the end
+        t.Clock.HandAheadDue();
+        QCOMPARE(handed.back(), std::make_pair('e', beep + 5 * Frequency));
+        t.Clock.Freeze();
+        QCOMPARE(withdrawn, 1);
+        t.Clock.HandAheadDue();
+        QCOMPARE(handed.size(), std::size_t(2));
+        clock.Advance(10 * Frequency);
+        t.Clock.Resume();
+        t.Clock.HandAheadDue();
+        QCOMPARE(handed.back(), std::make_pair('e', clock.Ticks() + 200000));
+        QCOMPARE(handed.size(), std::size_t(3));
+        QCOMPARE(t.Rest.interval(), 200 + 40);
+        t.Clock.Ended();
+        t.Clock.Cancel();
+        QCOMPARE(withdrawn, 1);  // the end was the handler's to take
     }
 
     void ticksToTimerMs_data()

@@ -114,11 +114,65 @@ private slots:
         mixer.PlayNow(beeps, Constant(0.2f, 100, 2));
         mixer.PlayAt(beeps, Constant(0.4f, 100, 2), 120);
         const std::vector<float> out = RenderBlocks(mixer, 300, 64);
-        QCOMPARE(out[0], 0.3f);            // 0.2 + 0.1, both speakers
-        QCOMPARE(out[1], 0.3f);
+        const auto fade = std::int64_t(SoundMixer::FadeSeconds * 8000);
+        QVERIFY(out[0] > 0.3f);            // 0.2 + 0.1, and the first sound fading out
+        QCOMPARE(out[2 * (fade + 1)], 0.3f);
+        QCOMPARE(out[2 * (fade + 1) + 1], 0.3f);
         QCOMPARE(out[2 * 69], 0.3f);       // frame 119: still the second sound
-        QCOMPARE(out[2 * 70], 0.5f);       // frame 120: the third, plus the voice
+        QVERIFY(out[2 * 70] > 0.5f);       // frame 120: the third, plus the voice
+        QCOMPARE(out[2 * (70 + fade + 1)], 0.5f);
         QVERIFY(std::fabs(out[2 * 170] - 0.1f) < 1e-6f);  // the beeps are done
+    }
+
+    // A sound cut off, by the next on its channel or by a stop, falls to
+    // silence over the fade in even steps, never from full level at once.
+    void aCutSoundFadesOut_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("cut by the next sound") << false;
+        QTest::newRow("stopped") << true;
+    }
+    void aCutSoundFadesOut()
+    {
+        QFETCH(bool, stop);
+        SoundMixer mixer({44100, 1});
+        const int beeps = mixer.AddChannel();
+        mixer.PlayAt(beeps, Constant(0.8f, 44100), 100);
+        RenderBlocks(mixer, 300, 300);
+        if (stop)
+            mixer.Stop(beeps);
+        else
+            mixer.PlayNow(beeps, Constant(0.0f, 44100));
+        const std::vector<float> out = RenderBlocks(mixer, 1000, 37);
+        const auto fade = std::int64_t(SoundMixer::FadeSeconds * 44100);
+        QVERIFY(fade >= 100);
+        QVERIFY(out[0] > 0.79f);
+        for (std::int64_t i = 1; i < fade; ++i) {
+            const float step = out[std::size_t(i - 1)] - out[std::size_t(i)];
+            QVERIFY2(step > 0.0f && step < 0.8f / float(fade) * 1.01f, qPrintable(QString::number(i)));
+        }
+        QCOMPARE(Sounding(out).second, fade);
+    }
+
+    // The signal to run placed on the frame of a stage beep that was placed
+    // there first replaces it: the stage beep never sounds, not even a
+    // sample, and the signal sounds whole. Placing the same sound for the
+    // same frame again, while it waits or once it started, changes nothing.
+    void theLastSoundPlacedOnAFrameSoundsWhole()
+    {
+        SoundMixer mixer({8000, 1});
+        const int beeps = mixer.AddChannel();
+        const SoundClipPtr stage = Constant(0.25f, 400);
+        const SoundClipPtr signal = Constant(0.5f, 100);
+        mixer.PlayAt(beeps, stage, 1000);
+        mixer.PlayAt(beeps, signal, 1000);
+        mixer.PlayAt(beeps, stage, 1000);  // placed again: still the signal's frame
+        std::vector<float> out = RenderBlocks(mixer, 1050, 64);
+        mixer.PlayAt(beeps, signal, 1000);  // it started already
+        const std::vector<float> rest = RenderBlocks(mixer, 500, 64);
+        out.insert(out.end(), rest.begin(), rest.end());
+        QCOMPARE(Sounding(out), std::make_pair(std::int64_t(1000), std::int64_t(1100)));
+        QVERIFY(std::all_of(out.begin() + 1000, out.begin() + 1100, [](float v) { return v == 0.5f; }));
     }
 
     // What was handed in and withdrawn, or stopped, never starts; what
@@ -139,7 +193,8 @@ private slots:
         mixer.PlayAt(beeps, Constant(0.25f, 10), mixer.Position() + 300);
         mixer.Stop(beeps);
         out = RenderBlocks(mixer, 1000, 100);
-        QCOMPARE(Peak(out), 0.0f);
+        QVERIFY(Sounding(out).second <= std::int64_t(SoundMixer::FadeSeconds * 8000));  // only the fade
+        QVERIFY(!mixer.Busy(beeps));
     }
 
     // The shipped sounds peak near full scale. One alone passes unchanged;
@@ -227,6 +282,101 @@ private slots:
         const std::int64_t top = 48000 + (last - 500 * ms) * 48 / ms + 4800;
         QVERIFY2(std::abs(clock.FrameAt(last) - top) <= 10, qPrintable(QString::number(clock.FrameAt(last) - top)));
         QCOMPARE(clock.FrameAt(last + 1000 * ms) - clock.FrameAt(last), std::int64_t(48000));
+    }
+
+    // A device that stops pulling for a while (a suspended sink, a stalled
+    // machine) and then goes on: every beep placed on the timeline of the
+    // period, before the stall and after it, is heard on its exact frame
+    // (its moment plus the one constant latency); a beep whose moment fell
+    // in the stall is dropped, not played late; the clock's mapping is the
+    // same after the stall as before it.
+    void aStallLosesNoPlace_data()
+    {
+        QTest::addColumn<int>("stallMs");
+        QTest::addColumn<int>("pullMs");
+        QTest::newRow("2 s suspension, 10 ms pulls") << 2000 << 10;
+        QTest::newRow("253 ms stall, 10 ms pulls") << 253 << 10;
+        QTest::newRow("3.1 s suspension, 25 ms pulls") << 3100 << 25;
+        QTest::newRow("no stall") << 0 << 10;
+    }
+    void aStallLosesNoPlace()
+    {
+        QFETCH(int, stallMs);
+        QFETCH(int, pullMs);
+        constexpr int Rate = 48000;
+        constexpr std::int64_t PerMs = 1000;  // counter in microseconds
+        constexpr std::int64_t Buffer = Rate / 25;  // the device holds 40 ms
+        const std::int64_t pull = Rate / 1000 * pullMs;
+        SoundMixer mixer({Rate, 1});
+        StreamClock clock(Rate, 1'000'000);
+        clock.SetOutputLatency(double(Buffer) / Rate);
+        const int beeps = mixer.AddChannel();
+        const SoundClipPtr beep = Constant(0.5f, 480);
+
+        // What the device plays, by its own time in frames (silence while
+        // stalled), and what it holds.
+        std::vector<float> heard;
+        std::vector<float> held;
+        const auto pullNow = [&](std::int64_t ticks) {
+            const std::int64_t n = Buffer - std::int64_t(held.size());
+            mixer.Skip(clock.LostFrames(mixer.Position(), n, ticks));
+            std::vector<float> block(static_cast<std::size_t>(n));
+            mixer.Render(block.data(), n);
+            clock.Note(mixer.Position(), ticks);
+            held.insert(held.end(), block.begin(), block.end());
+        };
+        const auto play = [&](std::int64_t frames) {
+            heard.insert(heard.end(), held.begin(), held.begin() + frames);
+            held.erase(held.begin(), held.begin() + frames);
+        };
+
+        // Beeps every 500 ms from 1 s to 9 s, placed 250 ms ahead on the
+        // timeline anchored at 1 s; the stall begins at 3.2 s.
+        const std::int64_t stallStart = 3200 * PerMs;
+        const std::int64_t stallEnd = stallStart + stallMs * PerMs;
+        SoundTimeline timeline;
+        std::vector<std::int64_t> placed;
+        std::int64_t t = 0;
+        pullNow(t);
+        for (; t < 9500 * PerMs;) {
+            const bool stalled = t >= stallStart && t < stallEnd;
+            t += pullMs * PerMs;
+            if (stalled) {
+                heard.insert(heard.end(), std::size_t(pull), 0.0f);
+            } else {
+                play(pull);
+                pullNow(t);
+            }
+            // The program goes on handing beeps ahead while the output stalls.
+            if (!timeline.Anchored() && t >= 1000 * PerMs - 300 * PerMs)
+                timeline = SoundTimeline{1000 * PerMs, clock.FrameAt(1000 * PerMs), 1'000'000, Rate};
+            for (std::int64_t b = 1000; b <= 9000; b += 500) {
+                const std::int64_t at = b * PerMs;
+                if (timeline.Anchored() && at - t <= 250 * PerMs && at - t > (250 - pullMs) * PerMs) {
+                    mixer.PlayAt(beeps, beep, timeline.FrameAt(at));
+                    placed.push_back(at);
+                }
+            }
+        }
+        QCOMPARE(placed.size(), std::size_t(17));
+
+        // The onsets heard, against the device's time.
+        std::vector<std::int64_t> onsets;
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            if (heard[i] != 0.0f && (i == 0 || heard[i - 1] == 0.0f))
+                onsets.push_back(std::int64_t(i));
+        }
+        // Expected: every beep whose moment (heard one latency later) is
+        // outside the stall, at its moment plus the latency of the first.
+        const std::int64_t latency = onsets.front() - 1000 * Rate / 1000;
+        std::vector<std::int64_t> expected;
+        for (std::int64_t b = 1000; b <= 9000; b += 500) {
+            const std::int64_t heardAt = b * PerMs + latency * PerMs * 1000 / Rate;
+            if (heardAt < stallStart || heardAt >= stallEnd + 2 * pullMs * PerMs)
+                expected.push_back(b * Rate / 1000 + latency);
+        }
+        QCOMPARE(onsets, expected);
+        QVERIFY2(latency >= Buffer - pull && latency <= Buffer + pull, qPrintable(QString::number(latency)));
     }
 
     // Files refused when read, each with its reason.

@@ -85,6 +85,7 @@ public:
         recorder_->Events.push_back({SoundEvent::Opened, objectName(), path});
         opened_.clear();
         handed_.clear();
+        placed_.clear();
         if (recorder_->Fails(path))
             throw IoError("Sound file not found", path.toStdString());
         opened_ = path;
@@ -98,12 +99,18 @@ public:
         return recorder_->PlayStarts;
     }
 
+    // The same sound handed in again for the same moment is the one already
+    // there: nothing new is recorded, as the output places nothing new.
     bool HandAhead(const QString& path, std::int64_t ticks) override
     {
         if (recorder_->Fails(path) || !recorder_->PlayStarts)
             return false;
-        recorder_->Events.push_back({SoundEvent::HandedAhead, objectName(), path, ticks});
         handed_ = path;
+        repeat_ = path.compare(placed_, Qt::CaseInsensitive) == 0 && ticks == placedTicks_;
+        if (!repeat_)
+            recorder_->Events.push_back({SoundEvent::HandedAhead, objectName(), path, ticks});
+        placed_ = path;
+        placedTicks_ = ticks;
         return true;
     }
 
@@ -111,13 +118,15 @@ public:
     {
         if (handed_.isEmpty() || handed_.compare(path, Qt::CaseInsensitive) != 0)
             return false;
-        recorder_->Events.push_back({SoundEvent::Played, objectName(), handed_});
+        if (!repeat_)
+            recorder_->Events.push_back({SoundEvent::Played, objectName(), handed_});
         handed_.clear();
         return true;
     }
 
     void Withdraw() override
     {
+        placed_.clear();
         if (handed_.isEmpty())
             return;
         recorder_->Events.push_back({SoundEvent::Withdrawn, objectName(), handed_});
@@ -128,6 +137,9 @@ private:
     SoundRecorder* recorder_;
     QString opened_;
     QString handed_;
+    QString placed_;  // the sound last handed in, and its moment
+    std::int64_t placedTicks_ = -1;
+    bool repeat_ = false;
 };
 
 inline SoundRecorder::SoundRecorder()

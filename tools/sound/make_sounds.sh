@@ -26,14 +26,15 @@ sox -D -n "${fmt[@]}" "$out/Beep3.wav" synth 0.12 sine 1250 fade q 0.008 0.12 0.
     pad 0 0.08 repeat 2 gain -n -1 pad 0 0.17
 
 # Spoken cues: espeak-ng speaks, sox trims the leading silence, band-limits, evens out the
-# level and adds trailing silence.
+# level and adds trailing silence. The voice begins on the first sample, so a cue placed on
+# its moment is heard on it.
 speak() {  # text, output
   espeak-ng -v en-gb -s 135 -p 40 -a 100 -w "$tmp/voice.wav" "$1"
   sox -D "$tmp/voice.wav" "${fmt[@]}" "$tmp/trimmed.wav" \
       gain -6 rate -v 44100 silence 1 0.005 0.2% reverse silence 1 0.005 0.2% reverse
   sox -D "$tmp/trimmed.wav" "${fmt[@]}" "$2" \
       highpass 120 compand 0.005,0.15 -60,-60,-36,-14,-20,-7,0,-3 -3 -90 0.03 \
-      fade h 0.005 -0 0.03 gain -n -1 pad 0.02 0.3
+      fade h 0.005 -0 0.03 gain -n -1 pad 0 0.3
 }
 speak "Rest." "$out/EnterRestTavrin2.wav"
 speak "Get ready." "$out/ExitRestTavrin.wav"

@@ -1,0 +1,198 @@
+#include "recorded_sounds.h"
+
+#include "bench_stats.h"
+#include "definitions/programme.h"
+#include "platform/clock.h"
+#include "platform/sound_decoder.h"
+#include "shell/main_window.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace recorded {
+namespace {
+
+enum Kind { BeepSound, StageSound, EnterCue, ExitCue };
+const char* const KindNames[] = {"beep", "stage beep", "enter cue", "exit cue"};
+
+struct ExpectedSound {
+    Kind What;
+    std::int64_t Ticks;  // its ideal moment on the counter
+};
+
+std::vector<std::vector<float>> Clips(const QString& folder)
+{
+    std::vector<std::vector<float>> clips;
+    for (const char* name : {"Beep.wav", "Beep3.wav", "EnterRestTavrin2.wav", "ExitRestTavrin.wav"})
+        clips.push_back(sound_decoder::DecodeFile(folder + name, {Rate, 1})->Samples);
+    return clips;
+}
+
+// Every expected sound against the onset of its clip nearest to it, the
+// recording tied to the counter by the first sound.
+void Compare(const std::vector<ExpectedSound>& expected, const std::vector<ClipOnset>& heard, std::int64_t freeFrom,
+             std::int64_t freeTo)
+{
+    const double perTick = double(Rate) / double(clock_source::TicksPerSecond());
+    if (qEnvironmentVariableIsSet("KV_BENCH_HEARD")) {
+        for (const ClipOnset& h : heard)
+            std::printf("    heard %-10s at sample %9lld (%.3f s) match %.3f\n", KindNames[h.Clip], (long long)h.Sample,
+                        double(h.Sample) / Rate, h.Score);
+    }
+    const auto sampleOf = [&](std::int64_t ticks) { return double(ticks - expected.front().Ticks) * perTick; };
+    // The recording is tied to the counter where most sounds fall within
+    // 5 ms of their moments.
+    double offset = 0.0;
+    int mostNear = -1;
+    for (const ClipOnset& anchor : heard) {
+        const double candidate = double(anchor.Sample) - sampleOf(expected.front().Ticks);
+        int near = 0;
+        for (const ExpectedSound& e : expected) {
+            for (const ClipOnset& h : heard)
+                near += std::fabs(double(h.Sample) - (sampleOf(e.Ticks) + candidate)) < 0.005 * Rate;
+        }
+        if (near > mostNear) {
+            mostNear = near;
+            offset = candidate;
+        }
+    }
+    int found = 0, dropped = 0;
+    double worst = 0.0;
+    for (const ExpectedSound& e : expected) {
+        const bool inGap = e.Ticks >= freeFrom && e.Ticks < freeTo;
+        const ClipOnset* best = nullptr;
+        double bestDistance = 1e18;
+        for (const ClipOnset& h : heard) {
+            const bool sameKind = h.Clip == e.What || (e.What <= StageSound && h.Clip <= StageSound);
+            const double distance = std::fabs(double(h.Sample) - (sampleOf(e.Ticks) + offset));
+            if (sameKind && distance < bestDistance) {
+                best = &h;
+                bestDistance = distance;
+            }
+        }
+        const double error = best ? double(best->Sample) - (sampleOf(e.Ticks) + offset) : 1e9;
+        const bool heardOnIt = std::fabs(error) < 0.05 * Rate;
+        if (inGap) {
+            dropped += !heardOnIt;
+            std::printf("  %-10s at %8.3f s  (its moment fell in the stall) %s\n", KindNames[e.What],
+                        sampleOf(e.Ticks) / Rate, heardOnIt ? "heard" : "not played");
+            continue;
+        }
+        if (!heardOnIt) {
+            std::printf("  %-10s at %8.3f s  NOT FOUND\n", KindNames[e.What], sampleOf(e.Ticks) / Rate);
+            continue;
+        }
+        ++found;
+        worst = std::max(worst, std::fabs(error));
+        std::printf("  %-10s at %8.3f s  %+4.0f samples  (%s, match %.3f)\n", KindNames[e.What],
+                    sampleOf(e.Ticks) / Rate, error, KindNames[best->Clip], best->Score);
+    }
+    std::printf("sounds                %d of %zu on their moments, largest error %.0f samples (%.3f ms)",
+                found, expected.size(), worst, worst * 1000.0 / Rate);
+    if (freeTo > freeFrom)
+        std::printf(", %d dropped in the stall", dropped);
+    std::printf("\n");
+}
+
+// Runs while the program's events go on, noting each sound's ideal moment.
+class Watch {
+public:
+    explicit Watch(TForm1& form) : form_(form)
+    {
+        connections_ << QObject::connect(form.BeepTimer, &QTimer::timeout, &form, [this] {
+            Expect(form_.Settings.StageBeep && form_.Run.LapInStage == 0.0f ? StageSound : BeepSound,
+                   form_.Beeps.ReferenceTicks());
+            if (form_.Run.Resting && !resting_)
+                Expect(EnterCue, form_.Beeps.ReferenceTicks());
+            resting_ = form_.Run.Resting;
+        });
+        connections_ << QObject::connect(form.SoundTimer, &QTimer::timeout, &form,
+                                         [this] { Expect(ExitCue, form_.Rests.ExitCueTicks()); });
+        connections_ << QObject::connect(form.RestTimer, &QTimer::timeout, &form, [this] {
+            Expect(BeepSound, form_.Beeps.ReferenceTicks());
+            if (form_.Run.Resting)
+                Expect(EnterCue, form_.Beeps.ReferenceTicks());
+            resting_ = form_.Run.Resting;
+        });
+    }
+    ~Watch()
+    {
+        for (const auto& c : connections_)
+            QObject::disconnect(c);
+    }
+    void Started(Kind sound)
+    {
+        Expect(sound, form_.Beeps.ReferenceTicks());
+        resting_ = form_.Run.Resting;
+        if (resting_)
+            Expect(EnterCue, form_.Beeps.ReferenceTicks());
+    }
+    std::vector<ExpectedSound> Sounds;
+
+private:
+    void Expect(Kind what, std::int64_t ticks) { Sounds.push_back({what, ticks}); }
+
+    TForm1& form_;
+    bool resting_ = false;
+    QList<QMetaObject::Connection> connections_;
+};
+
+void WaitWhileRunning(TForm1& form, double maxSeconds)
+{
+    for (double waited = 0.0; form.Run.Running && waited < maxSeconds; waited += 0.1)
+        benchstats::WaitMs(100);
+}
+
+}  // namespace
+
+void RecordedProgramme(TForm1& form, NullSink& sink, const QString& folder)
+{
+    std::printf("== recorded: START 1, RUN 3, REST 4, START 2, RUN 3, REST 3, START 3, RUN 2 (STAGEBEEP on)\n");
+    const ScriptSettings settings = form.Settings;
+    const TestProgramme programme = form.Programme;
+    form.Settings.StageBeep = true;
+    form.Settings.StageLaps.fill(50);
+    SetDefaultProgramme(form.Programme);
+    const ProgrammeStep steps[] = {{'S', 1}, {'R', 3}, {'P', 4}, {'S', 2}, {'R', 3}, {'P', 3}, {'S', 3}, {'R', 2}};
+    form.Programme.Steps[0] = ProgrammeStep{};
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        form.Programme.Steps[i] = steps[i];
+    if (!sink.StartRecording())
+        return;
+    Watch watch(form);
+    form.StartGymTestClick();
+    watch.Started(StageSound);  // the stage beep of START 1 takes the start signal's place
+    WaitWhileRunning(form, 60.0);
+    Compare(watch.Sounds, MatchClips(sink.StopRecording(), Clips(folder)), 0, 0);
+    form.Settings = settings;
+    form.Programme = programme;
+}
+
+void RecordedStall(TForm1& form, NullSink& sink, const QString& folder, double stallSeconds)
+{
+    std::printf("== recorded: laps a tenth of the standard, the program stopped for %.3f s after 6 s\n", stallSeconds);
+    if (!sink.StartRecording())
+        return;
+    Watch watch(form);
+    QProcess stopper;
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    form.StartGymTestClick();
+    watch.Started(BeepSound);
+    const std::int64_t start = form.Beeps.ReferenceTicks();
+    const auto ticks = [](double seconds) { return std::llround(seconds * double(clock_source::TicksPerSecond())); };
+    stopper.start("sh", {"-c", QString("sleep 6; kill -STOP %1; sleep %2; kill -CONT %1").arg(pid).arg(stallSeconds)});
+    WaitWhileRunning(form, 16.0);
+    stopper.waitForFinished(3000);
+    if (form.Run.Running)
+        form.StartGymTestClick();
+    // The beeps due from the stop to a little after the program went on may
+    // be missing (each handler late, or dropped); every other one counts.
+    Compare(watch.Sounds, MatchClips(sink.StopRecording(), Clips(folder)), start + ticks(6.0),
+            start + ticks(6.0 + stallSeconds + 0.3));
+}
+
+}  // namespace recorded
