@@ -21,7 +21,11 @@
 //      beep into a rest with its voice cue, the exit cue, the signal to run
 //      and the fallback tone, each with its length and peak as recorded.
 //
-//   beep_timing [--standard-seconds N] [--every]      (default 60)
+//   4. gym display (--gym): the standard laps again with the gym display open
+//      at 1920 x 1080 (under Xvfb, or offscreen); prints the CPU share, to be
+//      compared with that of 2.
+//
+//   beep_timing [--standard-seconds N] [--every] [--gym]   (default 60)
 //   beep_timing --recorded [--recorded-seconds N]     (default 60)
 
 #include "platform/clock.h"
@@ -30,6 +34,7 @@
 #include "platform/shell_opener.h"
 #include "platform/sound_player.h"
 #include "definitions/programme.h"
+#include "gym/gym_display_window.h"
 #include "shell/main_window.h"
 #include "support/sound_recorder.h"
 #include "bench_stats.h"
@@ -284,6 +289,17 @@ int main(int argc, char** argv)
     Figures standardLaps = Run(*form, standardSeconds);
     PrintErrors(standardLaps);
     std::printf("CPU                   %.2f %% of one core\n", 100.0 * standardLaps.CpuShare);
+    if (args.contains("--gym")) {
+        std::printf("== standard laps with the gym display open at 1920 x 1080 for %.0f s\n", standardSeconds);
+        form->GymDisplay1Click();
+        form->GymDisplay->resize(1920, 1080);
+        Wait(1.0);
+        Figures withGym = Run(*form, standardSeconds);
+        PrintErrors(withGym);
+        std::printf("CPU                   %.2f %% of one core (%+.2f %% for the gym display)\n",
+                    100.0 * withGym.CpuShare, 100.0 * (withGym.CpuShare - standardLaps.CpuShare));
+        form->GymDisplay->close();
+    }
     std::printf("recorded sounds       %zu\n", sounds.Events.size());
     form.reset();
     return 0;

@@ -2,6 +2,7 @@
 
 #include "shell/main_window.h"
 
+#include "gym/gym_display_window.h"
 #include "platform/ansi_text.h"
 #include "platform/environment.h"
 #include "platform/shell_opener.h"
@@ -73,5 +74,7 @@ void TForm1::FormClose()
     Run.Resting = false;
     TrackPicture = QImage();
     TeamFiles.clear();
+    if (GymDisplay)
+        GymDisplay->close();
     LogClose(Log);
 }

@@ -12,6 +12,7 @@
 #include "run/run_trace.h"
 #include "run/status_texts.h"
 #include "shell/form_sounds.h"
+#include "shell/form_voice.h"
 #include "track/drawing.h"
 
 #include <QTimer>
@@ -28,7 +29,8 @@ void TForm1::ScriptFileProcessing()
             Beeps.Disable();
             Rests.Begin(action->Value);
             Run.Resting = true;
-            PlayCue(MediaPlayer2, "EnterRestTavrin2.wav");
+            if (!SayRestBegins(*this))
+                PlayCue(MediaPlayer2, "EnterRestTavrin2.wav");
             break;
         case ProgrammeAction::Kind::RunLaps:
             break;  // the beeps count the laps
@@ -70,12 +72,14 @@ void TForm1::RestTimerTimer()
     Run.Resting = false;
     ScriptFileProcessing();
     PlayRunSignal(*this);
+    SayAtRunSignal(*this, true);
 }
 
 void TForm1::SoundTimerTimer()
 {
     Rests.ExitCueGiven();
-    PlayCue(MediaPlayer2, "ExitRestTavrin.wav");
+    if (!SayExitCue(*this))
+        PlayCue(MediaPlayer2, "ExitRestTavrin.wav");
 }
 
 // ---- pause and resume ----------------------------------------------------------
@@ -87,6 +91,7 @@ void TForm1::PausePlayClick()
         GfxTimer->stop();
         // A rest keeps what is left of it, and of its exit cue.
         Rests.Freeze();
+        SilenceVoice(*this, false);
         PausePlay->setText(">");
         PausePlay->SetHint("Re-Start Beep Test");
         Run.Paused = true;

@@ -6,6 +6,7 @@
 #include "definitions/script_catalogue.h"
 #include "definitions/script_reader.h"
 #include "platform/message_box.h"
+#include "shell/form_voice.h"
 
 #include <QComboBox>
 
@@ -50,6 +51,7 @@ void TForm1::ScriptFileComboChange()
     ComputeLapTimes(Settings, Schedule);
     setWindowTitle(ScriptCaption(Settings.LapDistance, VersionText));
     ReadTestProgramme(Programme, Log, ProgramFolder, fileName);
+    PrepareVoice(*this);
 
     // The script stays chosen; the coach learns now, not at Start, that a
     // run of it cannot begin.
