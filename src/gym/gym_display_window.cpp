@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <utility>
 
@@ -43,10 +44,19 @@ void GymDisplayWindow::Refresh()
 
 void GymDisplayWindow::ToggleFullScreen()
 {
-    if (isFullScreen())
+    if (isFullScreen()) {
         showNormal();
-    else
-        showFullScreen();
+        if (normalGeometry_.isValid())
+            setGeometry(normalGeometry_);
+        return;
+    }
+    // The screen the window stands on. Without a window manager to carry out
+    // the full-screen state, the window takes that screen's place itself.
+    normalGeometry_ = geometry();
+    const QRect screenPlace = screen() ? screen()->geometry() : QRect();
+    showFullScreen();
+    if (screenPlace.isValid())
+        setGeometry(screenPlace);
 }
 
 void GymDisplayWindow::paintEvent(QPaintEvent* event)

@@ -43,5 +43,6 @@ private:
     GymFrame frame_;
     bool painted_ = false;  // frame_ has been drawn once since the last layout
     GymLayout layout_;
+    QRect normalGeometry_;  // where the window stood before full screen
     QTimer* refresh_ = nullptr;
 };

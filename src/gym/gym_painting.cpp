@@ -110,9 +110,10 @@ GymLayout LayOutGym(QSize size, int tileCount)
     layout.ShuttleCaption = Band(size, 0.01, 0.07, 0.5, 0.5);
     layout.Level = Band(size, 0.08, 0.34, 0.0, 0.5);
     layout.Shuttle = Band(size, 0.08, 0.34, 0.5, 0.5);
-    // Digits are about 0.72 of the font's pixel size high: 0.36 of the
-    // height gives digits of a little over a quarter of it.
-    layout.DigitPixels = int(std::lround(h * 0.36));
+    // Digits are about 0.72 of the font's pixel size high: 0.40 of the
+    // height gives digits of more than a quarter of it, and still fits the
+    // box when centred.
+    layout.DigitPixels = int(std::lround(h * 0.40));
     layout.State = Band(size, 0.42, 0.11);
     layout.Bar = Band(size, 0.54, 0.05);
     layout.TimeRun = Band(size, 0.60, 0.09, 0.0, 0.5);

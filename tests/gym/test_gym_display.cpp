@@ -10,19 +10,21 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
 
 using runtest::Window;
 
 namespace {
 
-// Rows of box in which some pixel is bright (the digits are white on black).
+// Rows of box in which some pixel is bright (every text is drawn on black).
 int InkHeight(const QImage& image, const QRect& box)
 {
     int top = -1;
     int bottom = -1;
     for (int y = box.top(); y <= box.bottom(); ++y) {
         for (int x = box.left(); x <= box.right(); ++x) {
-            if (qGray(image.pixel(x, y)) > 128) {
+            const QRgb pixel = image.pixel(x, y);
+            if (std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 128) {
                 if (top < 0)
                     top = y;
                 bottom = y;
@@ -71,7 +73,8 @@ private slots:
         // The digits stand a quarter of the window's height and more.
         const GymLayout& layout = gym->Layout();
         QVERIFY2(InkHeight(shot, layout.Level) >= 720 / 4, qPrintable(QString::number(InkHeight(shot, layout.Level))));
-        QVERIFY(InkHeight(shot, layout.Shuttle) >= 720 / 4);
+        QVERIFY2(InkHeight(shot, layout.Shuttle) >= 720 / 4,
+                 qPrintable(QString::number(InkHeight(shot, layout.Shuttle))));
         QVERIFY(!AnyInk(shot, layout.State));
         QCOMPARE(gym->Frame().Players.size(), std::size_t(2));
 
