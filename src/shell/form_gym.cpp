@@ -6,7 +6,6 @@
 
 #include "gym/gym_display_window.h"
 #include "platform/clock.h"
-#include "track/paint_box.h"
 
 #include <QFont>
 #include <QLabel>
@@ -40,8 +39,9 @@ GymInput GymInputNow(const TForm1& form)
     return input;
 }
 
-// Where the banner stands on the track picture: over the middle of the track.
-QRect BannerPlace(int pictureWidth) { return QRect(pictureWidth / 2 - 220, 252, 440, 92); }
+// Where the banner stands in the window: in the row of the Start and pause
+// buttons, right of the two lists, so it covers nothing of the track.
+const QRect BannerPlace(620, 16, 420, 65);
 
 // Deletes the gym display with the main window (it is a window of its own,
 // not a child the main window would keep on top of it).
@@ -77,17 +77,17 @@ void TForm1::ShowRunBanner()
         return;
     }
     if (!RunBannerLabel) {
-        RunBannerLabel = new QLabel(PaintBox1->parentWidget());
+        RunBannerLabel = new QLabel(centralWidget());
         RunBannerLabel->setObjectName("RunBanner");
         RunBannerLabel->setAlignment(Qt::AlignCenter);
         RunBannerLabel->setStyleSheet(
             "QLabel { background: white; color: rgb(220, 0, 0); border: 4px solid rgb(220, 0, 0); }");
         QFont font = RunBannerLabel->font();
-        font.setPixelSize(64);
+        font.setPixelSize(50);
         font.setBold(true);
         RunBannerLabel->setFont(font);
     }
-    RunBannerLabel->setGeometry(BannerPlace(PaintBox1->width()).translated(PaintBox1->pos()));
+    RunBannerLabel->setGeometry(BannerPlace);
     if (RunBannerLabel->text() != QString::fromStdString(text))
         RunBannerLabel->setText(QString::fromStdString(text));
     RunBannerLabel->raise();
