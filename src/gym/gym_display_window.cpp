@@ -44,7 +44,10 @@ void GymDisplayWindow::Refresh()
 
 void GymDisplayWindow::ToggleFullScreen()
 {
-    if (isFullScreen()) {
+    // Kept here: without a window manager the window system may report the
+    // window as normal again while it still fills the screen.
+    if (fullScreen_) {
+        fullScreen_ = false;
         showNormal();
         if (normalGeometry_.isValid())
             setGeometry(normalGeometry_);
@@ -52,6 +55,7 @@ void GymDisplayWindow::ToggleFullScreen()
     }
     // The screen the window stands on. Without a window manager to carry out
     // the full-screen state, the window takes that screen's place itself.
+    fullScreen_ = true;
     normalGeometry_ = geometry();
     const QRect screenPlace = screen() ? screen()->geometry() : QRect();
     showFullScreen();
@@ -81,8 +85,8 @@ void GymDisplayWindow::keyPressEvent(QKeyEvent* event)
         ToggleFullScreen();
         return;
     }
-    if (event->key() == Qt::Key_Escape && isFullScreen()) {
-        showNormal();
+    if (event->key() == Qt::Key_Escape && fullScreen_) {
+        ToggleFullScreen();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -26,6 +26,7 @@ public:
     void Refresh();
     // Full screen on the window's screen, or back.
     void ToggleFullScreen();
+    bool FullScreen() const { return fullScreen_; }
 
     const GymFrame& Frame() const { return frame_; }
     const GymLayout& Layout() const { return layout_; }
@@ -44,5 +45,6 @@ private:
     bool painted_ = false;  // frame_ has been drawn once since the last layout
     GymLayout layout_;
     QRect normalGeometry_;  // where the window stood before full screen
+    bool fullScreen_ = false;
     QTimer* refresh_ = nullptr;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The main window: the coach's working surface. Its handlers are split over
 // one file per subject beside this one, form_<subject>.cpp: startup, menus
-// (and shutdown), scripts, run (start, beeps, rests, pause), track (paint,
+// (and shutdown), scripts, run (start, beeps, rests, pause), voice (spoken
+// levels and rests), gym (the gym display, the banner), track (paint,
 // runner), frame_loop, teams (team list), player_buttons, results (saving).
 // They carry out what the rooms below decide; no room includes shell/.
 

@@ -149,7 +149,11 @@ private slots:
         gym->resize(1920, 1080);
         Shot(gym);
         gym->ToggleFullScreen();
+        QVERIFY(gym->FullScreen());
+        Shot(gym);
         gym->ToggleFullScreen();
+        QVERIFY(!gym->FullScreen());
+        QCOMPARE(gym->size(), QSize(1920, 1080));
         gym->close();
         QCOMPARE(f.Beeps.NextTicks(), next);
         QCOMPARE(w.Sounds.Events.size(), events);
