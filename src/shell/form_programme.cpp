@@ -95,6 +95,7 @@ void TForm1::PausePlayClick()
         PausePlay->setText(">");
         PausePlay->SetHint("Re-Start Beep Test");
         Run.Paused = true;
+        ShowRunBanner();
         return;
     }
 
