@@ -21,22 +21,30 @@
 //      beep into a rest with its voice cue, the exit cue, the signal to run
 //      and the fallback tone, each with its length and peak as recorded.
 //
-//   beep_timing [--standard-seconds N] [--every]      (default 60)
-//   beep_timing --recorded [--recorded-seconds N]     (default 60)
+//   4. gym display (--gym): the standard laps again with the gym display open
+//      at 1920 x 1080 (under Xvfb, or offscreen); prints the CPU share, to be
+//      compared with that of 2.
+//
+//   beep_timing [--standard-seconds N] [--every] [--gym]   (default 60)
+//      Last, the spoken levels (see VoiceCheck); --voice-only runs only them.
+//
+//   beep_timing --recorded [--recorded-seconds N] [--voice-only]   (default 60)
 
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/message_box.h"
 #include "platform/shell_opener.h"
+#include "platform/sound_decoder.h"
 #include "platform/sound_player.h"
+#include "run/voice_schedule.h"
 #include "definitions/programme.h"
+#include "gym/gym_display_window.h"
 #include "shell/main_window.h"
 #include "support/sound_recorder.h"
 #include "bench_stats.h"
 #include "cpu_time.h"
 #include "recorded_beeps.h"
 #include "recorded_sounds.h"
-#include "platform/sound_decoder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -193,9 +201,117 @@ void ListenCheck(TForm1& form, recorded::NullSink& sink)
     form.Programme = programme;
 }
 
-// Runs the recorded mode: real sound into a null sink, twice.
-int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool printEvery, bool soundsOnly)
+// Where clip starts in the recording, within radius samples of expected: the
+// lag of the highest correlation of the clip's first 0.3 s with the recording.
+std::int64_t FindClip(const std::vector<std::int16_t>& recording, const SoundClip& clip, std::int64_t expected,
+                      std::int64_t radius)
 {
+    const std::int64_t length = std::min<std::int64_t>(clip.Frames(), recorded::Rate * 3 / 10);
+    std::int64_t best = expected;
+    double bestScore = -1e300;
+    for (std::int64_t lag = expected - radius; lag <= expected + radius; ++lag) {
+        if (lag < 0 || lag + length > std::int64_t(recording.size()))
+            continue;
+        double dot = 0.0;
+        double energy = 1e-9;
+        for (std::int64_t i = 0; i < length; ++i) {
+            const double r = double(recording[std::size_t(lag + i)]);
+            dot += r * double(clip.Samples[std::size_t(i)]);
+            energy += r * r;
+        }
+        const double score = dot / std::sqrt(energy);
+        if (score > bestScore) {
+            bestScore = score;
+            best = lag;
+        }
+    }
+    return best;
+}
+
+// The spoken levels, recorded: two laps a stage at half the standard lap
+// times, so a level is said every second beep. Every clip is found in the
+// recording by its own shape; its start is compared with its placement (the
+// stage beep's moment plus the stage beep's length), its end with the next
+// beep, and the lap beeps with their moments.
+void VoiceCheck(TForm1& form, recorded::NullSink& sink, double seconds)
+{
+    std::printf("== recorded, spoken levels: two laps a stage, half the standard lap times\n");
+    const ScriptSettings settings = form.Settings;
+    const StageSchedule standard = form.Schedule;
+    form.Settings.SpeakLevels = true;
+    form.Settings.StageBeep = true;
+    for (int s = 1; s < StageCount; ++s) {
+        form.Settings.StageLaps[std::size_t(s)] = 2;
+        form.Schedule.LapTime[std::size_t(s)] = standard.LapTime[std::size_t(s)] / 2.0f;
+    }
+    const SoundFormat mono{recorded::Rate, 1};
+    const QString folder = form.ProgramFolder;
+    const SoundClipPtr beep = sound_decoder::DecodeFile(folder + "Beep.wav", mono);
+    const SoundClipPtr beep3 = sound_decoder::DecodeFile(folder + "Beep3.wav", mono);
+    if (!sink.StartRecording()) {
+        std::printf("parec does not record\n");
+        return;
+    }
+    const Figures figures = Run(form, seconds);
+    const std::vector<std::int16_t> recording = sink.StopRecording();
+    form.Settings = settings;
+    form.Schedule = standard;
+    const std::vector<double> onsets = recorded::Onsets(recording, beep->Samples);
+    if (onsets.empty() || figures.IdealTicks.size() < 3) {
+        std::printf("nothing heard\n");
+        return;
+    }
+    auto samplesOf = [&](std::int64_t ticks) {
+        return std::llround(double(ticks - figures.IdealTicks[0]) * 1e-9 * recorded::Rate);
+    };
+    const std::int64_t anchor =
+        FindClip(recording, *beep, std::llround(onsets[0] * recorded::Rate), recorded::Rate / 50);
+    // Lap beeps: beep k (k >= 1) ends a stage when k is even.
+    std::vector<double> beepErrors;
+    std::vector<std::int64_t> beepsFound{anchor};
+    for (std::size_t k = 1; k < figures.IdealTicks.size(); ++k) {
+        const std::int64_t expected = anchor + samplesOf(figures.IdealTicks[k]);
+        const std::int64_t found = FindClip(recording, k % 2 == 0 ? *beep3 : *beep, expected, recorded::Rate / 100);
+        beepsFound.push_back(found);
+        beepErrors.push_back(double(found - expected) * 1000.0 / recorded::Rate);
+    }
+    std::vector<double> beepSpread;
+    for (const double e : beepErrors)
+        beepSpread.push_back(std::fabs(e));
+    std::printf("lap beeps             %zu, against the start signal: p99 |e| %.3f ms  max |e| %.3f ms\n",
+                beepErrors.size(), Percentile99(beepSpread), *std::max_element(beepSpread.begin(), beepSpread.end()));
+    int said = 0;
+    int late = 0;
+    int overlapping = 0;
+    double worst = 0.0;
+    for (std::size_t k = 2; k + 1 < figures.IdealTicks.size(); k += 2) {
+        const int level = int(k / 2) + 1;
+        const SoundClipPtr clip = sound_decoder::DecodeFile(
+            folder + QString::fromStdString(VoiceClipName(VoiceCue::Level, level)), mono);
+        const std::int64_t placed = anchor + samplesOf(figures.IdealTicks[k]) + beep3->Frames();
+        const std::int64_t found = FindClip(recording, *clip, placed, recorded::Rate / 50);
+        const double errorMs = double(found - placed) * 1000.0 / recorded::Rate;
+        const std::int64_t clearance = beepsFound[k + 1] - (found + clip->Frames());
+        ++said;
+        worst = std::max(worst, std::fabs(errorMs));
+        late += std::fabs(errorMs) > 1.0;
+        overlapping += clearance < recorded::Rate / 10;
+        std::printf("  Level %2d  %+.3f ms from its placement, ends %.0f ms before the next beep\n", level, errorMs,
+                    double(clearance) * 1000.0 / recorded::Rate);
+    }
+    std::printf("spoken levels         %d, worst %.3f ms from the placement; %d beyond 1 ms, %d within 100 ms "
+                "of the next beep\n",
+                said, worst, late, overlapping);
+}
+
+// Runs the recorded mode: real sound into a null sink, twice.
+int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool printEvery, bool soundsOnly,
+                 bool voiceOnly)
+{
+    if (voiceOnly) {
+        VoiceCheck(form, sink, seconds);
+        return 0;
+    }
     const StageSchedule standard = form.Schedule;
     for (int s = 0; s < StageCount; ++s)
         form.Schedule.LapTime[std::size_t(s)] = standard.LapTime[std::size_t(s)] / 10.0f;
@@ -232,6 +348,7 @@ int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool pr
     recorded::RecordedProgramme(form, sink, form.ProgramFolder);
     ListenCheck(form, sink);
     form.Schedule = standard;
+    VoiceCheck(form, sink, seconds);
     return 0;
 }
 
@@ -250,7 +367,6 @@ int main(int argc, char** argv)
         standardSeconds = args[at + 1].toDouble();
     const bool printEvery = args.contains("--every");
     const bool recordedRun = args.contains("--recorded");
-    const bool soundsOnly = args.contains("--sounds-only");
     double recordedSeconds = 60.0;
     if (const int r = int(args.indexOf("--recorded-seconds")); r > 0 && r + 1 < args.size())
         recordedSeconds = args[r + 1].toDouble();
@@ -274,7 +390,8 @@ int main(int argc, char** argv)
         form->FormActivate();
         form->show();
         Wait(3.0);  // as after start-up: the stream is running when the coach clicks Start
-        const int result = RecordedMode(*form, sink, recordedSeconds, printEvery, soundsOnly);
+        const int result = RecordedMode(*form, sink, recordedSeconds, printEvery, args.contains("--sounds-only"),
+                                        args.contains("--voice-only"));
         form.reset();
         return result;
     }
@@ -301,6 +418,17 @@ int main(int argc, char** argv)
     Figures standardLaps = Run(*form, standardSeconds);
     PrintErrors(standardLaps);
     std::printf("CPU                   %.2f %% of one core\n", 100.0 * standardLaps.CpuShare);
+    if (args.contains("--gym")) {
+        std::printf("== standard laps with the gym display open at 1920 x 1080 for %.0f s\n", standardSeconds);
+        form->GymDisplay1Click();
+        form->GymDisplay->resize(1920, 1080);
+        Wait(1.0);
+        Figures withGym = Run(*form, standardSeconds);
+        PrintErrors(withGym);
+        std::printf("CPU                   %.2f %% of one core (%+.2f %% for the gym display)\n",
+                    100.0 * withGym.CpuShare, 100.0 * (withGym.CpuShare - standardLaps.CpuShare));
+        form->GymDisplay->close();
+    }
     std::printf("recorded sounds       %zu\n", sounds.Events.size());
     form.reset();
     return 0;

@@ -2,9 +2,9 @@
 # Remakes every file in assets/ and checks the results. For developers only: nothing in
 # tools/ is needed to build or run the program.
 #
-#   tools/make_assets.sh [all|scripts|glyphs|clips|sounds|logo|icons|help|readme|check]...
+#   tools/make_assets.sh [all|scripts|glyphs|clips|sounds|voice|logo|icons|help|readme|check]...
 #
-# Needs python3, sox, espeak-ng, cmake, a C++ compiler and qt6-base-dev
+# Needs python3, sox, espeak-ng, festival with festvox-us-slt-hts (voice), cmake, a C++ compiler and qt6-base-dev
 # (apt-get install python3 sox espeak-ng cmake g++ qt6-base-dev). The qtdoc tool is built
 # in ${QTDOC_BUILD:-/tmp/build-qtdoc}.
 set -euo pipefail
@@ -27,6 +27,7 @@ make_one() {
     glyphs)  python3 "$tools/art/make_glyphs.py" "$assets" ;;
     clips)   python3 "$tools/art/make_rest_clips.py" "$assets" ;;
     sounds)  "$tools/sound/make_sounds.sh" "$assets" ;;
+    voice)   "$tools/voice/make_voice.sh" "$assets" ;;
     logo)    qtdoc logo "$assets/Logo.bmp" ;;
     icons)   for size in 16 24 32 48 64 128 256; do
                qtdoc icon "$tools/../packaging/icons/$size.png" "$size"
@@ -44,7 +45,7 @@ make_one() {
       done
       pdfinfo "$assets/BeepTestHelpFile.pdf" 2>/dev/null | grep -E '^(Pages|Page size)' || true
       ;;
-    all) for step in scripts glyphs clips sounds logo icons help readme check; do make_one "$step"; done ;;
+    all) for step in scripts glyphs clips sounds voice logo icons help readme check; do make_one "$step"; done ;;
     *) echo "make_assets: unknown step '$1'" >&2; exit 2 ;;
   esac
 }

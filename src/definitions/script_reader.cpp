@@ -27,11 +27,18 @@ void BuildScriptKeywordTable(ScriptKeywordTable& table, ScriptSettings& settings
     bind(42, "STAGEBEEP", 'B', &settings.StageBeep);
     bind(43, "TEAM", 'S', &settings.TeamName);
     bind(44, "LAPDISTANCE", 'R', &settings.LapDistance);
+    // The voice. (A keyword holding START, RUN, REST or REPEAT would also be
+    // read as a programme step: hence BREAKS, not RESTS.)
+    bind(45, "SPEAKLEVELS", 'B', &settings.SpeakLevels);
+    bind(46, "SPEAKBREAKS", 'B', &settings.SpeakBreaks);
 }
 
 void RestoreScriptDefaults(ScriptSettings& settings)
 {
     settings.LapDistance = 20.0f;
+    // A script without the voice keywords runs without the voice.
+    settings.SpeakLevels = false;
+    settings.SpeakBreaks = false;
     settings.StageSpeed = StandardStageSpeed;
     settings.StageLaps = DefaultStageLaps;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What a script sets: laps and speed per stage, lap distance, stage beep and
-// team name; their defaults; and the table binding script keywords to them.
+// What a script sets: laps and speed per stage, lap distance, stage beep,
+// team name and what the voice says; their defaults; and the table binding script keywords to them.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +16,10 @@ struct ScriptSettings {
     float LapDistance = 20.0f;                   // metres
     bool StageBeep = false;
     std::string TeamName;
+    // The voice: "Level N" at each new stage; "Rest", "Get ready", "Go"
+    // around the rests of a programme. Off unless the script says ON.
+    bool SpeakLevels = false;
+    bool SpeakBreaks = false;
 };
 
 // Speeds of the standard 20-metre test, km/h, stages 0 to 21.

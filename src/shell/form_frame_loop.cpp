@@ -43,6 +43,7 @@ bool TForm1::FrameLoopRunning() const
 
 void TForm1::FramePass()
 {
+    ShowRunBanner();
     switch (frameWait_) {
     case FrameWait::Rest:
         // A closing window clears Running: that ends the wait as well.

@@ -3,6 +3,7 @@
 #include "shell/main_window.h"
 
 #include "definitions/test_tag.h"
+#include "gym/gym_display_window.h"
 #include "platform/ansi_text.h"
 #include "platform/environment.h"
 #include "platform/message_box.h"
@@ -88,5 +89,7 @@ void TForm1::FormClose()
     Run.Resting = false;
     TrackPicture = QImage();
     TeamFiles.clear();
+    if (GymDisplay)
+        GymDisplay->close();
     LogClose(Log);
 }

@@ -12,6 +12,7 @@
 #include "run/run_trace.h"
 #include "run/status_texts.h"
 #include "shell/form_sounds.h"
+#include "shell/form_voice.h"
 #include "track/drawing.h"
 
 #include <QScopeGuard>
@@ -31,7 +32,8 @@ void TForm1::ScriptFileProcessing()
             Beeps.Disable();
             Rests.Begin(action->Value, Beeps.ReferenceTicks());
             Run.Resting = true;
-            PlayCueAt(MediaPlayer2, "EnterRestTavrin2.wav", Beeps.ReferenceTicks());
+            if (!SayRestBegins(*this))
+                PlayCueAt(MediaPlayer2, "EnterRestTavrin2.wav", Beeps.ReferenceTicks());
             break;
         case ProgrammeAction::Kind::RunLaps:
             break;  // the beeps count the laps
@@ -83,13 +85,15 @@ void TForm1::RestTimerTimer()
         ScriptFileProcessing();
     }
     PlayRunSignal(*this);
+    SayAtRunSignal(*this, true);
 }
 
 void TForm1::SoundTimerTimer()
 {
     const std::int64_t at = Rests.ExitCueTicks();
     Rests.ExitCueGiven();
-    PlayCueAt(MediaPlayer2, "ExitRestTavrin.wav", at);
+    if (!SayExitCue(*this))
+        PlayCueAt(MediaPlayer2, "ExitRestTavrin.wav", at);
 }
 
 // ---- pause and resume ----------------------------------------------------------
@@ -102,9 +106,11 @@ void TForm1::PausePlayClick()
         // A rest keeps what is left of it, and of its exit cue.
         Rests.Freeze();
         RunSoundHalts(*this);
+        SilenceVoice(*this, false);
         PausePlay->setText(">");
         PausePlay->SetHint("Re-Start Beep Test");
         Run.Paused = true;
+        ShowRunBanner();
         return;
     }
 

@@ -20,6 +20,7 @@
 #include "run/run_trace.h"
 #include "run/status_texts.h"
 #include "shell/form_sounds.h"
+#include "shell/form_voice.h"
 #include "track/drawing.h"
 
 #include <QComboBox>
@@ -87,6 +88,7 @@ void TForm1::ResetRun()
     Run.Stage = std::clamp<std::int32_t>(StartStage, FirstStage, LastStage);
     Run.Vo2Max = 0.0f;
     Run.TotalLaps = 0.0f;
+    Run.SecondsRun = 0.0;
     Run.LapInStage = 0.0f;
     Run.RunnerPose = 1;
     Run.StageChanged = false;
@@ -95,6 +97,7 @@ void TForm1::ResetRun()
     Run.Resting = false;
     Run.RunStepActive = false;
     Rests.Cancel();
+    SilenceVoice(*this, true);
 
     const float lapTime = Schedule.LapTime[std::size_t(Run.Stage)];
     Beeps.SetLapTime(lapTime);
@@ -150,6 +153,7 @@ void TForm1::StartRun()
 
     PlayRunSignal(*this);
     ScriptFileProcessing();
+    SayAtRunSignal(*this, false);
 }
 
 void TForm1::StopRun()
@@ -227,6 +231,7 @@ void TForm1::BeepTimerTimer()
     Run.LastBeepCount = now;
 
     Run.TotalLaps += 1.0f;
+    Run.SecondsRun += double(Schedule.LapTime[std::size_t(Run.Stage)]);
     Run.LapInStage += 1.0f;
     if (float(Settings.StageLaps[std::size_t(Run.Stage)]) <= Run.LapInStage)
         MinuteTimerTimer();

@@ -7,6 +7,7 @@
 #include "definitions/script_display_names.h"
 #include "definitions/script_reader.h"
 #include "platform/message_box.h"
+#include "shell/form_voice.h"
 
 #include <QComboBox>
 
@@ -56,6 +57,7 @@ void TForm1::ScriptFileComboChange()
     ComputeLapTimes(Settings, Schedule);
     setWindowTitle(ScriptCaption(Settings.LapDistance, VersionText));
     ReadTestProgramme(Programme, Log, ProgramFolder, fileName);
+    PrepareVoice(*this);
 
     // The script stays chosen; the coach learns now, not at Start, that a
     // run of it cannot begin.

@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "platform/sound_player.h"
 #include "shell/form_sounds.h"
+#include "shell/form_voice.h"
 #include "track/paint_box.h"
 
 #include <QAction>
@@ -60,6 +61,8 @@ void TForm1::CreateMenu()
     Save = file->addAction("Save Results");
     file->addSeparator();
     Exit1 = file->addAction("Exit");
+    QMenu* view = menuBar()->addMenu("View");
+    GymDisplay1 = view->addAction("Gym Display");
     QMenu* help = menuBar()->addMenu("Help");
     Contents1 = help->addAction("Display Help File (PDF)");
     About1 = help->addAction("About");
@@ -170,13 +173,17 @@ void TForm1::CreateControls()
     AnimateRight->hide();
     AnimateLeft = new ClipPlayer(client);
     AnimateLeft->setObjectName("AnimateLeft");
-    AnimateLeft->setGeometry(0, 344, 105, 120);
+    // Just inside the left end line of the track (x 100 of the picture), so
+    // the figure leaves the laps and distance texts at the left uncovered.
+    AnimateLeft->setGeometry(108, 344, 105, 120);
     AnimateLeft->hide();
 
     MediaPlayer1 = CreateSoundPlayer(this);
     MediaPlayer1->setObjectName("MediaPlayer1");
     MediaPlayer2 = CreateSoundPlayer(this);
     MediaPlayer2->setObjectName("MediaPlayer2");
+    VoicePlayer = CreateSoundPlayer(this);
+    VoicePlayer->setObjectName("VoicePlayer");
 
     auto makeTimer = [this](const char* name, int interval, bool precise) {
         auto* timer = new QTimer(this);
@@ -192,7 +199,7 @@ void TForm1::CreateControls()
     SoundTimer = makeTimer("SoundTimer", 1000, true);
     // The run's clocks drive their timers from now on.
     Beeps.Attach(BeepTimer);
-    Beeps.SetHandAhead(BeepSounds(*this));
+    Beeps.SetHandAhead(WithVoice(*this, BeepSounds(*this)));
     Rests.Attach(RestTimer, SoundTimer);
     Rests.SetHandAhead(RestSounds(*this));
 }
@@ -208,6 +215,7 @@ void TForm1::ConnectHandlers()
     connect(Exit1, &QAction::triggered, this, guarded(&TForm1::Exit1Click));
     connect(Contents1, &QAction::triggered, this, guarded(&TForm1::Contents1Click));
     connect(About1, &QAction::triggered, this, guarded(&TForm1::About1Click));
+    connect(GymDisplay1, &QAction::triggered, this, guarded(&TForm1::GymDisplay1Click));
 
     connect(StartGymTest, &QPushButton::clicked, this, guarded(&TForm1::StartGymTestClick));
     connect(PausePlay, &QPushButton::clicked, this, guarded(&TForm1::PausePlayClick));

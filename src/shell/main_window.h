@@ -1,7 +1,8 @@
 #pragma once
 // The main window: the coach's working surface. Its handlers are split over
 // one file per subject beside this one, form_<subject>.cpp: startup, menus
-// (and shutdown), scripts, run (start, beeps, rests, pause), track (paint,
+// (and shutdown), scripts, run (start, beeps, rests, pause), voice (spoken
+// levels and rests), gym (the gym display, the banner), track (paint,
 // runner), frame_loop, teams (team list), player_buttons, results (saving).
 // They carry out what the rooms below decide; no room includes shell/.
 
@@ -12,6 +13,7 @@
 #include "run/rest_clock.h"
 #include "run/run_course.h"
 #include "run/run_state.h"
+#include "run/voice_schedule.h"
 #include "platform/diagnostic_log.h"
 #include "platform/folder_lock.h"
 #include "teams/player_roster.h"
@@ -24,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +46,7 @@ struct PlayersEditorInput;
 struct PlayersEditorOutcome;
 class TVelmoraStatisticsWindow;
 class TInformationWindow;
+class GymDisplayWindow;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -147,6 +151,23 @@ public:
     BeepClock Beeps;
     // RestTimer's and SoundTimer's deadlines: the end of a rest and its exit cue.
     RestClock Rests;
+
+    // ---- form_voice.cpp: the spoken levels and rest cues ------------------
+    SoundPlayer* VoicePlayer = nullptr;
+    VoiceSchedule Voice{{}, 44100, {}};
+    // Lengths of the beeps and voice clips in frames at the voice's rate.
+    std::shared_ptr<const std::map<std::string, std::int64_t>> VoiceClipFrames;
+    std::int64_t VoiceFrames(const std::string& fileName) const;
+
+    // ---- form_gym.cpp: the gym display ------------------------------------
+    // Shows (or brings up) the gym display, which follows the run.
+    void GymDisplay1Click();
+    GymDisplayWindow* GymDisplay = nullptr;
+    QAction* GymDisplay1 = nullptr;
+    // The banner over the track: "PAUSED", or a rest's countdown; hidden
+    // otherwise. The frame loop keeps it up to date.
+    void ShowRunBanner();
+    QLabel* RunBannerLabel = nullptr;
 
     // ---- form_track.cpp, form_frame_loop.cpp: picture, runner, frames -----
     void PaintBox1Paint();

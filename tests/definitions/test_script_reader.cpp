@@ -44,7 +44,8 @@ bool SameSettings(const ScriptSettings& a, const ScriptSettings& b)
         if (std::memcmp(&a.StageSpeed[i], &b.StageSpeed[i], sizeof(float)) != 0)
             return false;
     }
-    return a.LapDistance == b.LapDistance && a.StageBeep == b.StageBeep && a.TeamName == b.TeamName;
+    return a.LapDistance == b.LapDistance && a.StageBeep == b.StageBeep && a.TeamName == b.TeamName &&
+           a.SpeakLevels == b.SpeakLevels && a.SpeakBreaks == b.SpeakBreaks;
 }
 
 const QByteArray Prefix("\n\r\n\rReading Script File\r\n");
@@ -76,7 +77,7 @@ void TestScriptReader::keywordTableSlots()
         expected << QString("STAGE%1LAPS").arg(n);
     for (int n = 1; n <= 21; ++n)
         expected << QString("STAGE%1SPEED").arg(n);
-    expected << "STAGEBEEP" << "TEAM" << "LAPDISTANCE";
+    expected << "STAGEBEEP" << "TEAM" << "LAPDISTANCE" << "SPEAKLEVELS" << "SPEAKBREAKS";
     while (expected.size() < KeywordSlots)
         expected << "xx";
     for (int slot = 0; slot < KeywordSlots; ++slot)
@@ -92,7 +93,9 @@ void TestScriptReader::keywordTableSlots()
     QCOMPARE(table[43].TypeLetter, 'S');
     QCOMPARE(std::get<std::string*>(table[43].Target), &settings.TeamName);
     QCOMPARE(std::get<float*>(table[44].Target), &settings.LapDistance);
-    QVERIFY(std::holds_alternative<std::monostate>(table[45].Target));
+    QCOMPARE(std::get<bool*>(table[45].Target), &settings.SpeakLevels);
+    QCOMPARE(std::get<bool*>(table[46].Target), &settings.SpeakBreaks);
+    QVERIFY(std::holds_alternative<std::monostate>(table[47].Target));
     QVERIFY(std::holds_alternative<std::monostate>(table[50].Target));
 }
 
@@ -116,7 +119,12 @@ void TestScriptReader::defaultsRestoreLapsSpeedsAndDistanceOnly()
     settings.LapDistance = 3.0f;
     settings.StageBeep = true;
     settings.TeamName = "U16";
+    settings.SpeakLevels = true;
+    settings.SpeakBreaks = true;
     RestoreScriptDefaults(settings);
+    // The voice is the script's own choice: a script without it is silent.
+    QVERIFY(!settings.SpeakLevels);
+    QVERIFY(!settings.SpeakBreaks);
     QCOMPARE(settings.LapDistance, 20.0f);
     QCOMPARE(settings.StageSpeed[1], 8.0f);
     QCOMPARE(settings.StageSpeed[2], 9.0f);
@@ -160,6 +168,9 @@ void TestScriptReader::keywordLine_data()
     row("leading zero", "STAGE01LAPS = 9", "none", "", "");
     row("placeholder", "xx = 9", "none", "", "");
     row("team", "TEAM = Under 16's", "team", "UNDER 16'S", "Match >TEAM<>UNDER 16'S<><");
+    row("levels spoken", "SPEAKLEVELS = on", "levels", "true", "Match >SPEAKLEVELS<>ON<><");
+    row("levels not spoken", "SPEAKLEVELS = OFF", "levels", "false", "Match >SPEAKLEVELS<>OFF<><");
+    row("rests spoken", "SpeakBreaks=ON", "breaks", "true", "Match >SPEAKBREAKS<>ON<><");
     row("lap distance", "LAPDISTANCE = 15", "distance", "15", "Match >LAPDISTANCE<>15<><");
     row("stage 21 laps, slot 0", "STAGE21LAPS = 3", "laps21", "3", "Match >STAGE21LAPS<>3<><");
     row("stage 21 speed", "STAGE21SPEED = 19.25", "speed21", "19.25", "Match >STAGE21SPEED<>19.25<><");
@@ -196,6 +207,10 @@ void TestScriptReader::keywordLine()
         expected.StageSpeed[stage] = value == "inf" ? INFINITY : value.toFloat();
     else if (target == "beep")
         expected.StageBeep = value == "true";
+    else if (target == "levels")
+        expected.SpeakLevels = value == "true";
+    else if (target == "breaks")
+        expected.SpeakBreaks = value == "true";
     else if (target == "team")
         expected.TeamName = value.toStdString();
     else if (target == "distance")

@@ -133,7 +133,9 @@ trace_count() { local n; n=$(grep -c "$1" "$folder/test.txt" 2>/dev/null); echo 
 more_than() { [ "$(trace_count "$1")" -gt "$2" ]; }
 
 # A drop-down list or a menu is a window of its own while it is open.
-windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | wc -l; }
+# The gym display, once open, is not counted: it stays open beside the main window.
+gym=""
+windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -cvx "${gym:-none}"; }
 popup_open() { [ "$(windows)" -gt 1 ]; }
 popup_closed() { [ "$(windows)" -eq 1 ]; }
 # choose X Y KEYS...: opens the list or menu at (X, Y) and picks with KEYS.
@@ -157,6 +159,24 @@ poll "$timeout" more_than "Stage 1   Interval" "$starts" || fail "Start did not 
 # Let a few laps go by (0.9 s each), then record the player.
 beeps_before=$(trace_count "^ ")
 poll "$timeout" more_than "^ " $((beeps_before + 1)) || fail "no beeps"
+# View > Gym Display (the menu right of File): a window of its own that follows the run; F11
+# makes it fill the screen. The beeps go on.
+click 15 9
+poll "$timeout" popup_open || fail "the File menu did not open"
+xdotool key Right Return
+find_gym() { gym=$(xdotool search --onlyvisible --name '^Gym Display' | head -n1); [ -n "$gym" ]; }
+poll "$timeout" find_gym || fail "the gym display did not open"
+xdotool key --window "$gym" F11
+full_screen() { xdotool getwindowgeometry "$gym" | grep -q 'Geometry: 1280x1024'; }
+poll "$timeout" full_screen || fail "F11 did not make the gym display fill the screen: $(xdotool getwindowgeometry "$gym")"
+beeps_before=$(trace_count "^ ")
+poll "$timeout" more_than "^ " $((beeps_before + 1)) || fail "no beeps with the gym display open"
+# Back from full screen, and aside, clear of the controls clicked below.
+xdotool key --window "$gym" F11
+not_full_screen() { ! full_screen; }
+poll "$timeout" not_full_screen || fail "F11 did not bring the gym display back from full screen"
+xdotool windowmove "$gym" 1000 700
+say "gym display open, full screen and back, beeps going on"
 click 100 $((menu + 532))
 # Bob by his shirt number: typed into the field beside the lists, then Enter.
 click 700 $((menu + 42))

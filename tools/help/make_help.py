@@ -20,6 +20,8 @@ import make_scripts as ms  # noqa: E402
 import script_reader as sr  # noqa: E402
 
 PICTURES = ("ButtonRunnerBlack.bmp", "ButtonRunnerGreen.bmp", "ButtonRunnerRed.bmp")
+# Screenshots kept beside the HTML (taken under Xvfb): only the help document shows them.
+HELP_PICTURES = ("GymDisplay.png",)
 
 
 def table(header, rows):
@@ -88,6 +90,8 @@ def main():
             f.write(html)
         for name in PICTURES:
             shutil.copy(os.path.join(out, name), tmp)
+        for name in HELP_PICTURES:
+            shutil.copy(os.path.join(HERE, name), tmp)
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
         # the logo drawn five times larger, so that it stays sharp on paper
         subprocess.run([qtdoc, "logo", os.path.join(tmp, "LogoLarge.png"), "5"], check=True, env=env,

@@ -42,6 +42,7 @@ def standard_lines(title=STANDARD_TITLE, laps=sr.DEFAULT_STAGE_LAPS):
         lines.append("STAGE%dSPEED = %s" % (n, speed_text(sr.STANDARD_STAGE_SPEED[n])))
         lines.append("STAGE%dLAPS = %d" % (n, laps[n]))
     lines.append("STAGEBEEP = ON")
+    lines.append("SPEAKLEVELS = ON")
     return lines
 
 
@@ -87,7 +88,7 @@ def check_standard(path, laps=sr.DEFAULT_STAGE_LAPS):
         fail("%s: programme is %r, not the default RUN 250" % (path, sr.effective_steps(steps)))
     s = sr.read_settings(path)
     if s["laps"][1:] != laps[1:] or s["speed"][1:] != sr.STANDARD_STAGE_SPEED[1:] \
-            or s["distance"] != 20.0 or not s["beep"]:
+            or s["distance"] != 20.0 or not s["beep"] or not s["speak_levels"]:
         fail("%s: settings differ from the standard test" % path)
 
 

@@ -60,6 +60,8 @@ def _keyword_table():
     table["STAGEBEEP"] = ("B", ("beep", None))
     table["TEAM"] = ("S", ("team", None))
     table["LAPDISTANCE"] = ("R", ("distance", None))
+    table["SPEAKLEVELS"] = ("B", ("speak_levels", None))
+    table["SPEAKBREAKS"] = ("B", ("speak_breaks", None))
     return table
 
 
@@ -87,6 +89,8 @@ def read_settings(path, stage_beep=False, team=""):
         "distance": DEFAULT_LAP_DISTANCE,
         "beep": stage_beep,
         "team": team,
+        "speak_levels": False,
+        "speak_breaks": False,
         "matches": [],
     }
     table = _keyword_table()

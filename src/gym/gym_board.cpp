@@ -1,0 +1,94 @@
+#include "gym/gym_board.h"
+
+#include "platform/number_text.h"
+#include "teams/player_roster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+std::string WholeText(double value) { return std::to_string(numtext::RoundHalfEven(value)); }
+
+std::string DistanceText(float laps, float lapDistance)
+{
+    return WholeText(double(laps) * double(lapDistance)) + " m";
+}
+
+}  // namespace
+
+std::string ClockText(double seconds)
+{
+    const auto whole = std::int64_t(std::floor(std::max(0.0, std::isfinite(seconds) ? seconds : 0.0)));
+    const std::int64_t s = whole % 60;
+    return std::to_string(whole / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+
+std::vector<GymTile> GymTiles(const PlayerRoster& roster)
+{
+    std::vector<GymTile> tiles;
+    const int count = std::clamp(roster.PlayersCount, 0, RosterSize);
+    for (int k = 0; k < count; ++k) {
+        const RosterSlot& slot = roster.Slots[std::size_t(k)];
+        if (!slot.TakingPart || slot.Name.empty())
+            continue;
+        GymTile tile{slot.Name, !slot.Score.empty(), {}};
+        if (tile.Out)
+            tile.Result = slot.Score + (slot.Distance.empty() ? "" : "  " + slot.Distance + " m");
+        tiles.push_back(std::move(tile));
+    }
+    return tiles;
+}
+
+std::string RunBanner(const GymInput& run)
+{
+    if (!run.Running)
+        return {};
+    if (run.Paused)
+        return "PAUSED";
+    if (run.Resting)
+        return "REST " + ClockText(std::ceil(std::max(0.0, run.RestSecondsLeft) - 1e-9));
+    return {};
+}
+
+GymFrame GymBoard::Update(const GymInput& run)
+{
+    GymFrame frame;
+    frame.Players = run.Players;
+    if (!run.Running) {
+        if (!seenRun_) {
+            frame.Level = WholeText(run.Stage);
+            frame.Shuttle = "1";
+            frame.State = "Get ready";
+            frame.TimeRun = ClockText(0.0);
+            frame.Distance = DistanceText(0.0f, run.LapDistance);
+            frame.LapLeft = 1.0;
+            return frame;
+        }
+        // The level and shuttle the run ended on. A run that ended by itself
+        // keeps its counters, with the last lap counted; a Stop has reset them.
+        frame = lastRunning_;
+        frame.Players = run.Players;
+        frame.State = "STOP!";
+        frame.LapLeft = 0.0;
+        if (run.TotalLaps >= lastLaps_ && run.TotalLaps > 0.0f) {
+            frame.TimeRun = ClockText(run.SecondsRun);
+            frame.Distance = DistanceText(run.TotalLaps, run.LapDistance);
+        }
+        return frame;
+    }
+
+    seenRun_ = true;
+    frame.Level = WholeText(run.Stage);
+    frame.Shuttle = WholeText(double(run.LapInStage) + 1.0);
+    frame.Distance = DistanceText(run.TotalLaps, run.LapDistance);
+    const bool lapping = !run.Paused && !run.Resting && run.LapSeconds > 0.0;
+    // A paused lap is run again from its start; a rest runs no lap.
+    const double into = lapping ? std::clamp(run.SecondsIntoLap, 0.0, run.LapSeconds) : 0.0;
+    frame.TimeRun = ClockText(run.SecondsRun + into);
+    frame.LapLeft = lapping ? 1.0 - into / run.LapSeconds : 1.0;
+    frame.State = RunBanner(run);
+    lastRunning_ = frame;
+    lastLaps_ = run.TotalLaps;
+    return frame;
+}

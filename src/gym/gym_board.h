@@ -1,0 +1,73 @@
+#pragma once
+// What the gym display shows, decided from the run's own state: the level
+// and the shuttle being run, how much of the lap is left before the next
+// beep, the time run and the distance, the run's state ("Get ready",
+// "PAUSED", "REST 0:07", "STOP!") and one tile per player taking part,
+// running or out with the result recorded. The display keeps no clock of its
+// own: each frame it is handed what the main window's run holds now.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PlayerRoster;
+struct RunState;
+
+// One player on the display.
+struct GymTile {
+    std::string Name;
+    bool Out = false;     // a result is recorded
+    std::string Result;   // "9:4  1520 m" once out
+    bool operator==(const GymTile&) const = default;
+};
+
+// The run as the display reads it at one moment.
+struct GymInput {
+    bool Running = false;
+    bool Paused = false;
+    bool Resting = false;
+    std::int32_t Stage = 1;
+    float LapInStage = 0.0f;
+    float TotalLaps = 0.0f;
+    float LapDistance = 20.0f;
+    double SecondsRun = 0.0;      // the lap times of the laps completed
+    double LapSeconds = 0.0;      // the lap time of the lap being run
+    double SecondsIntoLap = 0.0;  // since that lap began
+    double RestSecondsLeft = 0.0;
+    std::vector<GymTile> Players;
+};
+
+// What the display shows.
+struct GymFrame {
+    std::string Level;
+    std::string Shuttle;
+    std::string State;  // empty while the runners are lapping
+    std::string TimeRun;   // "m:ss"
+    std::string Distance;  // "680 m"
+    double LapLeft = 0.0;  // 1 just after a beep, 0 at the next beep
+    std::vector<GymTile> Players;
+    bool operator==(const GymFrame&) const = default;
+};
+
+// The tiles of a roster: the players taking part, in slot order.
+std::vector<GymTile> GymTiles(const PlayerRoster& roster);
+// "m:ss" of whole seconds (rounded down); a negative value is 0:00.
+std::string ClockText(double seconds);
+
+// The banner the main window shows over its track: "PAUSED" while paused,
+// "REST 0:07" counting down a rest, nothing otherwise.
+std::string RunBanner(const GymInput& run);
+
+class GymBoard {
+public:
+    // The frame for the run as it is now. Once a run has ended (by itself or
+    // by a Stop), the level, shuttle, time and distance it ended on stay
+    // shown under "STOP!" until the next run starts; before any run the
+    // display says "Get ready".
+    GymFrame Update(const GymInput& run);
+
+private:
+    bool seenRun_ = false;
+    GymFrame lastRunning_;
+    float lastLaps_ = 0.0f;
+};

@@ -1,0 +1,95 @@
+// The gym display: a second window that follows the run from the main
+// window's own state (gym/gym_display_window.h). It is made on first use,
+// lives as long as the main window, and reads the run at each of its frames.
+
+#include "shell/main_window.h"
+
+#include "gym/gym_display_window.h"
+#include "platform/clock.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QRect>
+#include <algorithm>
+
+namespace {
+
+// The run as the gym display reads it now: the counters of RunState, the
+// beep clock's moments and the rest clock's end.
+GymInput GymInputNow(const TForm1& form)
+{
+    const RunState& run = form.Run;
+    GymInput input;
+    input.Running = run.Running;
+    input.Paused = run.Paused;
+    input.Resting = run.Resting;
+    input.Stage = run.Stage;
+    input.LapInStage = run.LapInStage;
+    input.TotalLaps = run.TotalLaps;
+    input.LapDistance = form.Settings.LapDistance;
+    input.SecondsRun = run.SecondsRun;
+    const std::int64_t now = clock_source::Now();
+    const double frequency = double(clock_source::TicksPerSecond());
+    const std::int64_t lapTicks = form.Beeps.NextTicks() - form.Beeps.ReferenceTicks();
+    input.LapSeconds = double(lapTicks) / frequency;
+    input.SecondsIntoLap = double(now - form.Beeps.ReferenceTicks()) / frequency;
+    if (run.Resting && form.Rests.Resting())
+        input.RestSecondsLeft = double(form.Rests.EndTicks() - now) / frequency;
+    input.Players = GymTiles(form.Roster);
+    return input;
+}
+
+// Where the banner stands in the window: in the row of the Start and pause
+// buttons, right of the two lists, so it covers nothing of the track.
+const QRect BannerPlace(620, 16, 420, 65);
+
+// Deletes the gym display with the main window (it is a window of its own,
+// not a child the main window would keep on top of it).
+class GymDisplayOwner : public QObject {
+public:
+    GymDisplayOwner(QObject* parent, GymDisplayWindow* window) : QObject(parent), window_(window) {}
+    ~GymDisplayOwner() override { delete window_; }
+
+private:
+    GymDisplayWindow* window_;
+};
+
+}  // namespace
+
+void TForm1::GymDisplay1Click()
+{
+    if (!GymDisplay) {
+        GymDisplay = new GymDisplayWindow([this] { return GymInputNow(*this); });
+        new GymDisplayOwner(this, GymDisplay);
+        GymDisplay->resize(1024, 640);
+    }
+    GymDisplay->show();
+    GymDisplay->raise();
+    GymDisplay->activateWindow();
+}
+
+void TForm1::ShowRunBanner()
+{
+    const std::string text = RunBanner(GymInputNow(*this));
+    if (text.empty()) {
+        if (RunBannerLabel)
+            RunBannerLabel->hide();
+        return;
+    }
+    if (!RunBannerLabel) {
+        RunBannerLabel = new QLabel(centralWidget());
+        RunBannerLabel->setObjectName("RunBanner");
+        RunBannerLabel->setAlignment(Qt::AlignCenter);
+        RunBannerLabel->setStyleSheet(
+            "QLabel { background: white; color: rgb(220, 0, 0); border: 4px solid rgb(220, 0, 0); }");
+        QFont font = RunBannerLabel->font();
+        font.setPixelSize(50);
+        font.setBold(true);
+        RunBannerLabel->setFont(font);
+    }
+    RunBannerLabel->setGeometry(BannerPlace);
+    if (RunBannerLabel->text() != QString::fromStdString(text))
+        RunBannerLabel->setText(QString::fromStdString(text));
+    RunBannerLabel->raise();
+    RunBannerLabel->show();
+}

@@ -1,0 +1,156 @@
+// What the gym display shows, decided without a window: the texts through a
+// run with a rest, a pause and the end, the bar, the tiles of the players, and
+// the banner of the main window.
+
+#include "gym/gym_board.h"
+#include "teams/player_roster.h"
+
+#include <QTest>
+
+namespace {
+
+GymInput Lapping(int stage, float lapInStage, float totalLaps, double secondsRun, double into)
+{
+    GymInput run;
+    run.Running = true;
+    run.Stage = stage;
+    run.LapInStage = lapInStage;
+    run.TotalLaps = totalLaps;
+    run.SecondsRun = secondsRun;
+    run.LapSeconds = 6.0;
+    run.SecondsIntoLap = into;
+    return run;
+}
+
+}  // namespace
+
+class TestGymBoard : public QObject {
+    Q_OBJECT
+private slots:
+    void clockText_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << "0:00";
+        QTest::newRow("rounded down") << 59.9 << "0:59";
+        QTest::newRow("a minute and one") << 61.0 << "1:01";
+        QTest::newRow("an hour") << 3600.0 << "60:00";
+        QTest::newRow("negative") << -3.0 << "0:00";
+    }
+    void clockText()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdString(ClockText(seconds)), text);
+    }
+
+    // One run through its states, as the display reads it frame by frame.
+    void throughARun()
+    {
+        GymBoard board;
+        GymInput idle;
+        idle.Stage = 1;
+        GymFrame frame = board.Update(idle);
+        QCOMPARE(frame.State, std::string("Get ready"));
+        QCOMPARE(frame.Level, std::string("1"));
+        QCOMPARE(frame.TimeRun, std::string("0:00"));
+        QCOMPARE(frame.Distance, std::string("0 m"));
+
+        // Level 5, the 4th shuttle, a quarter of a 6 s lap run.
+        frame = board.Update(Lapping(5, 3.0f, 40.0f, 300.5, 1.5));
+        QCOMPARE(frame.State, std::string());
+        QCOMPARE(frame.Level, std::string("5"));
+        QCOMPARE(frame.Shuttle, std::string("4"));
+        QCOMPARE(frame.TimeRun, std::string("5:02"));
+        QCOMPARE(frame.Distance, std::string("800 m"));
+        QCOMPARE(frame.LapLeft, 0.75);
+
+        // Paused: the lap will be run again, so the bar is full and the time
+        // counts the completed laps only.
+        GymInput paused = Lapping(5, 3.0f, 40.0f, 300.5, 4.0);
+        paused.Paused = true;
+        frame = board.Update(paused);
+        QCOMPARE(frame.State, std::string("PAUSED"));
+        QCOMPARE(frame.TimeRun, std::string("5:00"));
+        QCOMPARE(frame.LapLeft, 1.0);
+
+        // A rest counts down in whole seconds, rounded up.
+        GymInput resting = Lapping(5, 4.0f, 41.0f, 306.5, 0.0);
+        for (const auto& [left, text] : {std::pair{6.2, "REST 0:07"}, std::pair{7.0, "REST 0:07"},
+                                         std::pair{0.4, "REST 0:01"}, std::pair{-0.1, "REST 0:00"}}) {
+            resting.Resting = true;
+            resting.RestSecondsLeft = left;
+            QCOMPARE(board.Update(resting).State, std::string(text));
+        }
+        // Paused in a rest: the pause is what the runners must know.
+        resting.Paused = true;
+        QCOMPARE(board.Update(resting).State, std::string("PAUSED"));
+
+        // A Stop resets the counters: the display keeps what the run ended on.
+        const GymFrame last = board.Update(Lapping(6, 0.0f, 42.0f, 312.5, 3.0));
+        GymInput stopped;
+        stopped.Stage = 1;
+        frame = board.Update(stopped);
+        QCOMPARE(frame.State, std::string("STOP!"));
+        QCOMPARE(frame.Level, last.Level);
+        QCOMPARE(frame.Shuttle, last.Shuttle);
+        QCOMPARE(frame.TimeRun, last.TimeRun);
+        QCOMPARE(frame.Distance, std::string("840 m"));
+        QCOMPARE(frame.LapLeft, 0.0);
+
+        // The next run starts afresh.
+        QCOMPARE(board.Update(Lapping(1, 0.0f, 0.0f, 0.0, 0.5)).State, std::string());
+    }
+
+    // A run that ends by itself keeps its counters: the last lap is counted
+    // in the time and distance shown under "STOP!".
+    void anEndByItselfCountsTheLastLap()
+    {
+        GymBoard board;
+        board.Update(Lapping(20, 14.0f, 300.0f, 1800.0, 3.0));
+        GymInput ended = Lapping(21, 0.0f, 301.0f, 1803.5, 0.0);
+        ended.Running = false;
+        const GymFrame frame = board.Update(ended);
+        QCOMPARE(frame.State, std::string("STOP!"));
+        QCOMPARE(frame.Level, std::string("20"));
+        QCOMPARE(frame.Shuttle, std::string("15"));
+        QCOMPARE(frame.Distance, std::string("6020 m"));
+        QCOMPARE(frame.TimeRun, std::string("30:03"));
+    }
+
+    // The tiles: the players taking part, in slot order, out once a result
+    // is recorded.
+    void tilesOfTheRoster()
+    {
+        PlayerRoster roster;
+        roster.PlayersCount = 4;
+        roster.Slots[0].Name = "ANN";
+        roster.Slots[1].Name = "BOB";
+        roster.Slots[1].TakingPart = false;
+        roster.Slots[2].Name = "CID";
+        roster.Slots[2].Score = "9:4";
+        roster.Slots[2].Distance = "1520";
+        roster.Slots[3].Name = "DOT";
+        roster.Slots[5].Name = "beyond the players";
+        const std::vector<GymTile> expected = {
+            {"ANN", false, ""}, {"CID", true, "9:4  1520 m"}, {"DOT", false, ""}};
+        QCOMPARE(GymTiles(roster), expected);
+    }
+
+    void mainWindowBanner()
+    {
+        GymInput run = Lapping(3, 1.0f, 15.0f, 100.0, 1.0);
+        QCOMPARE(RunBanner(run), std::string());
+        run.Paused = true;
+        QCOMPARE(RunBanner(run), std::string("PAUSED"));
+        run.Paused = false;
+        run.Resting = true;
+        run.RestSecondsLeft = 9.5;
+        QCOMPARE(RunBanner(run), std::string("REST 0:10"));
+        run.Running = false;
+        QCOMPARE(RunBanner(run), std::string());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGymBoard)
+#include "test_gym_board.moc"
