@@ -28,8 +28,10 @@ bool EditAndOk(TForm1& f, const std::function<void(TPlayersForm&)>& edit)
         edit(*f.PlayersForm);
         f.PlayersForm->OKBtn->click();
         closed = !f.PlayersForm->isVisible();
-        if (!closed)
+        if (!closed) {
+            msgbox::ScriptAnswers({msgbox::Answer::Yes});  // the changed form: close without saving
             f.PlayersForm->CancelBtn->click();
+        }
     });
     f.EditStaffFile1Click();
     return closed;
@@ -73,7 +75,9 @@ private slots:
             edits[1]->setText(text);
         });
         QVERIFY(!closed);
-        QCOMPARE(msgbox::History().size(), std::size_t(1));
+        // The refusal, then Cancel's question over the changed window.
+        QCOMPARE(msgbox::History().size(), std::size_t(2));
+        QCOMPARE(msgbox::History()[1].Title, QString("Confirmation"));
         QCOMPARE(msgbox::History()[0].Title, QString("Error"));
         QVERIFY2(msgbox::History()[0].Text.startsWith(message), qPrintable(msgbox::History()[0].Text));
         QCOMPARE(folder.Read("SquadPlayers.txt"), before);

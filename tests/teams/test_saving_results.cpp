@@ -62,7 +62,9 @@ private slots:
         auto f = Start();
         f->StartGymTestClick();
         RecordOn(*f, 2, 3, 5, 25, 24.1f);
+        msgbox::ScriptAnswers({msgbox::Answer::No});  // Ann, still running, is not recorded
         f->StartGymTestClick();  // Stop
+        msgbox::ClearHistory();
         QVERIFY(!f->Run.Running);
         QVERIFY(QFile::exists(folder.File(JournalFileName)));
 
@@ -79,7 +81,8 @@ private slots:
             QCoreApplication::processEvents();
         }
         QCOMPARE(BoxTexts(), QStringList({SaveQuestion}));
-        QCOMPARE(folder.Read("SquadPlayers.txt").contains("Bob, 8, 60,  " + Today().toLatin1() + ", 3:5 500 24.10\r\n"),
+        QCOMPARE(folder.Read("SquadPlayers.txt")
+                     .contains("Bob, 8, 60,  " + Today().toLatin1() + ", 3:5 500 24.10 Standard_Beeptest_Script\r\n"),
                  saved);
         QCOMPARE(action == "Start" ? f->Run.Running : editorOpened, goesOn);
         QCOMPARE(f->Roster.ScoresUnsaved, !goesOn);
@@ -224,7 +227,9 @@ private slots:
             QCOMPARE(f->Run.TotalLaps, 1.0f);
             f->PlayerButtons[4]->click();
             QCOMPARE(f->PlayerButtons[4]->text(), QString("Player 05 1:1"));
-            f->StartGymTestClick();
+            f->StartGymTestClick();  // Stop: the players still running are not recorded (No)
+            QVERIFY(msgbox::History().back().Text.contains("were still running"));
+            msgbox::History().pop_back();
         } else if (work == "save") {
             RecordOn(*f, 3, 2, 1, 9, 20.0f);
             RecordOn(*f, 7, 2, 2, 10, 20.5f);
