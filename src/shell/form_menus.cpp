@@ -2,6 +2,7 @@
 
 #include "shell/main_window.h"
 
+#include "definitions/script_catalogue.h"
 #include "definitions/test_tag.h"
 #include "gym/gym_display_window.h"
 #include "platform/ansi_text.h"
@@ -41,7 +42,7 @@ void TForm1::Statistics1Click()
     input.TeamListName = team >= 0 ? ansi::ToAnsi(TeamCombo->currentText()) : std::string();
     input.ResultsUnsaved = Roster.ScoresUnsaved;
     input.Schedule = Schedule;
-    input.ScriptTag = TestTagOfScript(ansi::ToAnsi(ScriptFileCombo->currentText()));
+    input.ScriptTag = TestTagOfScript(ansi::ToAnsi(ScriptFileName(ProgramFolder, SelectedScriptEntry())));
     input.Locale = environment::Locale();
     input.Trace = {[this](const std::string& text) { LogWrite(Log, text); }, [this] { LogEndLine(Log); }};
     StatisticsWindow->exec();

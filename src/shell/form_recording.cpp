@@ -33,7 +33,7 @@ QString ScoreQuestion(std::size_t runners, const std::string& score)
 // At Start: the run's course and the test tag of its script.
 void TForm1::PlanRunCourse()
 {
-    const QString script = ScriptFileName(ProgramFolder, ScriptFileCombo->currentText());
+    const QString script = ScriptFileName(ProgramFolder, SelectedScriptEntry());
     Course.Plan({Settings, Programme, StartStage, ScriptIsIRTL1, ScriptIsIRTL2},
                 TestTagOfScript(script.toStdString()));
     Undo.Clear();

@@ -40,13 +40,18 @@ void TForm1::InitialiseScriptCombo()
     ScriptFileCombo->setCurrentIndex(StandardScriptIndex(listed));
 }
 
+// The selected script file's entry, whatever name the list shows for it.
+QString TForm1::SelectedScriptEntry() const
+{
+    return ScriptFileCombo->currentData().isValid() ? ScriptFileCombo->currentData().toString()
+                                                    : ScriptFileCombo->currentText();
+}
+
 void TForm1::ScriptFileComboChange()
 {
     LogSection(Log);
     LogLine(Log, " INTO ScriptFileComboChange");
-    // The file's entry, whatever name the list shows for it.
-    const QString entry = ScriptFileCombo->currentData().isValid() ? ScriptFileCombo->currentData().toString()
-                                                                  : ScriptFileCombo->currentText();
+    const QString entry = SelectedScriptEntry();
     const ScriptKind kind = ClassifyScript(entry);
     ScriptIsIRTL1 = kind.IRTL1;
     ScriptIsIRTL2 = kind.IRTL2;

@@ -125,6 +125,7 @@ public:
     // ---- form_scripts.cpp: the script list ---------------------------------
     void InitialiseScriptCombo();
     void ScriptFileComboChange();
+    QString SelectedScriptEntry() const;
 
     ScriptSettings Settings;
     ScriptKeywordTable Keywords;
