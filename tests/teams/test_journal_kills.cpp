@@ -29,7 +29,7 @@ const QByteArray EaglesBefore = PlayersFile("Eagles", {"Eve, 4, 50"});
 JournalResult Result(const std::string& team, const std::string& player, int slot, const std::string& date,
                      const std::string& score)
 {
-    return {team + "Players.txt", team, slot, player, date, score, "100", "20.00"};
+    return {team + "Players.txt", team, slot, player, date, score, "100", "20.00", ""};
 }
 
 // Results of three groups left in a journal: Squad on two days (a run
