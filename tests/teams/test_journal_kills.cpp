@@ -203,7 +203,7 @@ private slots:
                      qPrintable(where));
             QVERIFY(QDir(folder.Path()).entryList({"Recording journal*"}).isEmpty());
             if (!killed) {
-                QVERIFY(file.contains("Ann, 7, 52,  " + Today().toLatin1() + ", 6:1 680 32.00\r\n"));
+                QVERIFY(file.contains("Ann, 7, 52,  " + Today().toLatin1() + ", 6:1 680 32.00 Standard_Beeptest_Script\r\n"));
                 QCOMPARE(ResultsOn(file, "Cy"), 1);
                 break;
             }
@@ -305,8 +305,9 @@ private slots:
         }
         environment::SetTodayOverride(QDate());
         QCOMPARE(folder.Read("SquadPlayers.txt"),
-                 PlayersFile("Squad", {"Ann, 7, 52,  13/12/2026, 5:2 600 30.50", "Bob, 8, 60,  13/12/2026, 6:1 660 31.00",
-                                       "Cy, 9, 70,  13/12/2026, 6:2 680 31.00"}));
+                 PlayersFile("Squad", {"Ann, 7, 52,  13/12/2026, 5:2 600 30.50 Standard_Beeptest_Script",
+                                       "Bob, 8, 60,  13/12/2026, 6:1 660 31.00 Standard_Beeptest_Script",
+                                       "Cy, 9, 70,  13/12/2026, 6:2 680 31.00 Standard_Beeptest_Script"}));
     }
 
     // An append cut short by a full disk leaves the journal ending at a

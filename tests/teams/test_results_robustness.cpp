@@ -101,7 +101,7 @@ private slots:
         RecordOn(*f, 1, 6, 1, 33, 31.0f);
         f->SaveClick();
         QCOMPARE(folder.Read("SquadPlayers.txt"),
-                 PlayersFile("Squad", {"Ann, 7, 52,  01/01/2026, 2:2 60 18.00,  " + Today() + ", 6:1 660 31.00",
+                 PlayersFile("Squad", {"Ann, 7, 52,  01/01/2026, 2:2 60 18.00,  " + Today() + ", 6:1 660 31.00 Standard_Beeptest_Script",
                                        "Bob, 8, 60"}));
     }
 
