@@ -194,7 +194,12 @@ private slots:
         HandAheadThenBeep(w);
         w.Clock.Advance(f.Rests.ExitCueTicks() - w.Clock.Ticks());
         f.SoundTimerTimer();
-        QCOMPARE(w.Spoken(), (QStringList{"EnterRestTavrin2.wav", "ExitRestTavrin.wav"}));
+        // Both cues are placed on the cue channel (the enter cue handed in
+        // ahead with the beep that begins the rest).
+        QStringList cues;
+        for (const SoundEvent& event : w.Sounds.Of(SoundEvent::HandedAhead, "MediaPlayer2"))
+            cues << QFileInfo(event.Path).fileName();
+        QCOMPARE(cues, (QStringList{"EnterRestTavrin2.wav", "ExitRestTavrin.wav"}));
         for (const auto& [clip, ticks] : Said(w))
             QVERIFY(!clip.contains("Rest") && !clip.contains("Ready"));
     }

@@ -134,6 +134,9 @@ private slots:
             mixer.Render(flush.data(), format.Rate * 2);  // whatever an earlier test left sounding
         }
         f.Settings.StageBeep = true;
+        // The beeps and cues alone: the voice's own frames are checked with
+        // the voice schedule.
+        f.Settings.SpeakLevels = false;
         SetDefaultProgramme(f.Programme);
         const std::vector<ProgrammeStep> steps = {{'S', 1}, {'R', 2}, {'P', 5}, {'S', 1}, {'R', 1}};
         f.Programme.Steps[0] = ProgrammeStep{};
@@ -229,6 +232,8 @@ private slots:
         Window w;
         TForm1& f = *w.Form;
         SoundMixer& mixer = SoundOutput::Instance().Mixer();
+        // No level is said, so the mixer is idle between the beeps.
+        f.Settings.SpeakLevels = false;
         SetDefaultProgramme(f.Programme);
         f.StartGymTestClick();
         std::vector<float> block(std::size_t(mixer.Format().Rate * mixer.Format().Speakers));
