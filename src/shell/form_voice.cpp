@@ -15,9 +15,9 @@
 #include "shell/main_window.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -143,7 +143,11 @@ void SayAtRunSignal(TForm1& form, bool afterRest)
 {
     if (!Lapping(form) || !form.VoicePlayer)
         return;
-    const std::int64_t signalFrames = form.VoiceFrames("beep.wav");
+    // At Start the stage beep, when the script sounds one, takes the start
+    // signal's place and is longer: the voice waits for whichever sounds.
+    std::int64_t signalFrames = form.VoiceFrames("beep.wav");
+    if (!afterRest && form.Settings.StageBeep)
+        signalFrames = std::max(signalFrames, form.VoiceFrames("beep3.wav"));
     const std::int64_t lapFrames = SecondsToFrames(double(LapTimeOf(form, form.Run.Stage)));
     Hand(form, form.Voice.AtRunSignal(form.Run.Stage, afterRest, signalFrames, lapFrames), form.Beeps.ReferenceTicks());
 }

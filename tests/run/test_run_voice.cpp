@@ -70,7 +70,7 @@ class TestRunVoice : public QObject {
     Q_OBJECT
 private slots:
     // The shipped standard script speaks the levels: the start level after
-    // the signal to run, each new level after the stage beep, on the frame
+    // the stage beep that sounds at Start, each new level after the stage beep, on the frame
     // where that beep's sound ends.
     void theStandardScriptSaysEachLevelAfterTheStageBeep()
     {
@@ -84,7 +84,8 @@ private slots:
         const std::int64_t seventh = f.Beeps.ReferenceTicks();
         QCOMPARE(f.Run.Stage, 2);
         const Said_t expected = {
-            {"Voice Level 1.wav", start + FramesToTicks(AssetFrames("Beep.wav"))},
+            // At Start the stage beep takes the start signal's place.
+            {"Voice Level 1.wav", start + FramesToTicks(AssetFrames("Beep3.wav"))},
             {"Voice Level 2.wav", seventh + FramesToTicks(AssetFrames("Beep3.wav"))},
         };
         QCOMPARE(Said(w), expected);
@@ -173,7 +174,7 @@ private slots:
         const std::int64_t signal = f.Beeps.ReferenceTicks();
         const std::int64_t beep = FramesToTicks(AssetFrames("Beep.wav"));
         const Said_t expected = {
-            {"Voice Level 3.wav", start + beep},
+            {"Voice Level 3.wav", start + FramesToTicks(AssetFrames("Beep3.wav"))},
             {"Voice Rest.wav", restBeep + beep},
             {"Voice Get Ready.wav", cue + 300000},
             {"Voice Go.wav", signal + beep},

@@ -8,6 +8,7 @@
 #include "platform/sound_decoder.h"
 #include "platform/sound_output.h"
 #include "shell/form_sounds.h"
+#include "shell/form_voice.h"
 #include "shell/main_window.h"
 #include "support/manual_clock.h"
 #include "support/program_folder.h"
@@ -137,6 +138,7 @@ private slots:
         // The beeps and cues alone: the voice's own frames are checked with
         // the voice schedule.
         f.Settings.SpeakLevels = false;
+        PrepareVoice(f);
         SetDefaultProgramme(f.Programme);
         const std::vector<ProgrammeStep> steps = {{'S', 1}, {'R', 2}, {'P', 5}, {'S', 1}, {'R', 1}};
         f.Programme.Steps[0] = ProgrammeStep{};
@@ -234,6 +236,7 @@ private slots:
         SoundMixer& mixer = SoundOutput::Instance().Mixer();
         // No level is said, so the mixer is idle between the beeps.
         f.Settings.SpeakLevels = false;
+        PrepareVoice(f);
         SetDefaultProgramme(f.Programme);
         f.StartGymTestClick();
         std::vector<float> block(std::size_t(mixer.Format().Rate * mixer.Format().Speakers));
