@@ -111,6 +111,10 @@ std::vector<float> Resample(std::vector<float> in, long long frames, int speaker
     if (fromRate == toRate || frames < 1)
         return in;
     const auto outFrames = static_cast<long long>(std::llround(double(frames) * double(toRate) / double(fromRate)));
+    // A sound shorter than one frame at the output's rate is silence; the
+    // resampler must never be handed an output of no frames.
+    if (outFrames < 1)
+        return {};
     std::vector<float> out(std::size_t(outFrames * speakers));
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);

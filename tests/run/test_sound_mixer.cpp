@@ -474,6 +474,23 @@ private slots:
             QCOMPARE(clip->Samples[std::size_t(100 * speakers + s)], clip->Samples[std::size_t(100 * speakers)]);
     }
 
+    // A sound of a frame or two at a high rate comes out as no frame at the
+    // output's rate: read as a silent clip, never a crash in the resampler.
+    void aSoundShorterThanOneOutputFrameIsSilent_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("1 frame at 240708 Hz") << 240708 << 1;
+        QTest::newRow("2 frames at 192000 Hz") << 192000 << 2;
+    }
+    void aSoundShorterThanOneOutputFrameIsSilent()
+    {
+        QFETCH(int, rate);
+        QFETCH(int, frames);
+        const SoundClipPtr clip = sound_decoder::DecodeBytes(PcmWave(rate, 1, 16, frames), "x.wav", {44100, 2});
+        QCOMPARE(clip->Frames(), std::int64_t(0));
+    }
+
     // The four shipped sounds are read as they are.
     void theShippedSoundsAreRead()
     {
