@@ -3,6 +3,7 @@
 #include "definitions/script_catalogue.h"
 #include "platform/clock.h"
 #include "platform/number_text.h"
+#include "run/hand_ahead_timer.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -26,12 +27,7 @@ void BeepClock::SetHandAhead(BeepHandAhead hands)
 {
     WithdrawHanded();
     hands_ = std::move(hands);
-    if (!aheadTimer_) {
-        aheadTimer_ = std::make_unique<QTimer>();
-        aheadTimer_->setSingleShot(true);
-        aheadTimer_->setTimerType(Qt::PreciseTimer);
-        QObject::connect(aheadTimer_.get(), &QTimer::timeout, [this] { HandAheadDue(); });
-    }
+    MakeHandAheadTimer(aheadTimer_, [this] { HandAheadDue(); });
 }
 
 void BeepClock::HandAheadDue()

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/number_text.h"
+#include "run/hand_ahead_timer.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -44,12 +45,7 @@ void RestClock::SetHandAhead(RestHandAhead hands)
 {
     WithdrawHanded();
     hands_ = std::move(hands);
-    if (!aheadTimer_) {
-        aheadTimer_ = std::make_unique<QTimer>();
-        aheadTimer_->setSingleShot(true);
-        aheadTimer_->setTimerType(Qt::PreciseTimer);
-        QObject::connect(aheadTimer_.get(), &QTimer::timeout, [this] { HandAheadDue(); });
-    }
+    MakeHandAheadTimer(aheadTimer_, [this] { HandAheadDue(); });
 }
 
 void RestClock::SetDisplayDelay(std::int64_t ticks) { delay_ = std::max<std::int64_t>(ticks, 0); }

@@ -90,4 +90,15 @@ struct Window {
     QStringList Spoken() const { return Sounds.Played("MediaPlayer2"); }
 };
 
+// Plays the clock up to the moment the next beep is handed ahead, then to
+// the beep itself.
+inline void HandAheadThenBeep(Window& w)
+{
+    TForm1& f = *w;
+    w.Clock.Advance(f.Beeps.NextTicks() - w.Clock.Ticks() - 250000);
+    f.Beeps.HandAheadDue();
+    w.Clock.Advance(f.Beeps.NextTicks() - w.Clock.Ticks());
+    f.BeepTimerTimer();
+}
+
 }  // namespace runtest

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <cmath>
 
+using runtest::HandAheadThenBeep;
 using runtest::Window;
 
 namespace {
@@ -16,17 +17,6 @@ namespace {
 std::int64_t LapTicks(const TForm1& f, int stage)
 {
     return std::llround(double(f.Schedule.LapTime[std::size_t(stage)]) * double(runtest::Frequency));
-}
-
-// Plays the clock up to the moment the next beep is handed ahead, then to
-// the beep itself.
-void HandAheadThenBeep(Window& w)
-{
-    TForm1& f = *w;
-    w.Clock.Advance(f.Beeps.NextTicks() - w.Clock.Ticks() - 250000);
-    f.Beeps.HandAheadDue();
-    w.Clock.Advance(f.Beeps.NextTicks() - w.Clock.Ticks());
-    f.BeepTimerTimer();
 }
 
 QMessageBox* OpenBox(const QWidget* parent)

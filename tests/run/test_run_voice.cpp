@@ -15,6 +15,7 @@
 #include <QTest>
 #include <cmath>
 
+using runtest::HandAheadThenBeep;
 using runtest::Window;
 
 namespace {
@@ -29,17 +30,6 @@ std::int64_t AssetFrames(const QString& name)
 std::int64_t FramesToTicks(std::int64_t frames)
 {
     return std::llround(double(frames) * double(runtest::Frequency) / ClipRate);
-}
-
-// Plays the clock up to the moment the next beep is handed ahead, then to
-// the beep itself.
-void HandAheadThenBeep(Window& w)
-{
-    TForm1& f = *w;
-    w.Clock.Advance(f.Beeps.NextTicks() - w.Clock.Ticks() - 250000);
-    f.Beeps.HandAheadDue();
-    w.Clock.Advance(f.Beeps.NextTicks() - w.Clock.Ticks());
-    f.BeepTimerTimer();
 }
 
 // (clip, moment) handed to the voice channel, in order.

@@ -6,10 +6,12 @@
 #include "platform/environment.h"
 #include "statistics/statistics_trace.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QLocale>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace statsfixture {
 
@@ -27,6 +29,15 @@ inline StageSchedule TenthsSchedule()
 }
 
 inline QDate Today() { return QDate(2026, 12, 13); }
+
+// A file's text as the lines a reader is handed.
+inline std::vector<std::string> Lines(const QByteArray& text)
+{
+    std::vector<std::string> lines;
+    for (const QByteArray& line : text.split('\n'))
+        lines.push_back(line.toStdString());
+    return lines;
+}
 
 // A trace whose text lands in a string (line ends as CR LF).
 struct CollectedTrace {

@@ -12,14 +12,6 @@ using namespace statsfixture;
 
 namespace {
 
-std::vector<std::string> Lines(const QByteArray& text)
-{
-    std::vector<std::string> lines;
-    for (const QByteArray& line : text.split('\n'))
-        lines.push_back(line.toStdString());
-    return lines;
-}
-
 QStringList Texts(const std::vector<std::string>& texts)
 {
     QStringList list;
