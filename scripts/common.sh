@@ -3,7 +3,8 @@
 # Debian packages the build needs.
 KV_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
                    libgl-dev fontconfig fonts-dejavu-core
-                   fonts-liberation2 libsndfile1-dev libsoxr-dev)
+                   fonts-liberation2 libsndfile1-dev libsoxr-dev
+                   libpulse-dev)
 
 # What ./test needs besides: a real X server, a mouse and keyboard driver and
 # a sound server for the smoke test of the real program (it skips itself

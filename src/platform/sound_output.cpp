@@ -2,6 +2,10 @@
 
 #include "platform/clock.h"
 #include "platform/errors.h"
+#include "platform/mix_pull.h"
+#if KV_HAVE_PULSE
+#include "platform/pulse_stream.h"
+#endif
 #include "platform/sound_decoder.h"
 #include "platform/sound_status.h"
 
@@ -30,12 +34,11 @@
 
 // The stream is pulled by the audio backend: each read renders the next block
 // of the mix. The block is held in the sink's buffer until it is heard, so a
-// late event loop never delays a sound already handed in. Frames the output
-// lost in a gap of the pulls are skipped first (sound_mixer.h).
+// late event loop never delays a sound already handed in.
 class MixerDevice final : public QIODevice {
 public:
     MixerDevice(SoundMixer& mixer, StreamClock& clock, QAudioFormat format, std::function<void()> idle)
-        : mixer_(mixer), clock_(clock), format_(format), idle_(std::move(idle))
+        : format_(format), puller_(mixer, clock, Samples(format), SoundOutput::IdleSeconds, std::move(idle))
     {
     }
     bool isSequential() const override { return true; }
@@ -44,50 +47,28 @@ public:
 protected:
     qint64 readData(char* data, qint64 maxSize) override
     {
-        const int frameBytes = format_.bytesPerFrame();
-        if (frameBytes <= 0)
-            return 0;
-        const qint64 frames = maxSize / frameBytes;
-        const int speakers = format_.channelCount();
-        block_.resize(std::size_t(frames * speakers));
-        const std::int64_t now = clock_source::Now();
-        mixer_.Skip(clock_.LostFrames(mixer_.Position(), frames, now));
-        mixer_.Render(block_.data(), frames);
-        clock_.Note(mixer_.Position(), now);
-        idleFrames_ = mixer_.AnyBusy() ? 0 : idleFrames_ + frames;
-        if (idleFrames_ > std::int64_t(SoundOutput::IdleSeconds * format_.sampleRate())) {
-            idleFrames_ = 0;
-            idle_();
-        }
-        const qint64 samples = frames * speakers;
-        switch (format_.sampleFormat()) {
-        case QAudioFormat::Float:
-            std::memcpy(data, block_.data(), std::size_t(samples) * sizeof(float));
-            break;
-        case QAudioFormat::Int32:
-            for (qint64 i = 0; i < samples; ++i)
-                reinterpret_cast<qint32*>(data)[i] = qint32(std::lround(double(block_[std::size_t(i)]) * 2147483647.0));
-            break;
-        case QAudioFormat::UInt8:
-            for (qint64 i = 0; i < samples; ++i)
-                reinterpret_cast<quint8*>(data)[i] = quint8(std::lround(128.0f + block_[std::size_t(i)] * 127.0f));
-            break;
-        default:
-            for (qint64 i = 0; i < samples; ++i)
-                reinterpret_cast<qint16*>(data)[i] = qint16(std::lround(block_[std::size_t(i)] * 32767.0f));
-            break;
-        }
-        return frames * frameBytes;
+        const int frameBytes = puller_.BytesPerFrame();
+        return frameBytes > 0 ? puller_.Pull(data, maxSize / frameBytes, clock_source::Now()) : 0;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    SoundMixer& mixer_;
-    StreamClock& clock_;
+    static MixPuller::Samples Samples(const QAudioFormat& format)
+    {
+        switch (format.sampleFormat()) {
+        case QAudioFormat::Float:
+            return MixPuller::Samples::Float;
+        case QAudioFormat::Int32:
+            return MixPuller::Samples::Int32;
+        case QAudioFormat::UInt8:
+            return MixPuller::Samples::UInt8;
+        default:
+            return MixPuller::Samples::Int16;
+        }
+    }
+
     QAudioFormat format_;
-    std::function<void()> idle_;
-    std::vector<float> block_;
-    std::int64_t idleFrames_ = 0;
+    MixPuller puller_;
 };
 
 // The sink and what it pulls from; made, used and released on the stream's
@@ -182,6 +163,17 @@ bool SoundServerAnswers()
 #endif
 }
 
+// Where the program was built with libpulse, the stream speaks to the sound
+// server itself (pulse_stream.h); Qt's sink is the way elsewhere.
+bool UsesPulse()
+{
+#if KV_HAVE_PULSE
+    return true;
+#else
+    return false;
+#endif
+}
+
 std::function<bool()>& Opener()
 {
     static std::function<bool()> open;
@@ -269,7 +261,7 @@ SoundOutput::SoundOutput()
     clock_ = std::make_unique<StreamClock>(mixer_->Format().Rate, clock_source::TicksPerSecond());
     toneChannel_ = mixer_->AddChannel();
     tone_ = sound_decoder::Tone(mixer_->Format(), 1000.0, 0.2, 0.6f);
-    if (!Opener()) {
+    if (!Opener() && !UsesPulse()) {
         thread_ = new QThread(this);
         thread_->setObjectName("Sound output");
         thread_->start(QThread::TimeCriticalPriority);
@@ -289,6 +281,7 @@ SoundOutput::SoundOutput()
 
 SoundOutput::~SoundOutput()
 {
+    pulse_.reset();
     // The stream's objects go with its thread (see the constructor).
     if (thread_) {
         thread_->quit();
@@ -300,6 +293,8 @@ bool SoundOutput::OpenStream()
 {
     if (Opener())
         return Opener()();
+    if (UsesPulse())
+        return OpenPulseStream();
     const QAudioDevice device = SoundServerAnswers() ? QMediaDevices::defaultAudioOutput() : QAudioDevice();
     if (device.isNull()) {
         qWarning("No sound output device: the test runs without sound.");
@@ -354,17 +349,56 @@ void SoundOutput::SetRunActive(bool active)
         Wake();
 }
 
+bool SoundOutput::OpenPulseStream()
+{
+#if KV_HAVE_PULSE
+    pulse_.reset();
+    suspended_ = false;
+    if (!SoundServerAnswers()) {
+        qWarning("No sound server answers: the test runs without sound.");
+        return false;
+    }
+    PulseStream::Hooks hooks;
+    hooks.ShouldRest = [this] {
+        const bool rest = !RunActive() && !mixer_->AnyBusy();
+        if (rest)
+            suspended_ = true;
+        return rest;
+    };
+    hooks.Failed = [this] { StreamFailed(); };
+    hooks.Resumed = [this] { suspended_ = false; };
+    auto stream = std::make_unique<PulseStream>(*mixer_, *clock_, IdleSeconds, PlacingLeadSeconds, std::move(hooks));
+    if (stream->Failed()) {
+        qWarning("The sound output cannot be opened (%s): the test runs without sound.", stream->ErrorText().c_str());
+        return false;
+    }
+    pulse_ = std::move(stream);
+    return true;
+#else
+    return false;
+#endif
+}
+
 // A suspended stream is resumed, and the first pull after it awaited, so
 // what is placed next finds the output's place known again.
 void SoundOutput::Wake()
 {
-    if (!suspended_ || !working_ || !streamSide_)
+    if (!suspended_ || !working_ || (!streamSide_ && !pulse_))
         return;
     // Suspended with nothing to play, on purpose: where the output stands is
     // learnt afresh from the pulls.
     clock_->Forget();
     const std::int64_t pulls = clock_->Pulls();
     bool resumed = false;
+#if KV_HAVE_PULSE
+    if (pulse_) {
+        suspended_ = false;
+        pulse_->Resume();
+        for (int waited = 0; waited < 200 && clock_->Pulls() == pulls; ++waited)
+            QThread::msleep(1);
+        return;
+    }
+#endif
     QMetaObject::invokeMethod(
         streamSide_.get(),
         [this, &resumed] {

@@ -1,9 +1,10 @@
 #pragma once
-// The program's one sound stream: a QAudioSink pulling every block from the
-// mixer (silence when nothing sounds), with a short buffer so a sound placed
-// now is heard soon. The stream runs on a thread of its own, so a busy
-// user-interface thread never leaves it without sound to play. Holds every
-// sound read, once, in the output's format.
+// The program's one sound stream, pulling every block from the mixer (silence
+// when nothing sounds), with a short queue so a sound placed now is heard
+// soon: on Linux written to the sound server through libpulse
+// (pulse_stream.h), elsewhere a QAudioSink. The stream runs on a thread of its
+// own, so a busy user-interface thread never leaves it without sound to play.
+// Holds every sound read, once, in the output's format.
 //
 // The stream is opened at the first use and again whenever it is asked to
 // work after it failed (the sound server went away, or there was none at
@@ -23,15 +24,16 @@
 #include <memory>
 #include <string>
 
+class PulseStream;
 class QThread;
 class SoundStream;
 
 class SoundOutput : public QObject {
 public:
-    // What the sink holds ahead of what is heard. Qt's PulseAudio sink
-    // (6.4) stops pulling after its first block when asked for less than
-    // about 55 ms; at 60 ms a loaded machine let it run dry and sounds came
-    // off their samples, at 150 ms every sound kept its sample.
+    // What Qt's sink holds ahead of what is heard, where it is used. Qt's
+    // PulseAudio sink (6.4) stops pulling after its first block when asked
+    // for less than about 55 ms; at 60 ms a loaded machine let it run dry and
+    // sounds came off their samples, at 150 ms every sound kept its sample.
     static constexpr double BufferSeconds = 0.15;
     // Sounds placed "now" go this far past the frames the output may have
     // rendered, so each still finds its frame ahead when it is handed in.
@@ -86,6 +88,7 @@ public:
 private:
     SoundOutput();
     bool OpenStream();
+    bool OpenPulseStream();
     void CloseStream();
     void Wake();
     void SetWorking(bool working);
@@ -95,6 +98,7 @@ private:
     QThread* thread_ = nullptr;
     std::unique_ptr<QObject> streamSide_;      // lives on thread_
     std::unique_ptr<SoundStream> stream_;      // made and released on thread_
+    std::unique_ptr<PulseStream> pulse_;       // a stream of its own thread, where the server speaks PulseAudio
     std::atomic<bool> working_ = false;
     std::atomic<bool> runActive_ = false;
     std::atomic<bool> suspended_ = false;
