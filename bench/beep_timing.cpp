@@ -28,7 +28,7 @@
 //   beep_timing [--standard-seconds N] [--every] [--gym]   (default 60)
 //      Last, the spoken levels (see VoiceCheck); --voice-only runs only them.
 //
-//   beep_timing --recorded [--recorded-seconds N] [--voice-only]   (default 60)
+//   beep_timing --recorded [--recorded-seconds N] [--voice-only] [--latency-only]   (default 60)
 
 #include "platform/clock.h"
 #include "platform/environment.h"
@@ -306,7 +306,7 @@ void VoiceCheck(TForm1& form, recorded::NullSink& sink, double seconds)
 
 // Runs the recorded mode: real sound into a null sink, twice.
 int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool printEvery, bool soundsOnly,
-                 bool voiceOnly)
+                 bool voiceOnly, bool latencyOnly)
 {
     if (voiceOnly) {
         VoiceCheck(form, sink, seconds);
@@ -315,6 +315,9 @@ int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool pr
     const StageSchedule standard = form.Schedule;
     for (int s = 0; s < StageCount; ++s)
         form.Schedule.LapTime[std::size_t(s)] = standard.LapTime[std::size_t(s)] / 10.0f;
+    recorded::RecordedLatency(form, sink, form.ProgramFolder, 6);
+    if (latencyOnly)
+        return 0;
     for (bool hog : {false, true}) {
         if (soundsOnly)
             break;
@@ -391,7 +394,7 @@ int main(int argc, char** argv)
         form->show();
         Wait(3.0);  // as after start-up: the stream is running when the coach clicks Start
         const int result = RecordedMode(*form, sink, recordedSeconds, printEvery, args.contains("--sounds-only"),
-                                        args.contains("--voice-only"));
+                                        args.contains("--voice-only"), args.contains("--latency-only"));
         form.reset();
         return result;
     }

@@ -2,6 +2,8 @@
 
 #include "bench_stats.h"
 
+#include "platform/clock.h"
+
 #include <QStandardPaths>
 #include <QEventLoop>
 #include <QTimer>
@@ -9,6 +11,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace recorded {
 namespace {
@@ -55,10 +65,8 @@ NullSink::NullSink()
 
 NullSink::~NullSink()
 {
-    if (parec_.state() != QProcess::NotRunning) {
-        parec_.terminate();
-        parec_.waitForFinished(2000);
-    }
+    if (parec_ > 0)
+        StopRecording();
     if (!previousDefault_.isEmpty())
         Run({"set-default-sink", previousDefault_});
     if (!module_.isEmpty())
@@ -67,27 +75,65 @@ NullSink::~NullSink()
 
 bool NullSink::StartRecording()
 {
-    if (!raw_.open())
+    int fds[2];
+    if (::pipe(fds) != 0)
         return false;
-    parec_.setStandardOutputFile(raw_.fileName());
-    parec_.start("parec", {"-d", "kv_beep_bench.monitor", "--format=s16le", "--rate=" + QString::number(Rate),
-                           "--channels=1", "--latency-msec=200"});
-    if (!parec_.waitForStarted(3000))
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    const std::string rate = "--rate=" + std::to_string(Rate);
+    const char* args[] = {"parec", "-d", "kv_beep_bench.monitor", "--format=s16le", rate.c_str(), "--channels=1",
+                          "--latency-msec=5", nullptr};
+    const int spawned = posix_spawnp(&parec_, "parec", &actions, nullptr, const_cast<char* const*>(args), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (spawned != 0) {
+        ::close(fds[0]);
+        parec_ = -1;
         return false;
+    }
+    pipe_ = fds[0];
+    bytes_.clear();
+    tie_ = std::numeric_limits<double>::max();
+    reader_ = std::thread([this] { Read(); });
     Wait(1000);  // let the recording settle before the run starts
     return true;
+}
+
+void NullSink::Read()
+{
+    const double ticksPerSample = double(clock_source::TicksPerSecond()) / Rate;
+    char block[4096];
+    for (;;) {
+        const ssize_t got = ::read(pipe_, block, sizeof block);
+        if (got <= 0)
+            return;
+        const double now = double(clock_source::Now());
+        bytes_.insert(bytes_.end(), block, block + got);
+        tie_ = std::min(tie_, now - double(bytes_.size() / 2) * ticksPerSample);
+    }
 }
 
 std::vector<std::int16_t> NullSink::StopRecording()
 {
     Wait(1500);  // the last beep through the buffers of sink and recorder
-    parec_.terminate();
-    parec_.waitForFinished(3000);
-    raw_.seek(0);
-    const QByteArray bytes = raw_.readAll();
-    std::vector<std::int16_t> samples(std::size_t(bytes.size() / 2));
-    std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
+    ::kill(parec_, SIGTERM);
+    ::waitpid(parec_, nullptr, 0);
+    parec_ = -1;
+    if (reader_.joinable())
+        reader_.join();
+    ::close(pipe_);
+    pipe_ = -1;
+    std::vector<std::int16_t> samples(bytes_.size() / 2);
+    std::memcpy(samples.data(), bytes_.data(), samples.size() * 2);
     return samples;
+}
+
+double NullSink::TicksAtSample(double sample) const
+{
+    return tie_ + sample * double(clock_source::TicksPerSecond()) / Rate;
 }
 
 CpuHog::CpuHog(int processes)

@@ -4,6 +4,8 @@
 // in the recording and compared with their ideal moments.
 
 #include <QProcess>
+#include <sys/types.h>
+#include <thread>
 #include <QString>
 #include <QTemporaryFile>
 #include <cstdint>
@@ -27,14 +29,24 @@ public:
     bool StartRecording();
     // Stops recording and returns the samples.
     std::vector<std::int16_t> StopRecording();
+    // The counter reading at which sample (of the last recording) left the
+    // sink: each block the recorder hands over is timed as it arrives, and
+    // the block that came soonest after its last sample ties the recording
+    // to the counter (within the recorder's few milliseconds of latency).
+    double TicksAtSample(double sample) const;
 
 private:
     bool ready_ = false;
     QString why_;
     QString module_;
     QString previousDefault_;
-    QProcess parec_;
-    QTemporaryFile raw_;
+    void Read();
+    pid_t parec_ = -1;
+    int pipe_ = -1;
+    std::thread reader_;
+    std::vector<std::int16_t> samples_;
+    std::vector<char> bytes_;
+    double tie_ = 0.0;  // counter reading of sample 0
 };
 
 // Busy loops in child processes, one per core, while it lives.

@@ -195,4 +195,56 @@ void RecordedStall(TForm1& form, NullSink& sink, const QString& folder, double s
             start + ticks(6.0 + stallSeconds + 0.3));
 }
 
+void RecordedLatency(TForm1& form, NullSink& sink, const QString& folder, int starts)
+{
+    std::printf("== recorded: %d Starts, from the click to the first sound heard, and each lap's texts against "
+                "its beep heard\n",
+                starts);
+    if (!sink.StartRecording())
+        return;
+    std::vector<std::int64_t> clicks, shown;
+    const auto connection = QObject::connect(form.BeepTimer, &QTimer::timeout, &form,
+                                             [&shown] { shown.push_back(clock_source::Now()); });
+    for (int i = 0; i < starts; ++i) {
+        benchstats::WaitMs(1500);  // long enough for the stream to go to rest between runs
+        clicks.push_back(clock_source::Now());
+        form.StartGymTestClick();
+        benchstats::WaitMs(3000);
+        if (form.Run.Running)
+            form.StartGymTestClick();
+    }
+    QObject::disconnect(connection);
+    const std::vector<ClipOnset> heard = MatchClips(sink.StopRecording(), Clips(folder));
+    const double msPerTick = 1000.0 / double(clock_source::TicksPerSecond());
+    std::vector<double> clickMs, leadMs;
+    for (std::int64_t click : clicks) {
+        for (const ClipOnset& h : heard) {
+            const double at = sink.TicksAtSample(double(h.Sample));
+            if (at > double(click) && (at - double(click)) * msPerTick < 1000.0) {
+                clickMs.push_back((at - double(click)) * msPerTick);
+                std::printf("  Start click to the first sound (%s)  %6.1f ms\n", KindNames[h.Clip], clickMs.back());
+                break;
+            }
+        }
+    }
+    for (std::int64_t when : shown) {
+        double nearest = 1e18;
+        for (const ClipOnset& h : heard) {
+            const double lead = (sink.TicksAtSample(double(h.Sample)) - double(when)) * msPerTick;
+            if (h.Clip <= StageSound && std::fabs(lead) < std::fabs(nearest))
+                nearest = lead;
+        }
+        if (std::fabs(nearest) < 200.0)
+            leadMs.push_back(nearest);
+    }
+    std::sort(clickMs.begin(), clickMs.end());
+    std::sort(leadMs.begin(), leadMs.end());
+    if (!clickMs.empty())
+        std::printf("click to sound        %.1f to %.1f ms over %zu Starts\n", clickMs.front(), clickMs.back(),
+                    clickMs.size());
+    if (!leadMs.empty())
+        std::printf("texts ahead of sound  %.1f to %.1f ms over %zu beeps (negative: the texts come after)\n",
+                    leadMs.front(), leadMs.back(), leadMs.size());
+}
+
 }  // namespace recorded

@@ -14,5 +14,9 @@ namespace recorded {
 // The shipped sounds in folder are the clips matched in the recording.
 void RecordedProgramme(TForm1& form, NullSink& sink, const QString& folder);
 void RecordedStall(TForm1& form, NullSink& sink, const QString& folder, double stallSeconds);
+// Start clicked again and again: from each click to its first sound heard,
+// and from each lap's texts on the screen to its beep heard, on the counter
+// (the recording tied to it by its arrival, NullSink::TicksAtSample).
+void RecordedLatency(TForm1& form, NullSink& sink, const QString& folder, int starts);
 
 }  // namespace recorded

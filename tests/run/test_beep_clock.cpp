@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <vector>
 
 namespace {
 constexpr std::int64_t Frequency = 1000000000;  // nanoseconds, as the real counter
@@ -65,6 +66,41 @@ private slots:
         clock.AdvanceSeconds(8.0);
         beeps.Tick();
         QCOMPARE(beeps.NextTicks(), 17 * Frequency + std::llround(double(8.0002f) * 1e9));
+    }
+
+    // The screen follows the sound: with the output's latency as the display
+    // delay, each beep's handler (which changes the texts) runs that much
+    // after the beep's moment, while its sound is still handed in ahead of
+    // the moment and aimed at it, and the schedule does not slip.
+    void theHandlerRunsWhenTheBeepIsHeard()
+    {
+        for (const std::int64_t delayMs : {0, 35, 150}) {
+            testsupport::ManualClock clock(Frequency);
+            QTimer timer;
+            BeepClock beeps;
+            beeps.Attach(&timer);
+            std::vector<std::int64_t> handed;
+            BeepHandAhead hands;
+            hands.Hand = [&handed](std::int64_t ticks) { handed.push_back(ticks); };
+            beeps.SetHandAhead(hands);
+            beeps.SetLapTime(2.0f);
+            beeps.SetDisplayDelay(delayMs * 1000000);
+            beeps.Enable();
+            const std::int64_t start = clock.Ticks();
+            QCOMPARE(timer.interval(), int(2000 + delayMs));
+            for (int n = 1; n <= 3; ++n) {
+                const std::int64_t moment = start + n * 2 * Frequency;
+                clock.Advance(moment - Frequency / 4 - clock.Ticks());
+                beeps.HandAheadDue();
+                QCOMPARE(handed.back(), moment);
+                clock.Advance(moment + delayMs * 1000000 - clock.Ticks());
+                beeps.Tick();
+                QCOMPARE(beeps.ReferenceTicks(), moment);
+                QCOMPARE(beeps.NextTicks(), moment + 2 * Frequency);
+                QCOMPARE(timer.interval(), 2000);
+            }
+            QCOMPARE(handed.size(), std::size_t(3));
+        }
     }
 
     // After a stall of more than a lap the schedule starts afresh from now.
