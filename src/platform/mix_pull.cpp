@@ -3,11 +3,12 @@
 #include <cmath>
 #include <cstring>
 
-MixPuller::MixPuller(SoundMixer& mixer, StreamClock& clock, Samples samples, double idleSeconds,
+MixPuller::MixPuller(SoundMixer& mixer, StreamClock& clock, Samples samples, LateFrames late, double idleSeconds,
                      std::function<void()> idle)
     : mixer_(mixer),
       clock_(clock),
       samples_(samples),
+      late_(late),
       idleLimit_(std::int64_t(idleSeconds * mixer.Format().Rate)),
       idle_(std::move(idle))
 {
@@ -32,9 +33,12 @@ std::int64_t MixPuller::Pull(void* out, std::int64_t frames, std::int64_t now)
 {
     const int speakers = mixer_.Format().Speakers;
     block_.resize(std::size_t(frames * speakers));
-    mixer_.Skip(clock_.LostFrames(mixer_.Position(), frames, now));
+    lastLost_ = clock_.LostFrames(mixer_.Position(), frames, now);
+    if (late_ == LateFrames::PlayedLate)
+        mixer_.Skip(lastLost_);
     mixer_.Render(block_.data(), frames);
-    clock_.Note(mixer_.Position(), now);
+    if (notes_)
+        clock_.Note(mixer_.Position(), now);
     idleFrames_ = mixer_.AnyBusy() ? 0 : idleFrames_ + frames;
     if (idle_ && idleFrames_ > idleLimit_) {
         idleFrames_ = 0;

@@ -5,17 +5,21 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <vector>
 
 PulseStream::PulseStream(SoundMixer& mixer, StreamClock& clock, double idleSeconds, double placingLead, Hooks hooks)
     : mixer_(mixer),
       clock_(clock),
       placingLead_(placingLead),
-      puller_(mixer, clock, MixPuller::Samples::Int16, idleSeconds, [this] { idle_ = true; }),
+      puller_(mixer, clock, MixPuller::Samples::Int16, MixPuller::LateFrames::DroppedByDevice, idleSeconds,
+              [this] { idle_ = true; }),
       hooks_(std::move(hooks)),
       latency_(QueueSeconds)
 {
+    puller_.LeaveNotesToCaller();
     connection_ = Connect();
     if (!connection_) {
         failed_ = true;
@@ -79,10 +83,37 @@ void PulseStream::Resume()
 
 double PulseStream::LatencySeconds() const { return latency_; }
 
+// After a gap in the writes (this program was held up, or the server's
+// output was suspended) the server has either dropped what came too late and
+// gone on playing on time, so the writes catch up at once and stand level with
+// the pulls before the gap; or it held the frames, which now sound late by the
+// gap. Which one shows in the pulls of the first tenth of a second after the
+// gap: when none of them came level again, the mix skips what the gap lost.
+void PulseStream::CatchUpAfterGap(std::int64_t now)
+{
+    if (puller_.LastLost() > 0) {
+        watchUntil_ = now + clock_source::TicksPerSecond() / 10;
+        leastBehind_ = std::numeric_limits<double>::max();
+    }
+    if (watchUntil_ == 0)
+        return;
+    leastBehind_ = std::min(leastBehind_, clock_.Behind(mixer_.Position(), now));
+    if (now < watchUntil_)
+        return;
+    watchUntil_ = 0;
+    if (leastBehind_ > BlockSeconds * mixer_.Format().Rate)
+        mixer_.Skip(std::int64_t(leastBehind_));
+}
+
 void PulseStream::Write()
 {
     const auto blockFrames = std::int64_t(BlockSeconds * mixer_.Format().Rate);
-    std::vector<char> block(std::size_t(blockFrames * puller_.BytesPerFrame()));
+    const auto queueFrames = std::int64_t(QueueSeconds * mixer_.Format().Rate);
+    std::vector<char> block(std::size_t(queueFrames * puller_.BytesPerFrame()));
+    // A fresh connection takes a whole queue in one block, rendered at once:
+    // so the first pull stands as far ahead of the speakers as every later
+    // one, which renders a block when the server has room for it.
+    bool fresh = true;
     for (;;) {
         {
             std::unique_lock lock(mutex_);
@@ -106,6 +137,7 @@ void PulseStream::Write()
                 return;
         }
         if (!connection_) {
+            fresh = true;
             connection_ = Connect();
             if (!connection_) {
                 failed_ = true;
@@ -113,7 +145,8 @@ void PulseStream::Write()
                 return;
             }
         }
-        const std::int64_t bytes = puller_.Pull(block.data(), blockFrames, clock_source::Now());
+        const std::int64_t bytes = puller_.Pull(block.data(), fresh ? queueFrames : blockFrames, clock_source::Now());
+        fresh = false;
         int error = 0;
         if (pa_simple_write(connection_, block.data(), std::size_t(bytes), &error) < 0) {
             error_ = pa_strerror(error);
@@ -129,13 +162,27 @@ void PulseStream::Write()
             }
         }
         // What the server holds after a block is written: how long the last
-        // frame written takes to be heard. Averaged over half a second.
+        // frame written takes to be heard. The stream clock is told where the
+        // output stands from it (the frame written last is heard that long
+        // from now), not from when the writes return, which the server's own
+        // rhythm decides.
         const pa_usec_t held = pa_simple_get_latency(connection_, &error);
+        if (held != pa_usec_t(-1) && held > 0) {
+            const double perSecond = double(clock_source::TicksPerSecond());
+            const std::int64_t at = clock_source::Now() + std::int64_t((double(held) * 1e-6 - QueueSeconds) * perSecond);
+            // A reading that puts the output ahead of where it stood is taken
+            // only once it has held for half a second: a single stale one
+            // would move every sound placed after it.
+            const bool ahead = clock_.Behind(mixer_.Position(), at) < -0.002 * mixer_.Format().Rate;
+            aheadCount_ = ahead ? aheadCount_ + 1 : 0;
+            if (!ahead || aheadCount_ * BlockSeconds >= 0.5)
+                clock_.Note(mixer_.Position(), at);
+            CatchUpAfterGap(at);
+        }
         if (held != pa_usec_t(-1)) {
             heldSum_ += double(held) / 1e6;
             if (++heldCount_ * BlockSeconds >= 0.5) {
                 latency_ = heldSum_ / double(heldCount_);
-                clock_.SetOutputLatency(latency_ + placingLead_);
                 heldSum_ = 0.0;
                 heldCount_ = 0;
             }

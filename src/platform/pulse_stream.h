@@ -6,8 +6,9 @@
 // a few tens of milliseconds and the screen can follow the sound closely.
 //
 // The server never waits for this stream: after a late block it goes on
-// playing on time (silence for what came late), so the frames keep their
-// moments; the stream clock skips what a long gap lost.
+// playing on time (silence for what came late) and drops what is written
+// for moments already past, so every frame keeps its moment through a stall
+// of the program and the mix never skips frames itself.
 
 #include "platform/mix_pull.h"
 
@@ -56,6 +57,8 @@ public:
 private:
     pa_simple* Connect();
     void Write();
+    // now: the counter reading the last block was noted at.
+    void CatchUpAfterGap(std::int64_t now);
 
     SoundMixer& mixer_;
     StreamClock& clock_;
@@ -66,7 +69,10 @@ private:
     bool idle_ = false;  // the writer's own
     std::string error_;
     std::atomic<double> latency_;
-    double heldSum_ = 0.0;  // the writer's own
+    double heldSum_ = 0.0;  // the writer's own, as are the next three
+    std::int64_t watchUntil_ = 0;
+    double leastBehind_ = 0.0;
+    int aheadCount_ = 0;  // the writer's own
     int heldCount_ = 0;
     mutable std::mutex mutex_;
     std::condition_variable wake_;

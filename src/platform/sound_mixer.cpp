@@ -252,9 +252,13 @@ void StreamClock::Note(std::int64_t framesRendered, std::int64_t ticks)
     const double lead = double(framesRendered) - Frames(ticks);
     const std::int64_t passed = ticks - secondStart_;
     if (!known_ || passed >= 2 * frequency_ || passed < 0) {
+        // After a gap of two seconds and more where the output stands is still
+        // known (only a suspension on purpose forgets it): the frames lost in
+        // the gap were skipped before this block, or the device dropped them.
+        const bool keep = known_ && passed >= 0;
         known_ = true;
         secondStart_ = ticks;
-        currentTop_ = previousTop_ = lead;
+        currentTop_ = previousTop_ = keep ? std::max({currentTop_, previousTop_, lead}) : lead;
         return;
     }
     if (passed >= frequency_) {
@@ -273,6 +277,12 @@ std::int64_t StreamClock::LostFrames(std::int64_t framesRendered, std::int64_t b
         return 0;
     const double behind = std::max(currentTop_, previousTop_) - (double(framesRendered + blockFrames) - Frames(ticks));
     return behind > LossToleranceSeconds * rate_ ? std::int64_t(std::llround(behind)) : 0;
+}
+
+double StreamClock::Behind(std::int64_t framesRendered, std::int64_t ticks) const
+{
+    const std::lock_guard lock(mutex_);
+    return known_ ? std::max(currentTop_, previousTop_) - (double(framesRendered) - Frames(ticks)) : 0.0;
 }
 
 void StreamClock::Forget()

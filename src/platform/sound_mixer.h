@@ -136,6 +136,9 @@ public:
     // there was none), to be skipped so the block ends where the top of the
     // saw says.
     std::int64_t LostFrames(std::int64_t framesRendered, std::int64_t blockFrames, std::int64_t ticks) const;
+    // How many frames a pull that has rendered framesRendered at ticks stands
+    // behind the most advanced pulls (0 or less when level with them).
+    double Behind(std::int64_t framesRendered, std::int64_t ticks) const;
     // Forgets where the output stood (it was suspended on purpose, with
     // nothing to play): the next pulls tell afresh.
     void Forget();

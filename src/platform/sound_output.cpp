@@ -38,7 +38,8 @@
 class MixerDevice final : public QIODevice {
 public:
     MixerDevice(SoundMixer& mixer, StreamClock& clock, QAudioFormat format, std::function<void()> idle)
-        : format_(format), puller_(mixer, clock, Samples(format), SoundOutput::IdleSeconds, std::move(idle))
+        : format_(format), puller_(mixer, clock, Samples(format), MixPuller::LateFrames::PlayedLate, SoundOutput::IdleSeconds,
+                  std::move(idle))
     {
     }
     bool isSequential() const override { return true; }
