@@ -6,14 +6,20 @@
 
 namespace {
 
-constexpr std::int32_t LastStage = StageCount - 1;  // 21
+constexpr std::int32_t LastStage = StageCount - 1; // 21
 constexpr std::int32_t LastStageRun = 20;
 
-}  // namespace
+} // namespace
 
-std::int32_t StageAfter(std::int32_t stage) { return std::min(stage + 1, LastStage); }
+std::int32_t StageAfter(std::int32_t stage)
+{
+    return std::min(stage + 1, LastStage);
+}
 
-bool RunEndsAfterStage(std::int32_t stage) { return stage >= LastStageRun; }
+bool RunEndsAfterStage(std::int32_t stage)
+{
+    return stage >= LastStageRun;
+}
 
 const char* BeepSound(const ScriptSettings& settings, bool stageChanges)
 {

@@ -20,10 +20,10 @@ struct LapStep {
     std::int32_t Stage = 1;
     float LapInStage = 0.0f;
     float TotalLaps = 0.0f;
-    bool StageComplete = false;  // the lap was the stage's last
-    bool RunEnds = false;        // ... of stage 20 or later: the run ends with this beep
-    bool StageStarted = false;   // a START step of the programme comes with the beep
-    std::int32_t RestSeconds = 0;  // a rest of these seconds begins with the beep (0: none)
+    bool StageComplete = false;   // the lap was the stage's last
+    bool RunEnds = false;         // ... of stage 20 or later: the run ends with this beep
+    bool StageStarted = false;    // a START step of the programme comes with the beep
+    std::int32_t RestSeconds = 0; // a rest of these seconds begins with the beep (0: none)
     // The beep channel's sound on the beep's moment: the stage beep when the
     // script sounds one and a stage ends or starts then, else the lap beep.
     const char* Beep = "beep.wav";

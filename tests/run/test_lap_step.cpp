@@ -22,7 +22,7 @@ TestProgramme Programme(std::initializer_list<std::pair<char, int>> steps)
     return programme;
 }
 
-}  // namespace
+} // namespace
 
 class TestLapStep : public QObject {
     Q_OBJECT
