@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 
@@ -41,7 +42,7 @@ public:
     void Open(const QString& path) override
     {
         output_.Mixer().Withdraw(channel_);
-        handed_.clear();
+        handedFrame_.reset();
         opened_.reset();
         try {
             opened_ = output_.Clip(path);
@@ -68,33 +69,34 @@ public:
             // Placed for the frame of its moment, also when that is past: the
             // mixer starts it at once then, and knows it again if it comes
             // back for the same moment.
-            output_.Mixer().PlayAt(channel_, clip, output_.FrameAt(ticks));
+            const std::int64_t frame = output_.FrameAt(ticks);
+            output_.Mixer().PlayAt(channel_, clip, frame);
+            handedFrame_ = frame;
         } catch (const IoError&) {
             return false;
         }
-        handed_ = path;
         return true;
     }
 
-    bool TakeHandedAhead(const QString& path) override
+    bool TakeHandedAhead(std::int64_t ticks) override
     {
-        if (handed_.isEmpty() || handed_.compare(path, Qt::CaseInsensitive) != 0)
+        if (!handedFrame_ || *handedFrame_ != output_.FrameAt(ticks))
             return false;
-        handed_.clear();
+        handedFrame_.reset();
         return true;
     }
 
     void Withdraw() override
     {
         output_.Mixer().Withdraw(channel_);
-        handed_.clear();
+        handedFrame_.reset();
     }
 
 private:
     SoundOutput& output_;
     int channel_;
     SoundClipPtr opened_;
-    QString handed_;
+    std::optional<std::int64_t> handedFrame_;  // where the sound handed ahead starts
 };
 
 }  // namespace

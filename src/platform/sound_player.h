@@ -28,9 +28,10 @@ public:
     // it cannot be handed in (a refused sound, no output): it is then played
     // in the ordinary way at its time.
     virtual bool HandAhead(const QString& path, std::int64_t ticks) = 0;
-    // True, once, when the sound at path was handed ahead and not withdrawn:
-    // it starts (or started) at its moment, and nothing more is to be done.
-    virtual bool TakeHandedAhead(const QString& path) = 0;
+    // True, once, when a sound was handed ahead for the frame of counter
+    // reading ticks and not withdrawn: it starts (or started) on that frame,
+    // and nothing more is to be done for the moment.
+    virtual bool TakeHandedAhead(std::int64_t ticks) = 0;
     // Drops what was handed ahead and has not started.
     virtual void Withdraw() = 0;
 };

@@ -78,3 +78,28 @@ std::optional<ProgrammeAction> ProgrammeStepper::TakeStep()
         return ProgrammeAction{Kind::End, 0};
     }
 }
+
+ProgrammeStepsTaken TakeProgrammeSteps(RunState& run, const TestProgramme& programme)
+{
+    ProgrammeStepsTaken taken;
+    ProgrammeStepper steps(run, programme);
+    while (const auto action = steps.Next()) {
+        switch (action->What) {
+        case ProgrammeAction::Kind::StartStage:
+            taken.StageStarted = true;
+            run.Stage = action->Value;
+            run.LapInStage = 0.0f;
+            break;
+        case ProgrammeAction::Kind::Rest:
+            run.Resting = true;
+            taken.RestSeconds = action->Value;
+            break;
+        case ProgrammeAction::Kind::RunLaps:
+            break;
+        case ProgrammeAction::Kind::End:
+            run.Running = false;
+            break;
+        }
+    }
+    return taken;
+}

@@ -51,3 +51,14 @@ private:
     bool first_ = true;
     bool waiting_ = false;
 };
+
+// What one call's steps did, carried out on a run that is not the window's:
+// a copy worked out ahead of a beep or a rest's end, or the course planned at
+// Start. A START step sets the stage and starts its lap count again, a REST
+// step sets Resting, the end of the programme clears Running, as
+// ScriptFileProcessing does on the window's run.
+struct ProgrammeStepsTaken {
+    bool StageStarted = false;   // a START step came
+    std::int32_t RestSeconds = 0;  // a rest of these seconds begins (0: none)
+};
+ProgrammeStepsTaken TakeProgrammeSteps(RunState& run, const TestProgramme& programme);

@@ -2,6 +2,7 @@
 
 #include "definitions/vo2max.h"
 #include "platform/number_text.h"
+#include "run/lap_step.h"
 #include "run/programme_stepper.h"
 #include "run/run_state.h"
 #include "definitions/line_fields.h"
@@ -23,23 +24,7 @@ int Lap(float lapInStage) { return int(numtext::RoundHalfEven(lapInStage)); }
 void FollowProgramme(RunState& run, const TestProgramme& programme)
 {
     for (;;) {
-        ProgrammeStepper steps(run, programme);
-        while (const auto action = steps.Next()) {
-            switch (action->What) {
-            case ProgrammeAction::Kind::Rest:
-                run.Resting = true;
-                break;
-            case ProgrammeAction::Kind::RunLaps:
-                break;
-            case ProgrammeAction::Kind::StartStage:
-                run.Stage = action->Value;
-                run.LapInStage = 0.0f;
-                break;
-            case ProgrammeAction::Kind::End:
-                run.Running = false;
-                break;
-            }
-        }
+        TakeProgrammeSteps(run, programme);
         // A rest costs no lap: its end goes on with the programme.
         if (!run.Resting || !run.Running)
             return;
@@ -68,23 +53,15 @@ void RunCourse::Plan(const RunScript& script, const std::string& testTag)
     points_.push_back({run.Stage, run.LapInStage, run.TotalLaps, run.Vo2Max});
     while (run.Running && points_.size() <= MaxLaps) {
         // One beep, counted as BeepTimerTimer counts it.
-        run.TotalLaps += 1.0f;
-        run.LapInStage += 1.0f;
         const std::int32_t stage = run.Stage;
-        bool stageDone = false;
-        if (float(s.StageLaps[std::size_t(run.Stage)]) <= run.LapInStage) {
-            stageDone = true;
-            run.LapInStage = 0.0f;
-            if (run.Stage >= 20)
-                run.Running = false;
-            run.Stage = std::min(run.Stage + 1, LastStage);
-        }
+        const LapStep step = NextLapStep(run, s, script.Programme);
+        CountLap(run, step);
         run.LevelEquivalent = FindStagefromRunSpeed(s.StageSpeed[std::size_t(run.Stage)]);
         run.Vo2Max = Vo2MaxEstimate(run.LevelEquivalent, run.LapInStage, run.TotalLaps, s.LapDistance, script.IRTL1,
                                     script.IRTL2);
         points_.push_back({run.Stage, run.LapInStage, run.TotalLaps, run.Vo2Max});
         FollowProgramme(run, script.Programme);
-        if (!run.Running && stageDone) {
+        if (!run.Running && step.StageComplete) {
             // The end came with the last lap of a stage: the finisher has
             // run all of that stage.
             CoursePoint last = points_.back();

@@ -106,7 +106,7 @@ void TForm1::DrawFrame()
     const int pose = Run.RunnerPose;
     if (pose >= 1 && pose <= 4) {
         RuboutLastRunner();
-        DrawRunnerPose(pose);
+        DrawRunner(pose);
     }
     Run.RunnerPose = NextPose(pose);
     CopyTrackToScreen();

@@ -1,6 +1,7 @@
 // A run of the test: the Start/Stop button, a beep per lap, the stage
-// advance and the end after stage 20. The programme's steps, rests and pause
-// are in form_programme.cpp, the sounds in form_sounds.cpp.
+// advance and the end after stage 20, as each beep's lap step decides
+// (run/lap_step.h). The programme's steps, rests and pause are in
+// form_programme.cpp, the sounds in form_sounds.cpp.
 //
 // Beeps come from BeepTimer through Beeps (run/beep_clock.h), which aims each
 // one at its ideal moment. Every handler here runs to its end without
@@ -17,6 +18,7 @@
 #include "platform/message_box.h"
 #include "platform/number_text.h"
 #include "platform/sound_player.h"
+#include "run/lap_step.h"
 #include "run/run_trace.h"
 #include "run/status_texts.h"
 #include "shell/form_sounds.h"
@@ -230,18 +232,18 @@ void TForm1::BeepTimerTimer()
     LogLine(Log, BeepLogLine(seconds, Run.GfxTickCount, Run.RunnerX));
     Run.LastBeepCount = now;
 
-    Run.TotalLaps += 1.0f;
+    // What this beep does, decided as it was when its sound was handed ahead.
+    const LapStep step = NextLapStep(Run, Settings, Programme);
+    Run.TotalLaps = step.TotalLaps;
     Run.SecondsRun += double(Schedule.LapTime[std::size_t(Run.Stage)]);
-    Run.LapInStage += 1.0f;
-    if (float(Settings.StageLaps[std::size_t(Run.Stage)]) <= Run.LapInStage)
+    Run.LapInStage = step.LapInStage;
+    if (step.StageComplete)
         MinuteTimerTimer();
     if (Run.StageChanged) {
-        // The run ends when stage 20 (or a later one) is done, so the stage
-        // never goes past the last one of the schedule.
-        Run.Stage = std::min(Run.Stage + 1, LastStage);
+        Run.Stage = step.Stage;
         Beeps.SetLapTime(Schedule.LapTime[std::size_t(Run.Stage)]);
     }
-    PlayBeep(*this, BeepSound(Settings, Run.StageChanged));
+    PlayBeep(*this, step.Beep);
     Run.StageChanged = false;
 
     {
@@ -278,7 +280,7 @@ void TForm1::MinuteTimerTimer()
 {
     Run.StageChanged = true;
     Run.LapInStage = 0.0f;
-    const std::int32_t next = std::min(Run.Stage + 1, LastStage);
+    const std::int32_t next = StageAfter(Run.Stage);
     {
         CanvasPainter canvas(TrackPicture, TrackCanvas);
         if (canvas.isActive()) {
@@ -287,7 +289,7 @@ void TForm1::MinuteTimerTimer()
             Draw(canvas, CreditLine, CreditPlace());
         }
     }
-    if (Run.Stage >= 20)
+    if (RunEndsAfterStage(Run.Stage))
         EndRunByItself();
     LogLine(Log, StageLogLine(next, Schedule.LapTime[std::size_t(next)]));
 }

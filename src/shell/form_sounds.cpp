@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "platform/sound_player.h"
 #include "platform/sound_status.h"
+#include "run/lap_step.h"
 #include "run/sound_outlook.h"
 #include "shell/main_window.h"
 
@@ -30,16 +31,11 @@ void HandAhead(TForm1& form, SoundPlayer* player, const char* fileName, std::int
 
 }  // namespace
 
-const char* BeepSound(const ScriptSettings& settings, bool stageEnds)
-{
-    return settings.StageBeep && stageEnds ? "beep3.wav" : "beep.wav";
-}
-
 // Each beep's sound is handed to the beep channel a little ahead of its
-// moment and starts exactly then, however late the beep's handler runs. What
-// the programme does at that beep is worked out ahead too: a START step's
-// stage beep takes the lap beep's place, a REST step's enter cue starts on
-// the same moment.
+// moment and starts exactly then, however late the beep's handler runs. The
+// beep's lap step, which the handler follows too, says what the programme
+// does then: a START step's stage beep takes the lap beep's place, a REST
+// step's enter cue starts on the same moment.
 BeepHandAhead BeepSounds(TForm1& form)
 {
     BeepHandAhead hands;
@@ -48,9 +44,9 @@ BeepHandAhead BeepSounds(TForm1& form)
     hands.Hand = [&form](std::int64_t ticks) {
         if (!form.Run.Running || form.Run.Paused || form.Run.Resting)
             return;
-        const SoundOutlook outlook = OutlookAtBeep(form.Run, form.Settings, form.Programme);
-        HandAhead(form, form.MediaPlayer1, outlook.Beep, ticks);
-        if (outlook.RestSeconds > 0)
+        const LapStep step = NextLapStep(form.Run, form.Settings, form.Programme);
+        HandAhead(form, form.MediaPlayer1, step.Beep, ticks);
+        if (step.RestSeconds > 0)
             HandAhead(form, form.MediaPlayer2, EnterRestCue, ticks);
     };
     hands.Withdraw = [&form] {
@@ -83,16 +79,14 @@ RestHandAhead RestSounds(TForm1& form)
     return hands;
 }
 
-// The beep of a lap: already sounding when it was handed ahead (as the stage
-// beep, when a START step of the programme comes with it), else now.
+// The beep of a lap: already placed on its moment's frame when it was handed
+// ahead (by the same lap step), else placed now.
 void PlayBeep(TForm1& form, const char* fileName)
 {
-    SoundPlayer* beeps = form.MediaPlayer1;
-    if (beeps->TakeHandedAhead(form.ProgramFolder + fileName))
+    const std::int64_t moment = form.Beeps.ReferenceTicks();
+    if (form.MediaPlayer1->TakeHandedAhead(moment))
         return;
-    if (form.Settings.StageBeep && beeps->TakeHandedAhead(form.ProgramFolder + "beep3.wav"))
-        return;
-    form.PlayCueAt(beeps, fileName, form.Beeps.ReferenceTicks());
+    form.PlayCueAt(form.MediaPlayer1, fileName, moment);
 }
 
 // The signal to run (at Start, at a resume, at the end of a rest) begins a
@@ -142,7 +136,7 @@ void TForm1::PlayCue(SoundPlayer* player, const std::string& fileName)
 void TForm1::PlayCueAt(SoundPlayer* player, const std::string& fileName, std::int64_t ticks)
 {
     const QString path = ProgramFolder + QString::fromStdString(fileName);
-    if (player->HandAhead(path, ticks) && player->TakeHandedAhead(path))
+    if (player->HandAhead(path, ticks) && player->TakeHandedAhead(ticks))
         return;
     try {
         player->Open(path);

@@ -3,7 +3,6 @@
 // and the fallback tone: each handed to the output ahead of its moment on the
 // run's timeline, to start exactly then.
 
-#include "definitions/script_settings.h"
 #include "run/beep_clock.h"
 #include "run/rest_clock.h"
 
@@ -17,17 +16,14 @@ inline constexpr const char* NoSoundNotice =
 // before a Start: shown while the sound does not work, gone when it does.
 void CreateSoundNotice(TForm1& form, QWidget* parent);
 
-// The sound of a lap's beep: the stage beep when the lap ends the stage and
-// the script asks for it.
-const char* BeepSound(const ScriptSettings& settings, bool stageEnds);
-
 // Tells the beep clock how each beep's sound, and the enter cue of a rest it
 // begins, are handed to the output a little ahead of their moment.
 BeepHandAhead BeepSounds(TForm1& form);
 // Tells the rest clock how the exit cue and the signal to run at the rest's
 // end are handed to the output a little ahead of their moments.
 RestHandAhead RestSounds(TForm1& form);
-// The beep of a lap: already sounding when it was handed ahead, else now.
+// The beep of a lap (the sound its lap step decided): already placed on its
+// moment when it was handed ahead, else placed now.
 void PlayBeep(TForm1& form, const char* fileName);
 // The signal to run (at Start, at a resume, at the end of a rest) begins a
 // period of beeps: it is placed on the period's first moment like the beeps

@@ -34,7 +34,7 @@ void TForm1::DrawTrackEnds()
 // Moves the runner to where the elapsed part of the lap puts it, draws pose
 // in black and redraws the end lines it may have crossed. A lap time that
 // gives no position leaves the runner where it is.
-void TForm1::DrawRunnerPose(int pose)
+void TForm1::DrawRunner(int pose)
 {
     const std::optional<int> p = LapPosition(Run.LapElapsed, StageLapTime(Schedule, Run.Stage), Run.TrackLength);
     if (p)
@@ -48,49 +48,16 @@ void TForm1::DrawRunnerPose(int pose)
 }
 
 // Draws pose in white where the runner is now; the pen stays white, width 8.
-void TForm1::RuboutRunnerPose(int pose)
+void TForm1::RuboutRunner(int pose)
 {
     CanvasPainter canvas(TrackPicture, TrackCanvas);
     if (canvas.isActive())
         DrawRunnerFigure(canvas, pose, Run.RunnerX, Run.RunnerY, Run.RunnerDirection, Qt::white);
 }
 
-void TForm1::DrawRunner1()
-{
-    DrawRunnerPose(1);
-}
-void TForm1::DrawRunner2()
-{
-    DrawRunnerPose(2);
-}
-void TForm1::DrawRunner3()
-{
-    DrawRunnerPose(3);
-}
-void TForm1::DrawRunner4()
-{
-    DrawRunnerPose(4);
-}
-void TForm1::RuboutRunner1()
-{
-    RuboutRunnerPose(1);
-}
-void TForm1::RuboutRunner2()
-{
-    RuboutRunnerPose(2);
-}
-void TForm1::RuboutRunner3()
-{
-    RuboutRunnerPose(3);
-}
-void TForm1::RuboutRunner4()
-{
-    RuboutRunnerPose(4);
-}
-
 void TForm1::RuboutLastRunner()
 {
     const int pose = PreviousPose(Run.RunnerPose);
     if (pose != 0)
-        RuboutRunnerPose(pose);
+        RuboutRunner(pose);
 }

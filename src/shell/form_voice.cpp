@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/sound_decoder.h"
 #include "platform/sound_player.h"
+#include "run/lap_step.h"
 #include "run/voice_schedule.h"
 #include "shell/form_sounds.h"
 #include "shell/main_window.h"
@@ -89,14 +90,13 @@ BeepHandAhead WithVoice(TForm1& form, BeepHandAhead beeps)
             beepHand(ticks);
         if (!Lapping(form) || !form.VoicePlayer)
             return;
-        const int stage = form.Run.Stage;
-        const bool stageEnds = float(form.Settings.StageLaps[std::size_t(stage)]) <= form.Run.LapInStage + 1.0f;
+        const LapStep step = NextLapStep(form.Run, form.Settings, form.Programme);
         // After stage 20 the run ends with that beep: nothing more is said.
-        if (!stageEnds || stage >= 20)
+        if (!step.StageComplete || step.RunEnds)
             return;
-        const std::int64_t beepFrames = form.VoiceFrames(BeepSound(form.Settings, true));
-        const std::int64_t lapFrames = SecondsToFrames(double(LapTimeOf(form, stage + 1)));
-        Hand(form, form.Voice.AtStageBeep(stage + 1, beepFrames, lapFrames), ticks);
+        const std::int64_t beepFrames = form.VoiceFrames(step.Beep);
+        const std::int64_t lapFrames = SecondsToFrames(double(LapTimeOf(form, step.Stage)));
+        Hand(form, form.Voice.AtStageBeep(step.Stage, beepFrames, lapFrames), ticks);
     };
     hands.Withdraw = [&form, beepWithdraw = beeps.Withdraw] {
         if (beepWithdraw)

@@ -175,14 +175,12 @@ public:
     // Copies TrackPicture to PaintBox1 at (0, 0).
     void CopyTrackToScreen();
     void GfxTimerTimer();
-    void DrawRunner1();
-    void DrawRunner2();
-    void DrawRunner3();
-    void DrawRunner4();
-    void RuboutRunner1();
-    void RuboutRunner2();
-    void RuboutRunner3();
-    void RuboutRunner4();
+    // Draws runner pose 1..4 in black where the elapsed part of the lap puts
+    // it, and redraws the end lines it may have crossed.
+    void DrawRunner(int pose);
+    // Draws pose 1..4 in white where the runner is now; the pen stays white,
+    // width 8.
+    void RuboutRunner(int pose);
     // Erases the pose drawn last: RunnerPose 1, 2, 3, 4 erases pose 4, 1, 2, 3.
     void RuboutLastRunner();
     // The two end lines of the track, black, pen width 2.
@@ -290,8 +288,6 @@ private:
     void ScheduleFramePass();
     void FinishFramePass();
     void DrawFrame();
-    void DrawRunnerPose(int pose);
-    void RuboutRunnerPose(int pose);
     void ShowRestAnimation();
     void HideRestAnimations();
     // form_teams.cpp, form_player_buttons.cpp, form_results.cpp:

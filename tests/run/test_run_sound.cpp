@@ -64,6 +64,30 @@ private slots:
         QVERIFY(w.Sounds.Of(SoundEvent::Withdrawn, "MediaPlayer1").empty());
     }
 
+    // A START step that comes with a beep makes it the stage beep, though no
+    // stage's laps are done: handed ahead as such, and taken by the handler
+    // as it was handed, once.
+    void aStartStepsBeepIsHandedAheadAsTheStageBeep()
+    {
+        Window w;
+        TForm1& f = *w;
+        f.Settings.StageBeep = true;
+        w.Program({{'S', 1}, {'R', 2}, {'S', 3}, {'R', 2}});
+        w.Start();
+        for (int i = 0; i < 3; ++i)
+            HandAheadThenBeep(w);
+        QCOMPARE(f.Run.Stage, 3);
+        QCOMPARE(f.Run.LapInStage, 1.0f);
+        const auto handed = w.Sounds.Of(SoundEvent::HandedAhead, "MediaPlayer1");
+        QStringList names;
+        for (const SoundEvent& event : handed)
+            names << QFileInfo(event.Path).fileName();
+        // At Start the START 1's stage beep replaces the start signal.
+        QCOMPARE(names, (QStringList{"beep.wav", "beep3.wav", "beep.wav", "beep3.wav", "beep.wav"}));
+        QCOMPARE(w.Beeped(), names);
+        QVERIFY(w.Sounds.Of(SoundEvent::Opened, "MediaPlayer1").empty());
+    }
+
     // Pause and Stop withdraw the beep handed ahead; after a resume the
     // beeps are handed from the new period.
     void pauseAndStopWithdrawWhatWasHandedAhead()

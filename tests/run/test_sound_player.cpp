@@ -108,7 +108,8 @@ private slots:
     }
 
     // The fake records what was opened, played and handed ahead, on which
-    // channel, and the tones; it fails the names it is told to.
+    // channel, and the tones; it fails the names it is told to. A sound
+    // handed ahead is taken by its moment, whatever it is.
     void theRecordingFake()
     {
         SoundRecorder recorder;
@@ -125,12 +126,12 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(IoError, a->Open("/p/MISSING.wav"));
         QVERIFY(!a->Play());
         QVERIFY(a->HandAhead("/p/beep3.wav", 42));
-        QVERIFY(!a->TakeHandedAhead("/p/beep.wav"));
-        QVERIFY(a->TakeHandedAhead("/p/beep3.wav"));
-        QVERIFY(!a->TakeHandedAhead("/p/beep3.wav"));
+        QVERIFY(!a->TakeHandedAhead(41));
+        QVERIFY(a->TakeHandedAhead(42));
+        QVERIFY(!a->TakeHandedAhead(42));
         QVERIFY(a->HandAhead("/p/beep.wav", 43));
         a->Withdraw();
-        QVERIFY(!a->TakeHandedAhead("/p/beep.wav"));
+        QVERIFY(!a->TakeHandedAhead(43));
         QVERIFY(!a->HandAhead("/p/missing.wav", 44));
         recorder.PlayStarts = false;
         a->Open("/p/beep3.wav");

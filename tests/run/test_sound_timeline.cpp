@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "platform/sound_decoder.h"
 #include "platform/sound_output.h"
+#include "platform/sound_player.h"
 #include "shell/form_sounds.h"
 #include "shell/form_voice.h"
 #include "shell/main_window.h"
@@ -225,6 +226,28 @@ private slots:
                 QCOMPARE(out[std::size_t((at + i) * format.Speakers)], want);
             }
         }
+    }
+
+    // A channel knows what it was handed by the frame of its moment: the
+    // beep's handler takes whatever sound was placed there, once, and
+    // nothing for another moment or after a withdrawal.
+    void aChannelTakesWhatWasHandedForTheMoment()
+    {
+        streamOpens = true;
+        Window w;
+        QVERIFY(SoundOutput::Instance().Reopen());
+        std::unique_ptr<SoundPlayer> beeps(CreateSoundPlayer(nullptr));
+        const std::int64_t moment = w.Clock.Ticks() + Frequency / 4;
+        AnchorSoundTimeline(w.Clock.Ticks());
+        QVERIFY(beeps->HandAhead(w.Folder.File("Beep3.wav"), moment));
+        QVERIFY(!beeps->TakeHandedAhead(moment + Frequency));
+        QVERIFY(beeps->TakeHandedAhead(moment));
+        QVERIFY(!beeps->TakeHandedAhead(moment));
+
+        QVERIFY(beeps->HandAhead(w.Folder.File("Beep.wav"), moment + Frequency));
+        beeps->Withdraw();
+        QVERIFY(!beeps->TakeHandedAhead(moment + Frequency));
+        SoundOutput::Instance().Mixer().WithdrawAll();
     }
 
     // A pause and a stop leave nothing handed ahead on any channel.

@@ -114,9 +114,9 @@ public:
         return true;
     }
 
-    bool TakeHandedAhead(const QString& path) override
+    bool TakeHandedAhead(std::int64_t ticks) override
     {
-        if (handed_.isEmpty() || handed_.compare(path, Qt::CaseInsensitive) != 0)
+        if (handed_.isEmpty() || placedTicks_ != ticks)
             return false;
         if (!repeat_)
             recorder_->Events.push_back({SoundEvent::Played, objectName(), handed_});
