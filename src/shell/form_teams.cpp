@@ -7,9 +7,9 @@
 #include "platform/error_guard.h"
 #include "platform/errors.h"
 #include "platform/file_check.h"
+#include "platform/file_names.h"
 #include "platform/glyph_button.h"
 #include "platform/message_box.h"
-#include "platform/text_file.h"
 #include "platform/ansi_text.h"
 #include "teams/players_file.h"
 #include "teams/players_file_text.h"
@@ -100,7 +100,7 @@ void TForm1::InitialiseTeamCombo()
     TeamCombo->clear();
     TeamFiles.clear();
     QStringList names;
-    for (const QString& fileName : textfile::ListEntries(ProgramFolder, ".txt")) {
+    for (const QString& fileName : filenames::ListEntries(ProgramFolder, ".txt")) {
         LogLine(Log, ansi::ToAnsi(fileName));
         if (!IsPlayersFileName(fileName))
             continue;
