@@ -38,7 +38,7 @@ void TForm1::Statistics1Click()
     const int team = SelectedTeamFile(*this);
     input.ProgramFolder = ProgramFolder;
     input.TeamFilePath = team >= 0 ? TeamFilePath(*this, team) : QString();
-    input.TeamFileName = team >= 0 ? TeamFiles[std::size_t(team)] : std::string();
+    input.TeamFileName = team >= 0 ? ansi::ToAnsi(QString::fromStdString(TeamFiles[std::size_t(team)])) : std::string();
     input.TeamListName = team >= 0 ? ansi::ToAnsi(TeamCombo->currentText()) : std::string();
     input.ResultsUnsaved = Roster.ScoresUnsaved;
     input.Schedule = Schedule;

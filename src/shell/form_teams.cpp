@@ -1,5 +1,9 @@
-// The main window's team list, the roster of the selected team and the
-// saving of recorded results.
+// The main window's team list: the players files of the program folder
+// listed as teams (under their names as the folder gives them, Windows-1252
+// bytes included), a change of team with its save question, "Add New Team"
+// and the players editor's way in and out, deleting a team, and loading the
+// selected team's roster onto the player buttons. Saving the results
+// recorded is form_results.cpp's.
 
 #include "shell/main_window.h"
 #include "track/paint_box.h"

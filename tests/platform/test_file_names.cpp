@@ -55,6 +55,7 @@ private slots:
     {
 #if defined(Q_OS_UNIX)
         QTemporaryDir dir;
+        const DiskTreeSweep sweep{dir.path()};
         const QByteArray folder = QFile::encodeName(dir.path()) + "/";
         WriteBytesAt(folder + "Caf\xE9Players.txt", "1252");
         WriteBytesAt(folder + "Cr\xC3\xA8mePlayers.txt", "utf-8");
@@ -95,6 +96,7 @@ private slots:
         QFETCH(QList<QByteArray>, names);
         QFETCH(QByteArray, content);
         QTemporaryDir dir;
+        const DiskTreeSweep sweep{dir.path()};
         const QByteArray folder = QFile::encodeName(dir.path()) + "/";
         WriteBytesAt(folder + "Caf\xE9Players.txt", "old\r\n");
         ::chmod((folder + "Caf\xE9Players.txt").constData(), 0640);
@@ -143,6 +145,7 @@ private slots:
     {
 #if defined(Q_OS_UNIX)
         QTemporaryDir dir;
+        const DiskTreeSweep sweep{dir.path()};
         const QByteArray folder = QFile::encodeName(dir.path()) + "/";
         WriteBytesAt(folder + "Caf\xE9Players.txt", "cafe\r\n");
         WriteBytesAt(folder + "Th\xE9Players.txt", "the\r\n");

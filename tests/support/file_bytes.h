@@ -12,6 +12,7 @@
 
 #if defined(Q_OS_UNIX)
 #include <dirent.h>
+#include <ftw.h>
 #endif
 
 // Writes bytes as the whole file at path; fails the calling test when the
@@ -73,4 +74,18 @@ inline QList<QByteArray> DiskNames(const QString& folder)
     std::sort(names.begin(), names.end());
     return names;
 }
+
+// Removes folder and all it holds, going by the bytes on disk, as it goes
+// out of scope: a temporary folder holding names that are not UTF-8 (which
+// Qt does not see) can then be removed. Declare it after the folder.
+struct DiskTreeSweep {
+    QString Folder;
+    ~DiskTreeSweep()
+    {
+        ::nftw(
+            QFile::encodeName(Folder).constData(),
+            [](const char* path, const struct stat*, int, FTW*) { return std::remove(path) == 0 ? 0 : 0; }, 16,
+            FTW_DEPTH | FTW_PHYS);
+    }
+};
 #endif
