@@ -55,39 +55,6 @@ void TForm1::RuboutRunnerPose(int pose)
         DrawRunnerFigure(canvas, pose, Run.RunnerX, Run.RunnerY, Run.RunnerDirection, Qt::white);
 }
 
-void TForm1::DrawRunner1()
-{
-    DrawRunnerPose(1);
-}
-void TForm1::DrawRunner2()
-{
-    DrawRunnerPose(2);
-}
-void TForm1::DrawRunner3()
-{
-    DrawRunnerPose(3);
-}
-void TForm1::DrawRunner4()
-{
-    DrawRunnerPose(4);
-}
-void TForm1::RuboutRunner1()
-{
-    RuboutRunnerPose(1);
-}
-void TForm1::RuboutRunner2()
-{
-    RuboutRunnerPose(2);
-}
-void TForm1::RuboutRunner3()
-{
-    RuboutRunnerPose(3);
-}
-void TForm1::RuboutRunner4()
-{
-    RuboutRunnerPose(4);
-}
-
 void TForm1::RuboutLastRunner()
 {
     const int pose = PreviousPose(Run.RunnerPose);

@@ -175,14 +175,11 @@ public:
     // Copies TrackPicture to PaintBox1 at (0, 0).
     void CopyTrackToScreen();
     void GfxTimerTimer();
-    void DrawRunner1();
-    void DrawRunner2();
-    void DrawRunner3();
-    void DrawRunner4();
-    void RuboutRunner1();
-    void RuboutRunner2();
-    void RuboutRunner3();
-    void RuboutRunner4();
+    // Moves the runner to where the elapsed part of the lap puts it and
+    // draws pose (1 to 4) there in black, the end lines redrawn.
+    void DrawRunnerPose(int pose);
+    // Draws pose in white where the runner is now.
+    void RuboutRunnerPose(int pose);
     // Erases the pose drawn last: RunnerPose 1, 2, 3, 4 erases pose 4, 1, 2, 3.
     void RuboutLastRunner();
     // The two end lines of the track, black, pen width 2.
@@ -290,8 +287,6 @@ private:
     void ScheduleFramePass();
     void FinishFramePass();
     void DrawFrame();
-    void DrawRunnerPose(int pose);
-    void RuboutRunnerPose(int pose);
     void ShowRestAnimation();
     void HideRestAnimations();
     // form_teams.cpp, form_player_buttons.cpp, form_results.cpp:

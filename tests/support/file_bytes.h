@@ -84,7 +84,11 @@ struct DiskTreeSweep {
     {
         ::nftw(
             QFile::encodeName(Folder).constData(),
-            [](const char* path, const struct stat*, int, FTW*) { return std::remove(path) == 0 ? 0 : 0; }, 16,
+            [](const char* path, const struct stat*, int, FTW*) {
+                (void)std::remove(path);  // whatever cannot go is left
+                return 0;
+            },
+            16,
             FTW_DEPTH | FTW_PHYS);
     }
 };

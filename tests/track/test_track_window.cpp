@@ -119,7 +119,7 @@ private slots:
         f.Run.LapElapsed = elapsed;
         f.Run.RunnerDirection = direction;
         f.Run.RunnerX = 500;
-        f.DrawRunner1();
+        f.DrawRunnerPose(1);
         QCOMPARE(f.Run.RunnerX, x);
         QCOMPARE(f.Run.RunnerY, 300);
         // The end of leg A (24, 30) facing the way it runs; both end lines.
@@ -136,12 +136,12 @@ private slots:
         TForm1& f = *t.Form;
         t.Lapping(9.0f);
         f.Run.LapElapsed = 4.5f;
-        f.DrawRunner3();
-        f.RuboutRunner3();
+        f.DrawRunnerPose(3);
+        f.RuboutRunnerPose(3);
         QCOMPARE(f.TrackCanvas.Pen.color(), QColor(Qt::white));
         QCOMPARE(f.TrackCanvas.Pen.width(), 8);
         // The next draw sets black and width 2 before it draws.
-        f.DrawRunner4();
+        f.DrawRunnerPose(4);
         QVERIFY(IsBlack(f.TrackPicture, 632 + 4, 342)); // the foot of leg A, thin and black
         QVERIFY(!IsBlack(f.TrackPicture, 632 + 4 + 3, 342));
     }
@@ -163,7 +163,7 @@ private slots:
         f.Run.Stage = stage;
         f.Run.LapElapsed = 4.5f;
         f.Run.RunnerX = 321;
-        f.DrawRunner2();
+        f.DrawRunnerPose(2);
         QCOMPARE(f.Run.RunnerX, 321);
 
         // And a pass of the frame loop draws no frame.
@@ -181,27 +181,11 @@ private slots:
         t.Lapping(9.0f);
         f.Run.LapElapsed = 4.5f;
         const QImage clean = t.EndLinesOnly();
-        const auto draw = [&f](int pose) {
-            switch (pose) {
-            case 1:
-                f.DrawRunner1();
-                break;
-            case 2:
-                f.DrawRunner2();
-                break;
-            case 3:
-                f.DrawRunner3();
-                break;
-            case 4:
-                f.DrawRunner4();
-                break;
-            }
-        };
         // RunnerPose names the pose to draw next; the one before it is shown.
         const int shown[] = {4, 1, 2, 3};
         for (int pose = 1; pose <= 4; ++pose) {
             t.EndLinesOnly();
-            draw(shown[pose - 1]);
+            f.DrawRunnerPose(shown[pose - 1]);
             QVERIFY(f.TrackPicture != clean);
             f.Run.RunnerPose = pose;
             f.RuboutLastRunner();
@@ -279,7 +263,7 @@ private slots:
         t.Lapping(9.0f);
         const QImage clean = t.EndLinesOnly();
         f.Run.LapElapsed = elapsed;
-        f.DrawRunner2();
+        f.DrawRunnerPose(2);
         f.Run.RunnerPose = 3;
         f.Run.TotalLaps = totalLaps;
         f.Run.Resting = true;
