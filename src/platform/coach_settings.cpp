@@ -2,7 +2,9 @@
 
 #include "platform/errors.h"
 #include "platform/file_check.h"
-#include "platform/text_file.h"
+#include "platform/safe_replace.h"
+
+#include <QList>
 
 namespace {
 

@@ -37,16 +37,6 @@ void RequireSize(const QString& path, qint64 size, qint64 maxBytes)
 }
 
 #ifdef Q_OS_UNIX
-// The bytes under which path is asked of the system: the one place that
-// turns a path into a name on disk.
-QByteArray DiskPath(const QString& path)
-{
-    // The folder as the system names it; the file's own name as it stands on
-    // disk, which may be Windows-1252 bytes.
-    const QString folder = QFileInfo(path).path();
-    return QFile::encodeName(folder.endsWith('/') ? folder : folder + '/') + filenames::DiskName(path);
-}
-
 // What the mode names, for the message; nothing for a regular file.
 const char* SpecialKind(mode_t mode)
 {
@@ -85,13 +75,31 @@ QString SizeText(qint64 bytes)
     return QString::number(double(bytes) / (kb * kb * kb), 'f', 1) + QStringLiteral(" GB");
 }
 
-bool IsLink(const QString& path) { return QFileInfo(path).isSymLink(); }
+bool IsLink(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    return ::lstat(filenames::DiskPath(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+#else
+    return QFileInfo(path).isSymLink();
+#endif
+}
+
+bool IsFile(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    return ::stat(filenames::DiskPath(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+#else
+    return QFileInfo(path).isFile();
+#endif
+}
 
 bool Exists(const QString& path)
 {
 #ifdef Q_OS_UNIX
     struct stat info {};
-    return ::stat(DiskPath(path).constData(), &info) == 0;
+    return ::stat(filenames::DiskPath(path).constData(), &info) == 0;
 #else
     return QFileInfo::exists(path);
 #endif
@@ -119,7 +127,7 @@ void RequireRegularAt(const QString& path, const QByteArray& disk, qint64 maxByt
 void RequireRegularFile(const QString& path, qint64 maxBytes)
 {
 #ifdef Q_OS_UNIX
-    RequireRegularAt(path, DiskPath(path), maxBytes);
+    RequireRegularAt(path, filenames::DiskPath(path), maxBytes);
 #else
     const QFileInfo info(path);  // follows links and shortcuts
     if (!info.exists())
@@ -139,7 +147,7 @@ QByteArray ReadRegularFile(const QString& path, qint64 maxBytes)
     // The name on disk is found once, for the check and the open. A device is
     // never opened; the file is opened without waiting, in case a pipe took
     // its place after the check, and checked again before a byte is read.
-    const QByteArray disk = DiskPath(path);
+    const QByteArray disk = filenames::DiskPath(path);
     RequireRegularAt(path, disk, maxBytes);
     const int fd = ::open(disk.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)

@@ -27,6 +27,9 @@ QByteArray ReadRegularFile(const QString& path, qint64 maxBytes);
 // True when path names something, after following links.
 bool Exists(const QString& path);
 
+// True when path, after following links, is a regular file.
+bool IsFile(const QString& path);
+
 // True when path itself is a symbolic link (or, on Windows, a shortcut).
 bool IsLink(const QString& path);
 

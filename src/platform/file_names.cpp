@@ -1,13 +1,16 @@
 #include "platform/file_names.h"
 
 #include "platform/ansi_text.h"
-#include "platform/text_file.h"
 
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #if defined(Q_OS_UNIX)
+#include <cstdio>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace filenames {
@@ -22,9 +25,15 @@ bool IsUtf8(const QByteArray& bytes)
 }
 
 #if defined(Q_OS_UNIX)
-// The Windows-1252 form of path (its folder as it is), where a file of
-// that name exists and the name differs from the UTF-8 form.
-QByteArray Windows1252Form(const QString& path)
+bool EntryExists(const QByteArray& path)
+{
+    struct stat info {};
+    return ::lstat(path.constData(), &info) == 0;
+}
+
+// The Windows-1252 form of path (its folder as it is) where its name has
+// one that differs from the UTF-8 form; else nothing.
+QByteArray Windows1252Bytes(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString name = path.mid(slash + 1);
@@ -33,9 +42,14 @@ QByteArray Windows1252Form(const QString& path)
     const QByteArray bytes = QByteArray::fromStdString(ansi::ToAnsi(name));
     if (IsUtf8(bytes))
         return {};  // plain ASCII, or bytes that would read as UTF-8
-    const QByteArray full = QFile::encodeName(path.left(slash + 1)) + bytes;
-    struct stat info {};
-    return ::stat(full.constData(), &info) == 0 ? full : QByteArray();
+    return QFile::encodeName(path.left(slash + 1)) + bytes;
+}
+
+// The Windows-1252 form of path where an entry of that name exists.
+QByteArray Windows1252Form(const QString& path)
+{
+    const QByteArray full = Windows1252Bytes(path);
+    return !full.isEmpty() && EntryExists(full) ? full : QByteArray();
 }
 #endif
 
@@ -51,7 +65,8 @@ std::vector<QString> ListEntries(const QString& folder, const QString& suffix)
     std::vector<QString> names;
 #if defined(Q_OS_UNIX)
     // Qt leaves out names that are not UTF-8; read the folder directly.
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    const QByteArray folderBytes = QFile::encodeName(folder.endsWith('/') ? folder : folder + '/');
+    DIR* dir = ::opendir(folderBytes.constData());
     if (!dir)
         return names;
     while (const dirent* entry = ::readdir(dir)) {
@@ -59,12 +74,21 @@ std::vector<QString> ListEntries(const QString& folder, const QString& suffix)
         if (bytes == "." || bytes == "..")
             continue;
         const QString name = DecodeName(bytes);
-        if (name.endsWith(suffix, Qt::CaseInsensitive))
-            names.push_back(name);
+        if (!name.endsWith(suffix, Qt::CaseInsensitive))
+            continue;
+        if (!IsUtf8(bytes) && EntryExists(folderBytes + name.toUtf8()))
+            continue;
+        names.push_back(name);
     }
     ::closedir(dir);
 #else
-    names = textfile::ListEntries(folder, suffix);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (name.endsWith(suffix, Qt::CaseInsensitive))
+            names.push_back(name);
+    }
 #endif
     return names;
 }
@@ -73,13 +97,63 @@ QByteArray DiskName(const QString& path)
 {
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 #if defined(Q_OS_UNIX)
-    if (!QFile::exists(path)) {
+    if (!EntryExists(QFile::encodeName(path))) {
         const QByteArray other = Windows1252Form(path);
         if (!other.isEmpty())
             return other.mid(other.lastIndexOf('/') + 1);
     }
 #endif
     return QFile::encodeName(name);
+}
+
+QByteArray DiskPath(const QString& path)
+{
+    const QString folder = QFileInfo(path).path();
+    return QFile::encodeName(folder.endsWith('/') ? folder : folder + '/') + DiskName(path);
+}
+
+bool HasWindows1252Name(const QString& path)
+{
+#if defined(Q_OS_UNIX)
+    return DiskName(path) != QFile::encodeName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+#else
+    (void)path;
+    return false;
+#endif
+}
+
+bool Rename(const QString& from, const QString& to)
+{
+#if defined(Q_OS_UNIX)
+    const QByteArray source = DiskPath(from);
+    QByteArray target = DiskPath(to);
+    // A name that came in Windows-1252 bytes goes on in them.
+    if (HasWindows1252Name(from) && !EntryExists(target)) {
+        const QByteArray other = Windows1252Bytes(to);
+        if (!other.isEmpty())
+            target = other;
+    }
+    // Like QFile::rename, never over another file: only over the same one
+    // reached through a name differing in case.
+    struct stat a {};
+    struct stat b {};
+    if (::lstat(source.constData(), &a) != 0)
+        return false;
+    if (::lstat(target.constData(), &b) == 0 && (a.st_dev != b.st_dev || a.st_ino != b.st_ino))
+        return false;
+    return std::rename(source.constData(), target.constData()) == 0;
+#else
+    return QFile::rename(from, to);
+#endif
+}
+
+bool Remove(const QString& path)
+{
+#if defined(Q_OS_UNIX)
+    return ::unlink(DiskPath(path).constData()) == 0;
+#else
+    return QFile::remove(path);
+#endif
 }
 
 }  // namespace filenames

@@ -3,7 +3,7 @@
 #include "platform/environment.h"
 #include "platform/errors.h"
 #include "platform/file_check.h"
-#include "platform/text_file.h"
+#include "platform/safe_replace.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

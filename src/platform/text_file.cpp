@@ -1,15 +1,11 @@
 #include "platform/text_file.h"
 
-#include "platform/durable_file.h"
 #include "platform/errors.h"
 #include "platform/file_check.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSaveFile>
 
 namespace textfile {
 
@@ -148,128 +144,6 @@ std::string JoinLines(const std::vector<std::string>& lines)
         out += "\r\n";
     }
     return out;
-}
-
-namespace {
-
-void WriteComplete(QSaveFile& file, const QString& path, const std::string& content)
-{
-    // Never fall back to writing in place: the old file must stay whole
-    // until the new one is complete.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throw IoError(OpenErrorText(path, true), Local(path));
-    // QSaveFile::commit() does not look at a failure of its final flush
-    // (Qt 6.4): flush here, so a short write never replaces the old file.
-    if (file.write(content.data(), qint64(content.size())) != qint64(content.size()) || !file.flush()) {
-        file.cancelWriting();
-        throw IoError("Disk full", Local(path));
-    }
-}
-
-}  // namespace
-
-void SafeReplace(const QString& path, const std::string& content)
-{
-    QSaveFile file(path);
-    WriteComplete(file, path, content);
-    if (!file.commit())
-        throw IoError(file.error() == QFileDevice::WriteError ? "Disk full" : "Access denied", Local(path));
-    // The rename is on the disk before anything that relies on it.
-    durable::SyncFolder(QFileInfo(path).absolutePath());
-}
-
-void SafeReplaceRenamed(const QString& oldPath, const QString& newPath, const std::string& content)
-{
-    const QFileInfo oldInfo(oldPath);
-    const QFileInfo newInfo(newPath);
-    if (oldInfo.absoluteFilePath() == newInfo.absoluteFilePath()) {
-        SafeReplace(oldPath, content);
-        return;
-    }
-    // A different name that already exists is another team's file, unless
-    // it is the same file reached through a name differing only in case.
-    const bool sameFile = oldInfo.exists() && newInfo.exists() && oldInfo.canonicalFilePath() == newInfo.canonicalFilePath();
-    if (newInfo.exists() && !sameFile)
-        throw IoError("File exists", Local(newPath));
-    if (!oldInfo.exists()) {
-        SafeReplace(newPath, content);
-        return;
-    }
-    // The file is renamed first, in one step, and then replaced: whenever
-    // the program dies, one file holds the team, under one name or the other.
-    if (!QFile::rename(oldPath, newPath))
-        throw IoError("Access denied", Local(oldPath));
-    durable::SyncFolder(newInfo.absolutePath());
-    try {
-        SafeReplace(newPath, content);
-    } catch (const IoError&) {
-        if (QFile::rename(newPath, oldPath))
-            durable::SyncFolder(oldInfo.absolutePath());
-        throw;
-    }
-}
-
-bool Exists(const QString& path) { return QFileInfo::exists(path); }
-
-void Delete(const QString& path)
-{
-    if (!QFileInfo::exists(path))
-        throw IoError("File not found", Local(path));
-    if (!QFile::remove(path))
-        throw IoError("Access denied", Local(path));
-    durable::SyncFolder(QFileInfo(path).absolutePath());
-}
-
-QString MoveAsideDated(const QString& path, const QString& folder, const QDateTime& now)
-{
-    const QFileInfo info(path);
-    const QString stem = QDir(folder).filePath(info.completeBaseName() + " " + now.toString("yyyy-MM-dd HH-mm-ss"));
-    const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
-    QString to = stem + suffix;
-    for (int n = 2; QFileInfo::exists(to); ++n)
-        to = stem + " (" + QString::number(n) + ")" + suffix;
-    if (!QFile::rename(path, to))
-        throw IoError("Access denied", Local(path));
-    durable::SyncFolder(QFileInfo(to).absolutePath());
-    return to;
-}
-
-std::vector<QString> RemoveStaleTemporaries(const QString& folder)
-{
-    static const QRegularExpression temporary(QStringLiteral("^.+\\.txt\\.[A-Za-z0-9]{6}$"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    std::vector<QString> removed;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!temporary.match(name).hasMatch() || !QFileInfo(dir.filePath(name)).isFile())
-            continue;
-        // The six characters are drawn at random from letters of both cases
-        // and digits; a name like "notes.txt.backup" is a coach's own file.
-        const QString tail = name.right(6);
-        const bool looksDrawn = tail.contains(QRegularExpression("[0-9]")) ||
-                                (tail.contains(QRegularExpression("[a-z]")) && tail.contains(QRegularExpression("[A-Z]")));
-        if (!looksDrawn)
-            continue;
-        if (QFile::remove(dir.filePath(name)))
-            removed.push_back(name);
-    }
-    if (!removed.empty())
-        durable::SyncFolder(QFileInfo(folder).absoluteFilePath());
-    return removed;
-}
-
-std::vector<QString> ListEntries(const QString& folder, const QString& suffix)
-{
-    std::vector<QString> names;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QString name = it.fileName();
-        if (name.endsWith(suffix, Qt::CaseInsensitive))
-            names.push_back(name);
-    }
-    return names;
 }
 
 }  // namespace textfile

@@ -4,7 +4,7 @@
 #include "shell/main_window.h"
 
 #include "platform/message_box.h"
-#include "platform/text_file.h"
+#include "platform/safe_replace.h"
 
 #include <QDir>
 

@@ -9,7 +9,7 @@
 #include "platform/environment.h"
 #include "platform/message_box.h"
 #include "platform/shell_opener.h"
-#include "platform/text_file.h"
+#include "platform/file_check.h"
 #include "shell/coach_messages.h"
 #include "shell/information_window.h"
 #include "statistics/statistics_window.h"
@@ -38,7 +38,7 @@ void TForm1::Statistics1Click()
     const int team = SelectedTeamFile(*this);
     input.ProgramFolder = ProgramFolder;
     input.TeamFilePath = team >= 0 ? TeamFilePath(*this, team) : QString();
-    input.TeamFileName = team >= 0 ? TeamFiles[std::size_t(team)] : std::string();
+    input.TeamFileName = team >= 0 ? ansi::ToAnsi(QString::fromStdString(TeamFiles[std::size_t(team)])) : std::string();
     input.TeamListName = team >= 0 ? ansi::ToAnsi(TeamCombo->currentText()) : std::string();
     input.ResultsUnsaved = Roster.ScoresUnsaved;
     input.Schedule = Schedule;
@@ -62,7 +62,7 @@ void TForm1::Contents1Click()
     // The viewer is not waited for; a document that cannot be shown is said
     // so, with its place, so the coach can open it another way.
     const QString path = ProgramFolder + "BeepTestHelpFile.pdf";
-    if (!textfile::Exists(path))
+    if (!filecheck::Exists(path))
         msgbox::Warning(this, HelpFileMissingText(path));
     else if (!shell::OpenDocument(path))
         msgbox::Warning(this, NoPdfViewerText(path));

@@ -7,7 +7,7 @@
 #include "platform/environment.h"
 #include "platform/errors.h"
 #include "platform/message_box.h"
-#include "platform/text_file.h"
+#include "platform/file_check.h"
 #include "platform/ansi_text.h"
 #include "teams/journal_offer.h"
 #include "teams/results_saving.h"
@@ -160,7 +160,7 @@ void TForm1::OfferJournalResults()
         if (kept && !problems.isEmpty())
             problems += "\rThe recorded results are kept in " + Native(path) + " and offered again at the next start.";
     }
-    if (!textfile::Exists(Journal.Path()))
+    if (!filecheck::Exists(Journal.Path()))
         Journal.KeepOnClose(false);  // a journal that stayed in place was settled
     if (!problems.isEmpty())
         msgbox::Warning(this, problems.mid(1));

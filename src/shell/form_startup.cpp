@@ -17,6 +17,7 @@
 #include "platform/number_text.h"
 #include "platform/shell_opener.h"
 #include "platform/sound_player.h"
+#include "platform/file_check.h"
 #include "platform/text_file.h"
 #include "track/paint_box.h"
 
@@ -88,7 +89,7 @@ bool TForm1::StartupFileCheck()
     // Every missing file is named, with the way to get it back.
     QStringList missing;
     for (const char* name : RequiredFiles) {
-        if (!textfile::Exists(ProgramFolder + name))
+        if (!filecheck::Exists(ProgramFolder + name))
             missing << name;
     }
     if (missing.isEmpty())

@@ -1,5 +1,9 @@
-// The main window's team list, the roster of the selected team and the
-// saving of recorded results.
+// The main window's team list: the players files of the program folder
+// listed as teams (under their names as the folder gives them, Windows-1252
+// bytes included), a change of team with its save question, "Add New Team"
+// and the players editor's way in and out, deleting a team, and loading the
+// selected team's roster onto the player buttons. Saving the results
+// recorded is form_results.cpp's.
 
 #include "shell/main_window.h"
 #include "track/paint_box.h"
@@ -7,9 +11,9 @@
 #include "platform/error_guard.h"
 #include "platform/errors.h"
 #include "platform/file_check.h"
+#include "platform/file_names.h"
 #include "platform/glyph_button.h"
 #include "platform/message_box.h"
-#include "platform/text_file.h"
 #include "platform/ansi_text.h"
 #include "teams/players_file.h"
 #include "teams/players_file_text.h"
@@ -100,7 +104,7 @@ void TForm1::InitialiseTeamCombo()
     TeamCombo->clear();
     TeamFiles.clear();
     QStringList names;
-    for (const QString& fileName : textfile::ListEntries(ProgramFolder, ".txt")) {
+    for (const QString& fileName : filenames::ListEntries(ProgramFolder, ".txt")) {
         LogLine(Log, ansi::ToAnsi(fileName));
         if (!IsPlayersFileName(fileName))
             continue;

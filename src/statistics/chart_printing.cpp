@@ -6,7 +6,7 @@
 #include "platform/ansi_text.h"
 #include "platform/message_box.h"
 #include "platform/number_text.h"
-#include "platform/text_file.h"
+#include "platform/safe_replace.h"
 #include "statistics/results_chart.h"
 #include "statistics/player_report.h"
 #include "statistics/results_csv.h"

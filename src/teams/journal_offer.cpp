@@ -2,7 +2,7 @@
 
 #include "definitions/line_fields.h"
 #include "platform/errors.h"
-#include "platform/text_file.h"
+#include "platform/file_check.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +14,7 @@ std::vector<QString> JournalsToOffer(const QString& folder, RecordingJournal& li
     live.SetPath(dir.filePath(JournalFileName));
     live.KeepOnClose(false);
     QString stayed;
-    if (textfile::Exists(live.Path())) {
+    if (filecheck::Exists(live.Path())) {
         try {
             live.SetAside(now);
         } catch (const IoError&) {

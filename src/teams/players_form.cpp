@@ -6,6 +6,8 @@
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
+#include "platform/file_check.h"
+#include "platform/safe_replace.h"
 #include "platform/text_file.h"
 #include "platform/ansi_text.h"
 #include "platform/diagnostic_log.h"
@@ -291,7 +293,7 @@ void TPlayersForm::OKBtnClick()
     const QString fileName = PlayersFileNameOf(name);
     if (newTeam) {
         const QString path = input.ProgramFolder + fileName;
-        if (textfile::Exists(path))
+        if (filecheck::Exists(path))
             throw IoError("File exists", QDir::toNativeSeparators(path).toStdString());
         textfile::SafeReplace(path, textfile::JoinLines(NewTeamLines(ansi::ToAnsi(name), Rows())));
     } else {

@@ -3,7 +3,7 @@
 #include "definitions/line_fields.h"
 #include "platform/errors.h"
 #include "platform/file_check.h"
-#include "platform/text_file.h"
+#include "platform/file_removal.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,8 @@
 #include "teams/results_saving.h"
 
 #include "platform/environment.h"
+#include "platform/file_check.h"
+#include "platform/safe_replace.h"
 #include "platform/text_file.h"
 #include "teams/players_file.h"
 #include "teams/players_file_text.h"
@@ -28,7 +30,7 @@ ResultsSaveOutcome SaveRecordedResults(const QString& path, PlayerRoster& roster
 {
     ResultsSaveOutcome outcome;
     std::vector<std::string> lines;
-    if (textfile::Exists(path)) {
+    if (filecheck::Exists(path)) {
         lines = ReadPlayersFileLines(path);
     } else {
         outcome.NewFile = true;
@@ -100,7 +102,7 @@ JournalSaveOutcome SaveJournalResults(const QString& folder, const UnsavedResult
                                       DiagnosticLog& log, const SaveJournalling& journalling)
 {
     const QString path = folder + QString::fromStdString(unsaved.TeamFile);
-    const bool exists = textfile::Exists(path);
+    const bool exists = filecheck::Exists(path);
     PlayerRoster roster;
     std::string teamName = unsaved.TeamName;
     LoadRoster(roster, teamName, fields, log, exists ? ReadPlayersFileLines(path) : std::vector<std::string>());

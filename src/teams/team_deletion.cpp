@@ -1,19 +1,18 @@
 #include "teams/team_deletion.h"
 
 #include "platform/errors.h"
+#include "platform/file_check.h"
+#include "platform/file_removal.h"
 #include "platform/text_file.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 QString MoveTeamFileAside(const QString& folder, const QString& fileName, const QDateTime& now)
 {
     const QString from = folder + fileName;
     const std::string local = QDir::toNativeSeparators(from).toStdString();
     // A linked team file goes aside as the link; what it points to stays.
-    const QFileInfo fromInfo(from);
-    if (!fromInfo.isFile() && !fromInfo.isSymLink())
+    if (!filecheck::IsFile(from) && !filecheck::IsLink(from))
         throw IoError("File not found", local);
     const QString aside = folder + DeletedTeamsFolder;
     if (!QDir().mkpath(aside))

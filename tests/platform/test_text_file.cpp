@@ -1,4 +1,6 @@
 #include "platform/errors.h"
+#include "platform/file_removal.h"
+#include "platform/safe_replace.h"
 #include "platform/text_file.h"
 #include "support/file_bytes.h"
 
@@ -109,19 +111,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(IoError, textfile::SafeReplaceRenamed(newPath, other, "lions\r\n"));
         QCOMPARE(ReadBytes(other), QByteArray("bears\r\n"));
         QCOMPARE(ReadBytes(newPath), QByteArray("new\r\n"));
-    }
-
-    void listEntriesMatchesSuffixInAnyCase()
-    {
-        QTemporaryDir dir;
-        WriteBytes(dir.filePath("a.txt"), "");
-        WriteBytes(dir.filePath("B.TXT"), "");
-        WriteBytes(dir.filePath("c.txt.bak"), "");
-        QDir(dir.path()).mkdir("folder.txt");
-        auto entries = textfile::ListEntries(dir.path(), ".txt");
-        QStringList names(entries.begin(), entries.end());
-        names.sort();
-        QCOMPARE(names, (QStringList{"B.TXT", "a.txt", "folder.txt"}));
     }
 };
 

@@ -8,7 +8,7 @@
 
 #include "platform/durable_file.h"
 #include "platform/environment.h"
-#include "platform/text_file.h"
+#include "platform/safe_replace.h"
 #include "teams/recording_journal.h"
 
 #include <QApplication>

@@ -8,6 +8,7 @@
 #include "platform/durable_file.h"
 #include "platform/environment.h"
 #include "platform/text_file.h"
+#include "support/file_bytes.h"
 #include "platform/diagnostic_log.h"
 #include "teams/recording_journal.h"
 #include "teams/result_dialog.h"
@@ -185,6 +186,35 @@ private slots:
                  QByteArray("TEAM = Squad       ;TEAM NAME\r\n\r\n\r\n"
                             "Ann Smith                ,   ,    ,  01/02/2026, 3:1 100 20.00\r\n"
                             "Ann                      ,   ,    ,  01/02/2026, 4:2 100 20.00\r\n\r\n\r\n"));
+    }
+
+    // A team file copied from Windows under a Windows-1252 name: the journal
+    // names it as the team list does, and its results go back into that
+    // file, not into a new one under the UTF-8 name.
+    void saveBackIntoAWindows1252NamedFile()
+    {
+#if defined(Q_OS_UNIX)
+        testsupport::ProgramFolder folder;
+        const DiskTreeSweep sweep{folder.Path()};
+        const QByteArray disk = QFile::encodeName(folder.Path()) + "Caf\xE9Players.txt";
+        WriteBytesAt(disk, PlayersFile("Squad", {"Ann, 7, 52"}));
+        RecordingJournal journal;
+        journal.SetPath(folder.File(JournalFileName));
+        JournalResult ann = Result("Ann", 1, "3:1");
+        ann.TeamFile = "Caf\xC3\xA9Players.txt";
+        journal.RecordResult(ann);
+        const std::vector<UnsavedResults> unsaved = ReadUnsavedResults(journal.Path());
+        QCOMPARE(unsaved.size(), std::size_t(1));
+        LineFields fields;
+        DiagnosticLog log;
+        const JournalSaveOutcome outcome = SaveJournalResults(folder.Path(), unsaved[0], fields, log);
+        QCOMPARE(outcome.Saved, 1);
+        QVERIFY(!outcome.NewFile);
+        QCOMPARE(ReadBytesAt(disk), PlayersFile("Squad", {"Ann, 7, 52,  01/02/2026, 3:1 100 20.00"}));
+        QVERIFY(!DiskNames(folder.Path()).contains("Caf\xC3\xA9Players.txt"));
+#else
+        QSKIP("file names are text on this system");
+#endif
     }
 
     // A journal from a save that named no fingerprint, cut short between the

@@ -3,11 +3,13 @@
 
 #include "teams_fixture.h"
 
-#include "platform/text_file.h"
+#include "statistics/statistics_window.h"
+#include "support/file_bytes.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QPushButton>
 
 using namespace teamstest;
@@ -257,6 +259,71 @@ private slots:
         f->DeleteTeamButtonClick();
         QCOMPARE(BoxTexts(), QStringList({"Error: Cannot delete the last team"}));
         QVERIFY(QFile::exists(folder.File("CrowsPlayers.txt")));
+    }
+
+    // A players file copied from a Windows machine keeps its Windows-1252
+    // name bytes ("Caf\xE9Players.txt"). Its team is listed and loaded,
+    // results are saved into that same file (no second file under a UTF-8
+    // name), the statistics window charts it and the bin moves it aside.
+    void windows1252TeamFileKeepsItsName()
+    {
+#if defined(Q_OS_UNIX)
+        testsupport::ProgramFolder folder;
+        const DiskTreeSweep sweep{folder.Path()};
+        WriteThreeTeams(folder);
+        const QByteArray raw = QFile::encodeName(folder.Path());
+        const QByteArray team = PlayersFile(QString::fromLatin1("Caf\xE9"), {QString::fromLatin1("Z\xEF, 5 , 61 ")});
+        WriteBytesAt(raw + "Caf\xE9Players.txt", team);
+        auto f = Start();
+        const QString cafe = QString::fromUtf8("Caf\u00e9");
+        QCOMPARE(ComboEntries(f->TeamCombo), QStringList({"Ants", "Bees", cafe, "Crows", "Add New Team"}));
+        f->TeamCombo->setCurrentIndex(2);
+        f->TeamComboChange();
+        QCOMPARE(ShownPlayers(*f), QStringList({QString::fromUtf8("Z\u00ef")}));
+        QCOMPARE(f->Settings.TeamName, std::string("Caf\xE9"));
+
+        RecordOn(*f, 1, 6, 2, 40, 33.5f);
+        f->Run.Running = false;
+        f->SaveClick();
+        QVERIFY(!f->Roster.ScoresUnsaved);
+        const QByteArray saved = ReadBytesAt(raw + "Caf\xE9Players.txt");
+        QVERIFY(saved.startsWith("TEAM = Caf\xE9 "));
+        QVERIFY(saved.contains("\r\nZ\xEF, 5 , 61 ,  " + Today().toLatin1() + ", 6:2 800 33.50\r\n"));
+        QVERIFY(!DiskNames(folder.Path()).contains("Caf\xC3\xA9Players.txt"));
+
+        std::vector<std::string> charted;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (f->StatisticsWindow->isVisible() && f->StatisticsWindow->RedrawCount > 0) {
+                charted = f->StatisticsWindow->Chart.Matrix.PlayerNames;
+                f->StatisticsWindow->OKButton->click();
+            }
+        });
+        poll.start(20);
+        f->Statistics1Click();
+        poll.stop();
+        QCOMPARE(charted, std::vector<std::string>{"Z\xEF"});
+
+        msgbox::ScriptAnswers({msgbox::Answer::Yes});
+        f->DeleteTeamButtonClick();
+        QCOMPARE(BoxTexts().size(), 2);
+        QCOMPARE(BoxTexts()[0], "Confirmation: Delete team " + cafe + " and all its results?");
+        QVERIFY(BoxTexts()[1].startsWith("Information: Team " + cafe + " was deleted."));
+        QVERIFY(!DiskNames(folder.Path()).contains("Caf\xE9Players.txt"));
+        const QList<QByteArray> aside = DiskNames(folder.File("Deleted teams"));
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(aside[0].startsWith("Caf\xE9Players "));
+        QCOMPARE(ReadBytesAt(QFile::encodeName(folder.File("Deleted teams/")) + aside[0]), saved);
+        QCOMPARE(ComboEntries(f->TeamCombo), QStringList({"Ants", "Bees", "Crows", "Add New Team"}));
+
+        // The trace names the file in Windows-1252, as every text of it.
+        LogClose(f->Log);
+        const QByteArray log = folder.Read("test.txt");
+        QVERIFY(log.contains("\r\nCaf\xE9Players.txt\r\n"));
+        QVERIFY(log.contains("Reading Results from Caf\xE9Players.txt\r\n"));
+#else
+        QSKIP("file names are text on this system");
+#endif
     }
 
     // The bin is out of reach while a test runs.
