@@ -31,7 +31,7 @@
 //   beep_timing --recorded [--recorded-seconds N] [--voice-only] [--latency-only]   (default 60)
 
 #include "platform/clock.h"
-#include "platform/environment.h"
+#include "platform/program_folder.h"
 #include "platform/message_box.h"
 #include "platform/shell_opener.h"
 #include "platform/sound_decoder.h"
@@ -380,9 +380,9 @@ int main(int argc, char** argv)
     QDir().mkpath(folder);
     for (const QString& name : QDir(KV_ASSETS_DIR).entryList(QDir::Files))
         QFile::copy(QString(KV_ASSETS_DIR) + "/" + name, folder + name);
-    environment::SetExecutableFolderOverride(folder);
-    msgbox::EnableTestMode(true);
-    shell::EnableTestMode(true);
+    const programfolder::FolderFake programFolder(folder);
+    msgbox::BoxFake boxes;
+    shell::OpenerFake opener;
     if (recordedRun) {
         recorded::NullSink sink;
         if (!sink.Ready()) {

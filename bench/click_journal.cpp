@@ -10,7 +10,8 @@
 //   click_journal [--clicks N] [--folder DIR]   (default 400 clicks, the current folder)
 
 #include "platform/clock.h"
-#include "platform/environment.h"
+#include "platform/screen_size.h"
+#include "platform/program_folder.h"
 #include "platform/glyph_button.h"
 #include "platform/message_box.h"
 #include "platform/shell_opener.h"
@@ -70,10 +71,10 @@ int main(int argc, char** argv)
     if (!file.open(QIODevice::WriteOnly) || file.write(team) != team.size())
         return 1;
     file.close();
-    environment::SetExecutableFolderOverride(folder);
-    environment::SetScreenSizeOverride(QSize(1280, 1024));
-    msgbox::EnableTestMode(true);
-    shell::EnableTestMode(true);
+    const programfolder::FolderFake programFolder(folder);
+    const environment::ScreenFake screen(QSize(1280, 1024));
+    msgbox::BoxFake boxes;
+    shell::OpenerFake opener;
     SoundRecorder sounds;
 
     std::unique_ptr<TForm1> form(CreateApplicationWindows().Form1);

@@ -13,7 +13,7 @@
 //   statistics_chart [--idle-seconds N]   (default 5)
 
 #include "cpu_time.h"
-#include "platform/environment.h"
+#include "platform/locale_facts.h"
 #include "platform/message_box.h"
 #include "platform/text_file.h"
 #include "statistics/results_chart.h"
@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; ++i)
         if (QByteArray(argv[i]) == "--idle-seconds")
             idleSeconds = QByteArray(argv[i + 1]).toDouble();
-    msgbox::EnableTestMode(true);
+    msgbox::BoxFake boxes;  // no dialog waits for an answer
     environment::LocaleFacts locale;  // dd/MM/yyyy
 
     QTemporaryDir folder;
@@ -166,7 +166,7 @@ int main(int argc, char** argv)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     window.Chart.View.HoveredPlayer = 5;
     const QString pdf = folder.path() + "/chart.pdf";
-    window.ChooseSaveFile = [&pdf](const QString&, const QString&, const QString&) { return pdf; };
+    boxes.SaveFile = [&pdf](const QString&, const QString&, const QString&) { return pdf; };
     QElapsedTimer pdfTimer;
     pdfTimer.start();
     window.SavePdfClick();
@@ -174,7 +174,7 @@ int main(int argc, char** argv)
                 (long long)QFile(pdf).size());
 
     const QString report = folder.path() + "/report.pdf";
-    window.ChooseSaveFile = [&report](const QString&, const QString&, const QString&) { return report; };
+    boxes.SaveFile = [&report](const QString&, const QString&, const QString&) { return report; };
     std::vector<int> everyone(window.Chart.Matrix.PlayerNames.size());
     for (std::size_t r = 0; r < everyone.size(); ++r)
         everyone[r] = int(r);

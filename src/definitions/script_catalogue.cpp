@@ -3,7 +3,7 @@
 #include "definitions/line_fields.h"
 #include "definitions/script_reader.h"
 #include "platform/ansi_text.h"
-#include "platform/environment.h"
+#include "platform/locale_facts.h"
 #include "platform/file_check.h"
 #include "platform/file_names.h"
 #include "platform/number_text.h"

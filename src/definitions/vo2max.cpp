@@ -2,7 +2,7 @@
 
 #include "definitions/script_reader.h"
 #include "definitions/script_settings.h"
-#include "platform/environment.h"
+#include "platform/locale_facts.h"
 #include "platform/number_text.h"
 
 #include <algorithm>

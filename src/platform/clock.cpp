@@ -4,34 +4,18 @@
 
 namespace clock_source {
 
-namespace {
-
-std::function<std::int64_t()>& FakeNow()
-{
-    static std::function<std::int64_t()> fn;
-    return fn;
-}
-
-Counter& FakeCounter()
-{
-    static Counter counter;
-    return counter;
-}
-
-}  // namespace
-
 std::int64_t Now()
 {
-    if (FakeNow())
-        return FakeNow()();
+    if (const ClockFake* fake = ClockFake::Installed(); fake && fake->Ticks)
+        return fake->Ticks();
     using namespace std::chrono;
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 Counter Query()
 {
-    if (FakeNow())
-        return FakeCounter();
+    if (const ClockFake* fake = ClockFake::Installed(); fake && fake->Ticks)
+        return fake->Facts;
     // steady_clock is reported in nanoseconds on every platform we build for.
     return Counter{true, 1000000000};
 }
@@ -42,12 +26,13 @@ std::int64_t TicksPerSecond()
     return frequency > 0 ? frequency : 1000000000;
 }
 
-void InstallFake(std::function<std::int64_t()> nowFn, Counter counter)
+QDateTime LocalNow()
 {
-    FakeNow() = std::move(nowFn);
-    FakeCounter() = counter;
+    if (const ClockFake* fake = ClockFake::Installed(); fake && fake->LocalTime)
+        return fake->LocalTime();
+    return QDateTime::currentDateTime();
 }
 
-void RemoveFake() { FakeNow() = nullptr; }
+QDate Today() { return LocalNow().date(); }
 
 }  // namespace clock_source

@@ -1,6 +1,12 @@
 #pragma once
-// The high-resolution performance counter. Tests install a fake.
+// The clocks the program reads: the high-resolution performance counter that
+// times a run, and the calendar (today's date, the local date and time) that
+// dates results and files. Tests install a ClockFake.
 
+#include "platform/scoped_fake.h"
+
+#include <QDate>
+#include <QDateTime>
 #include <cstdint>
 #include <functional>
 
@@ -19,9 +25,17 @@ Counter Query();
 // time (a counter that tells no frequency is taken as nanoseconds).
 std::int64_t TicksPerSecond();
 
-// A fake clock for tests: Now() returns what nowFn returns, Query() the
-// given counter. Passing an empty function restores the real clock.
-void InstallFake(std::function<std::int64_t()> nowFn, Counter counter);
-void RemoveFake();
+// The local date and time now.
+QDateTime LocalNow();
+// Today's date.
+QDate Today();
+
+// A clock for tests, in place while it lives. An empty Ticks leaves the real
+// counter (and its facts); an empty LocalTime the real calendar.
+struct ClockFake : ScopedFake<ClockFake> {
+    std::function<std::int64_t()> Ticks;
+    Counter Facts{true, 1000000};
+    std::function<QDateTime()> LocalTime;
+};
 
 }  // namespace clock_source

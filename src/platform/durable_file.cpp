@@ -28,22 +28,11 @@ bool SyncToDisk(int handle)
 #endif
 }
 
-std::function<void(const QString&)>& FolderSyncObserver()
+// The bytes an append may write when the disk is faked full; -1 for all.
+qint64 AppendFault()
 {
-    static std::function<void(const QString&)> observer;
-    return observer;
-}
-
-std::function<void(const QString&, const std::string&)>& AppendObserver()
-{
-    static std::function<void(const QString&, const std::string&)> observer;
-    return observer;
-}
-
-qint64& AppendFault()
-{
-    static qint64 bytes = -1;
-    return bytes;
+    const durable::DiskFake* fake = durable::DiskFake::Installed();
+    return fake ? fake->AppendFault : -1;
 }
 
 }  // namespace
@@ -52,8 +41,8 @@ namespace durable {
 
 void SyncFolder(const QString& folder)
 {
-    if (FolderSyncObserver())
-        FolderSyncObserver()(folder);
+    if (const DiskFake* fake = DiskFake::Installed(); fake && fake->Syncing)
+        fake->Syncing(folder);
 #ifndef Q_OS_WIN
     // NTFS keeps its folder entries in its own journal; elsewhere the
     // folder itself is synced like a file.
@@ -64,15 +53,6 @@ void SyncFolder(const QString& folder)
     ::close(handle);
 #endif
 }
-
-void SetFolderSyncObserver(std::function<void(const QString&)> observer) { FolderSyncObserver() = std::move(observer); }
-
-void SetAppendObserver(std::function<void(const QString&, const std::string&)> observer)
-{
-    AppendObserver() = std::move(observer);
-}
-
-void SetAppendFault(qint64 bytes) { AppendFault() = bytes; }
 
 }  // namespace durable
 
@@ -98,8 +78,8 @@ void DurableAppendFile::Append(const std::string& bytes)
 {
     if (!file_.isOpen())
         throw IoError("File not open");
-    if (AppendObserver())
-        AppendObserver()(file_.fileName(), bytes);
+    if (const durable::DiskFake* fake = durable::DiskFake::Installed(); fake && fake->Appending)
+        fake->Appending(file_.fileName(), bytes);
     const std::string text = freshLine_ ? "\n" + bytes : bytes;
     const qint64 before = file_.size();
     const qint64 size = qint64(text.size());

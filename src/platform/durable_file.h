@@ -8,6 +8,8 @@
 // on a fresh line. A file found not ending in a line end when opened (a
 // crash in the middle of an append) is given one first.
 
+#include "platform/scoped_fake.h"
+
 #include <QFile>
 #include <QString>
 #include <functional>
@@ -40,18 +42,16 @@ namespace durable {
 // does nothing. Never throws: a folder that cannot be synced is left as is.
 void SyncFolder(const QString& folder);
 
-// For tests: called with each folder SyncFolder syncs (before it does), so
-// the order of replacements, removals and syncs can be checked. An empty
-// function removes it.
-void SetFolderSyncObserver(std::function<void(const QString& folder)> observer);
-
-// For tests: called with the file and the bytes of each append before it is
-// written. An empty function removes it.
-void SetAppendObserver(std::function<void(const QString& path, const std::string& bytes)> observer);
-
-// For tests: the next appends write only the first `bytes` bytes of what
-// they are given and then fail as a full disk would. A negative value
-// removes the fault.
-void SetAppendFault(qint64 bytes);
+// For tests, while it lives: Syncing is called with each folder SyncFolder
+// syncs (before it does), Appending with the file and the bytes of each
+// append before it is written, so the order of replacements, removals,
+// appends and syncs can be checked; with an AppendFault of 0 or more the
+// appends write only the first AppendFault bytes of what they are given and
+// then fail as a full disk would.
+struct DiskFake : ScopedFake<DiskFake> {
+    std::function<void(const QString& folder)> Syncing;
+    std::function<void(const QString& path, const std::string& bytes)> Appending;
+    qint64 AppendFault = -1;
+};
 
 }  // namespace durable

@@ -1,21 +1,20 @@
 #include "platform/message_box.h"
 
+#include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 namespace msgbox {
 
 namespace {
 
-struct TestState {
-    bool on = false;
-    std::deque<Answer> answers;
-    std::vector<Shown> history;
-};
-
-TestState& State()
+BoxFake& Fake()
 {
-    static TestState state;
-    return state;
+    BoxFake* fake = BoxFake::Installed();
+    if (!fake)
+        qFatal("The answers of the boxes are asked for, but no BoxFake is installed.");
+    return *fake;
 }
 
 QMessageBox::Icon BoxIcon(Icon icon)
@@ -43,19 +42,17 @@ Answer DefaultAnswer(int buttons)
 
 }  // namespace
 
-void EnableTestMode(bool on) { State().on = on; }
-bool TestMode() { return State().on; }
-void ScriptAnswers(std::deque<Answer> answers) { State().answers = std::move(answers); }
-std::vector<Shown>& History() { return State().history; }
-void ClearHistory() { State().history.clear(); }
+void ScriptAnswers(std::deque<Answer> answers) { Fake().Answers = std::move(answers); }
+std::vector<Shown>& History() { return Fake().History; }
+void ClearHistory() { Fake().History.clear(); }
 
 Answer Show(QWidget* parent, const QString& title, const QString& text, Icon icon, int buttons)
 {
-    if (State().on) {
-        State().history.push_back(Shown{title, text, icon, buttons});
-        if (!State().answers.empty()) {
-            const Answer answer = State().answers.front();
-            State().answers.pop_front();
+    if (BoxFake* fake = BoxFake::Installed()) {
+        fake->History.push_back(Shown{title, text, icon, buttons});
+        if (!fake->Answers.empty()) {
+            const Answer answer = fake->Answers.front();
+            fake->Answers.pop_front();
             return answer;
         }
         return DefaultAnswer(buttons);
@@ -90,8 +87,8 @@ Answer Show(QWidget* parent, const QString& title, const QString& text, Icon ico
 
 QWidget* ShowNonModal(QWidget* parent, const QString& title, const QString& text, Icon icon)
 {
-    if (State().on)
-        State().history.push_back(Shown{title, text, icon, Ok});
+    if (BoxFake* fake = BoxFake::Installed())
+        fake->History.push_back(Shown{title, text, icon, Ok});
     auto* box = new QMessageBox(BoxIcon(icon), title, text, QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
@@ -106,6 +103,32 @@ void Warning(QWidget* parent, const QString& text) { Show(parent, "Warning", tex
 Answer Confirm(QWidget* parent, const QString& text, int buttons)
 {
     return Show(parent, "Confirmation", text, Icon::Question, buttons);
+}
+
+bool ConfirmPrint(QWidget* parent, QPrinter& printer)
+{
+    if (const BoxFake* fake = BoxFake::Installed())
+        return fake->Print && fake->Print(printer);
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter)
+{
+    if (const BoxFake* fake = BoxFake::Installed())
+        return fake->SaveFile ? fake->SaveFile(caption, suggested, filter) : QString();
+    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+}
+
+int ChooseFromMenu(QWidget* parent, const QPoint& globalAt, const QStringList& entries)
+{
+    if (const BoxFake* fake = BoxFake::Installed())
+        return fake->Menu ? fake->Menu(entries) : -1;
+    QMenu menu(parent);
+    for (const QString& entry : entries)
+        menu.addAction(entry);
+    QAction* chosen = menu.exec(globalAt);
+    return chosen ? int(menu.actions().indexOf(chosen)) : -1;
 }
 
 }  // namespace msgbox

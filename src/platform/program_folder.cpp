@@ -1,6 +1,5 @@
 #include "platform/program_folder.h"
 
-#include "platform/environment.h"
 #include "platform/errors.h"
 #include "platform/file_check.h"
 #include "platform/safe_replace.h"
@@ -22,6 +21,15 @@ namespace {
 
 // A coach's file is a few megabytes at most; a larger one is not ours.
 constexpr qint64 MaxComparedBytes = 256LL * 1024 * 1024;
+
+// The folder of the running executable, ending in "/".
+QString ExecutableFolder()
+{
+    QString folder = QCoreApplication::applicationDirPath();
+    if (!folder.endsWith('/'))
+        folder += '/';
+    return folder;
+}
 
 QString AsFolder(const QString& folder)
 {
@@ -127,7 +135,7 @@ FolderFacts CurrentFacts()
     if (QCoreApplication::instance())
         facts.OptionFolder = OptionFolder(QCoreApplication::arguments());
     facts.EnvironmentFolder = qEnvironmentVariable(FolderVariable.toLatin1().constData());
-    facts.ExecutableFolder = environment::ExecutableFolder();
+    facts.ExecutableFolder = ExecutableFolder();
     facts.InstalledDataFolder = facts.ExecutableFolder + QStringLiteral(KV_DATA_FROM_BIN);
     facts.HomeFolder = QDir::homePath();
     return facts;
@@ -135,8 +143,8 @@ FolderFacts CurrentFacts()
 
 FolderChoice CurrentChoice()
 {
-    if (environment::ExecutableFolderOverridden())
-        return FolderChoice{environment::ExecutableFolder(), QString()};
+    if (const FolderFake* fake = FolderFake::Installed())
+        return FolderChoice{AsFolder(fake->Folder), QString()};
     return ChooseProgramFolder(CurrentFacts());
 }
 

@@ -20,8 +20,11 @@
 //
 // Failures throw IoError; nothing here opens a window.
 
+#include "platform/scoped_fake.h"
+
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace programfolder {
@@ -55,12 +58,18 @@ FolderChoice ChooseProgramFolder(const FolderFacts& facts);
 QString OptionFolder(const QStringList& arguments);
 
 // The facts of this process: its arguments, its environment, the folder of
-// its executable (environment::ExecutableFolder) and the home folder.
+// its executable and the home folder.
 FolderFacts CurrentFacts();
 
-// The program folder of this process. While a test has set the executable
-// folder (environment::SetExecutableFolderOverride), that folder, unfilled.
+// The program folder of this process; while a FolderFake is installed, its
+// folder, unfilled.
 FolderChoice CurrentChoice();
+
+// A program folder for tests, in place while it lives.
+struct FolderFake : ScopedFake<FolderFake> {
+    explicit FolderFake(QString folder) : Folder(std::move(folder)) {}
+    QString Folder;
+};
 
 // What SeedProgramFolder did, by file name.
 struct SeedOutcome {

@@ -9,17 +9,6 @@
 namespace shell {
 
 namespace {
-bool& Testing()
-{
-    static bool on = false;
-    return on;
-}
-
-bool& TestViewerAvailable()
-{
-    static bool available = true;
-    return available;
-}
 
 // Whether the desktop has an application for the file's type. Only Linux
 // and the other freedesktop systems can be asked (through xdg-mime, the
@@ -47,28 +36,19 @@ bool HasApplicationFor(const QString& path)
 }
 }  // namespace
 
-std::vector<QString>& Requests()
-{
-    static std::vector<QString> requests;
-    return requests;
-}
-
-void EnableTestMode(bool on) { Testing() = on; }
-void SetTestViewerAvailable(bool available) { TestViewerAvailable() = available; }
-
 bool OpenDocument(const QString& path)
 {
-    if (Testing()) {
-        Requests().push_back(path);
-        return TestViewerAvailable();
+    if (OpenerFake* fake = OpenerFake::Installed()) {
+        fake->Requests.push_back(path);
+        return fake->ViewerAvailable;
     }
     return HasApplicationFor(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void OpenUrl(const QString& url)
 {
-    if (Testing()) {
-        Requests().push_back(url);
+    if (OpenerFake* fake = OpenerFake::Installed()) {
+        fake->Requests.push_back(url);
         return;
     }
     QDesktopServices::openUrl(QUrl(url));

@@ -1,6 +1,8 @@
 #pragma once
 // Hands a document or web address to the system's default opener, without
-// waiting. Tests record the requests instead.
+// waiting. Tests install an OpenerFake, which records the requests instead.
+
+#include "platform/scoped_fake.h"
 
 #include <QString>
 #include <vector>
@@ -14,9 +16,11 @@ bool OpenDocument(const QString& path);
 // Opens a web address in the default browser.
 void OpenUrl(const QString& url);
 
-void EnableTestMode(bool on = true);
-// In test mode: what OpenDocument answers (true unless set).
-void SetTestViewerAvailable(bool available);
-std::vector<QString>& Requests();
+// Records the requests while it lives; nothing is opened. OpenDocument
+// answers ViewerAvailable.
+struct OpenerFake : ScopedFake<OpenerFake> {
+    std::vector<QString> Requests;
+    bool ViewerAvailable = true;
+};
 
 }  // namespace shell

@@ -253,8 +253,17 @@ SoundOutput& SoundOutput::Instance()
     return *output;
 }
 
-void SoundOutput::SetStreamOpener(std::function<bool()> open) { Opener() = std::move(open); }
-bool SoundOutput::StreamReplaced() { return bool(Opener()); }
+int SoundOutput::StreamFake::live_ = 0;
+SoundOutput::StreamFake::StreamFake(std::function<bool()> open) : Open(std::move(open))
+{
+    if (live_++ == 0)
+        Opener() = [] { return Installed()->Open && Installed()->Open(); };
+}
+SoundOutput::StreamFake::~StreamFake()
+{
+    if (--live_ == 0)
+        Opener() = nullptr;
+}
 
 SoundOutput::SoundOutput()
 {

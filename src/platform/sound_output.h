@@ -13,6 +13,7 @@
 // woken by the next sound placed. Without a working stream the program runs
 // silently and says so (sound_status.h).
 
+#include "platform/scoped_fake.h"
 #include "platform/sound_format.h"
 #include "platform/sound_mixer.h"
 
@@ -79,9 +80,16 @@ public:
     // the moment of counter reading ticks (now when that is past).
     void PlayTone(std::int64_t ticks);
 
-    // Tests: opens no device; the stream "opens" when open returns true.
-    static void SetStreamOpener(std::function<bool()> open);
-    static bool StreamReplaced();
+    // Tests: while one lives no device is opened; the stream "opens" when
+    // Open returns true.
+    struct StreamFake : ScopedFake<StreamFake> {
+        explicit StreamFake(std::function<bool()> open);
+        ~StreamFake();
+        std::function<bool()> Open;
+
+    private:
+        static int live_;
+    };
     // The stream reports an error (called on any thread).
     void StreamFailed();
 

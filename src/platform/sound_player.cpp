@@ -10,24 +10,6 @@
 
 namespace {
 
-std::function<SoundPlayer*(QObject*)>& Factory()
-{
-    static std::function<SoundPlayer*(QObject*)> factory;
-    return factory;
-}
-
-std::function<void()>& ToneHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
-std::function<QStringList(const QString&, const QStringList&)>& Loader()
-{
-    static std::function<QStringList(const QString&, const QStringList&)> loader;
-    return loader;
-}
-
 // A channel of the mixer. Every sound comes from the output's bank, read once:
 // nothing here touches the disk after a sound's first use.
 class MixerSoundPlayer final : public SoundPlayer {
@@ -103,17 +85,15 @@ private:
 
 SoundPlayer* CreateSoundPlayer(QObject* parent)
 {
-    if (Factory())
-        return Factory()(parent);
+    if (const SoundFake* fake = SoundFake::Installed(); fake && fake->CreatePlayer)
+        return fake->CreatePlayer(parent);
     return new MixerSoundPlayer(parent);
 }
 
-void SetSoundPlayerFactory(std::function<SoundPlayer*(QObject*)> factory) { Factory() = std::move(factory); }
-
 QStringList LoadSounds(const QString& folder, const QStringList& names)
 {
-    if (Loader())
-        return Loader()(folder, names);
+    if (const SoundFake* fake = SoundFake::Installed(); fake && fake->LoadSounds)
+        return fake->LoadSounds(folder, names);
     QStringList errors;
     for (const QString& name : names) {
         try {
@@ -125,47 +105,27 @@ QStringList LoadSounds(const QString& folder, const QStringList& names)
     return errors;
 }
 
-bool SoundPlayersReplaced() { return bool(Factory()); }
+void AnchorSoundTimeline(std::int64_t ticks) { SoundOutput::Instance().Anchor(ticks); }
 
-// Players made by a factory do not play through the output.
-void AnchorSoundTimeline(std::int64_t ticks)
-{
-    if (!Factory())
-        SoundOutput::Instance().Anchor(ticks);
-}
-
-void ContinueSoundTimeline(std::int64_t ticks)
-{
-    if (!Factory())
-        SoundOutput::Instance().Continue(ticks);
-}
+void ContinueSoundTimeline(std::int64_t ticks) { SoundOutput::Instance().Continue(ticks); }
 
 std::int64_t SoundLatencyTicks()
 {
-    if (Factory() || !SoundOutput::Instance().Available())
+    if (!SoundOutput::Instance().Available())
         return 0;
     return SoundOutput::Instance().LatencyTicks();
 }
 
-void SetSoundRunActive(bool active)
-{
-    if (!Factory())
-        SoundOutput::Instance().SetRunActive(active);
-}
+void SetSoundRunActive(bool active) { SoundOutput::Instance().SetRunActive(active); }
 
-void WithdrawHandedSounds()
-{
-    if (Factory())
-        return;
-    SoundOutput::Instance().Mixer().WithdrawAll();
-}
+void WithdrawHandedSounds() { SoundOutput::Instance().Mixer().WithdrawAll(); }
 
 void FallbackTone() { FallbackTone(clock_source::Now()); }
 
 void FallbackTone(std::int64_t ticks)
 {
-    if (ToneHook()) {
-        ToneHook()();
+    if (const SoundFake* fake = SoundFake::Installed(); fake && fake->FallbackTone) {
+        fake->FallbackTone();
         return;
     }
     SoundOutput& output = SoundOutput::Instance();
@@ -175,9 +135,3 @@ void FallbackTone(std::int64_t ticks)
         QApplication::beep();
 }
 
-void SetFallbackToneHook(std::function<void()> hook) { ToneHook() = std::move(hook); }
-
-void SetSoundLoader(std::function<QStringList(const QString&, const QStringList&)> loader)
-{
-    Loader() = std::move(loader);
-}

@@ -2,7 +2,10 @@
 // A sound channel of the program's one output: opening a file cuts off what
 // the channel played; Play() starts at once without waiting. A sound can also
 // be handed in ahead of its moment, to start exactly then. Tests install a
-// recording fake through the seams below.
+// SoundFake (below) in place of the players, and a SoundOutput::StreamFake
+// under the output.
+
+#include "platform/scoped_fake.h"
 
 #include <QObject>
 #include <QString>
@@ -38,15 +41,10 @@ public:
 
 // Creates the player of one channel (parented to parent).
 SoundPlayer* CreateSoundPlayer(QObject* parent);
-// Replaces how players are created (tests); an empty function restores it.
-void SetSoundPlayerFactory(std::function<SoundPlayer*(QObject*)> factory);
 
 // Reads the named sounds of folder (which ends in a separator) into memory,
 // once for the program's life. Returns one error text per refused sound.
 QStringList LoadSounds(const QString& folder, const QStringList& names);
-
-// True while tests replace the players (no sound goes to the output).
-bool SoundPlayersReplaced();
 
 // The counter reads ticks now: sounds handed ahead are placed from here.
 void AnchorSoundTimeline(std::int64_t ticks);
@@ -66,8 +64,11 @@ void WithdrawHandedSounds();
 // now or at the moment of counter reading ticks.
 void FallbackTone();
 void FallbackTone(std::int64_t ticks);
-// Replaces the fallback tone (tests); an empty function restores it.
-void SetFallbackToneHook(std::function<void()> hook);
-// Replaces how LoadSounds reads the sounds (tests); an empty function
-// restores it.
-void SetSoundLoader(std::function<QStringList(const QString& folder, const QStringList& names)> loader);
+// While it lives: the players are made by CreatePlayer, the sounds are read
+// by LoadSounds, and the fallback tone is FallbackTone (each where set). The
+// timeline, the run's activity and the withdrawals still go to the output.
+struct SoundFake : ScopedFake<SoundFake> {
+    std::function<SoundPlayer*(QObject* parent)> CreatePlayer;
+    std::function<QStringList(const QString& folder, const QStringList& names)> LoadSounds;
+    std::function<void()> FallbackTone;
+};

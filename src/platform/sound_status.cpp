@@ -1,7 +1,6 @@
 #include "platform/sound_status.h"
 
 #include "platform/sound_output.h"
-#include "platform/sound_player.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -65,8 +64,6 @@ void Watch(QObject* context, std::function<void(bool)> notify)
 
 void Retry()
 {
-    if (SoundPlayersReplaced() && !SoundOutput::StreamReplaced())
-        return;
     SoundOutput::Instance().Reopen();
 }
 

@@ -6,7 +6,7 @@
 #include "definitions/test_tag.h"
 #include "gym/gym_display_window.h"
 #include "platform/ansi_text.h"
-#include "platform/environment.h"
+#include "platform/locale_facts.h"
 #include "platform/message_box.h"
 #include "platform/shell_opener.h"
 #include "platform/file_check.h"

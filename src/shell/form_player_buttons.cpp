@@ -4,7 +4,7 @@
 #include "shell/main_window.h"
 
 #include "definitions/vo2max.h"
-#include "platform/environment.h"
+#include "platform/screen_size.h"
 #include "platform/glyph_button.h"
 #include "platform/message_box.h"
 #include "platform/number_text.h"

@@ -9,7 +9,6 @@
 #include "definitions/test_tag.h"
 #include "platform/ansi_text.h"
 #include "platform/error_guard.h"
-#include "platform/environment.h"
 #include "platform/glyph_button.h"
 #include "platform/message_box.h"
 #include "teams/players_file.h"

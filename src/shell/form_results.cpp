@@ -4,7 +4,8 @@
 
 #include "shell/main_window.h"
 
-#include "platform/environment.h"
+#include "platform/locale_facts.h"
+#include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/message_box.h"
 #include "platform/file_check.h"
@@ -58,7 +59,7 @@ void TForm1::JournalRunStarted()
     journalErrorReported_ = false;
     // The run's results carry the day it started, even past midnight, and a
     // result saved during the run is replaced by the player's next one.
-    Roster.RunDate = environment::FormatShortDate(environment::Today());
+    Roster.RunDate = environment::FormatShortDate(clock_source::Today());
     for (RosterSlot& slot : Roster.Slots)
         slot.SavedInRun.clear();
     WriteJournal([this] { Journal.RecordStart(Roster.FileName, Roster.TeamName); });
@@ -111,7 +112,7 @@ void TForm1::UpdatePlayersScores()
         WriteJournal([this] { Journal.Close(); });
     // A word in the window, not a box to click away: how many, and where.
     if (!saved.Saved.empty() || saved.Unmatched.empty())
-        statusBar()->showMessage(ResultsSavedText(int(saved.Saved.size()), path, QTime::currentTime()));
+        statusBar()->showMessage(ResultsSavedText(int(saved.Saved.size()), path, clock_source::LocalNow().time()));
     if (saved.NewFile)
         msgbox::Warning(this, "The file of team " + ansi::FromAnsi(Roster.TeamName) +
                                   " was no longer in the program folder. It was written again with the team's "
@@ -137,7 +138,7 @@ bool TForm1::FormCloseQuery()
 void TForm1::OfferJournalResults()
 {
     const std::vector<QString> journals =
-        JournalsToOffer(ProgramFolder, Journal, QDateTime(environment::Today(), QTime::currentTime()));
+        JournalsToOffer(ProgramFolder, Journal, clock_source::LocalNow());
     bool savedAny = false;
     QString problems;
     for (const QString& path : journals) {

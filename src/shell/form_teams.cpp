@@ -8,6 +8,7 @@
 #include "shell/main_window.h"
 #include "track/paint_box.h"
 
+#include "platform/clock.h"
 #include "platform/error_guard.h"
 #include "platform/errors.h"
 #include "platform/file_check.h"
@@ -203,7 +204,7 @@ void TForm1::DeleteTeamButtonClick()
     bool moved = false;
     try {
         const QString aside = MoveTeamFileAside(ProgramFolder, QString::fromStdString(fileName),
-                                                QDateTime::currentDateTime());
+                                                clock_source::LocalNow());
         moved = true;
         outcome = "Team " + name + " was deleted. Its file was moved to:\r" + QDir::toNativeSeparators(aside);
     } catch (const IoError& error) {

@@ -1,7 +1,7 @@
 #pragma once
 // Texts and pure rules of start-up, shared with the tests.
 
-#include "platform/environment.h"
+#include "platform/os_facts.h"
 
 #include <QString>
 #include <cstdint>

@@ -3,6 +3,7 @@
 
 #include "statistics/statistics_window.h"
 
+#include "platform/clock.h"
 #include "platform/ansi_text.h"
 #include "platform/message_box.h"
 #include "platform/number_text.h"
@@ -19,6 +20,8 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+bool TVelmoraStatisticsWindow::PrintDialog1(QPrinter& printer) { return msgbox::ConfirmPrint(this, printer); }
+
 void TVelmoraStatisticsWindow::PrintBitBtnClick()
 {
     Input.Trace.Section();
@@ -26,7 +29,7 @@ void TVelmoraStatisticsWindow::PrintBitBtnClick()
     Chart.View.PrintHighlightPlayer = Chart.View.HoveredPlayer;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    if (!PrintDialog1 || !PrintDialog1(printer))
+    if (!PrintDialog1(printer))
         return;
     PrintChart(printer, Chart.View.PrintHighlightPlayer);
     ShowChart();
@@ -73,14 +76,13 @@ bool TVelmoraStatisticsWindow::PrintChart(QPrinter& printer, int highlight)
 
 QString TVelmoraStatisticsWindow::OfferedFileName(const QString& extension) const
 {
-    return Input.ProgramFolder + ansi::FromAnsi(Chart.TeamName) + " statistics " + Today().toString("yyyy-MM-dd") + "."
+    return Input.ProgramFolder + ansi::FromAnsi(Chart.TeamName) + " statistics " + clock_source::Today().toString("yyyy-MM-dd") + "."
            + extension;
 }
 
 void TVelmoraStatisticsWindow::SavePdfClick()
 {
-    const QString path = ChooseSaveFile ? ChooseSaveFile("Save PDF", OfferedFileName("pdf"), "PDF files (*.pdf)")
-                                        : QString();
+    const QString path = msgbox::ChooseSaveFile(this, "Save PDF", OfferedFileName("pdf"), "PDF files (*.pdf)");
     if (path.isEmpty())
         return;
     QPrinter printer(QPrinter::HighResolution);
@@ -95,11 +97,10 @@ void TVelmoraStatisticsWindow::SavePdfClick()
 
 void TVelmoraStatisticsWindow::ExportCsvClick()
 {
-    const QString path = ChooseSaveFile ? ChooseSaveFile("Export CSV", OfferedFileName("csv"), "CSV files (*.csv)")
-                                        : QString();
+    const QString path = msgbox::ChooseSaveFile(this, "Export CSV", OfferedFileName("csv"), "CSV files (*.csv)");
     if (path.isEmpty())
         return;
-    textfile::SafeReplace(path, ResultsCsv(Chart.Matrix, Input.Locale, Today()));
+    textfile::SafeReplace(path, ResultsCsv(Chart.Matrix, Input.Locale, clock_source::Today()));
 }
 
 void TVelmoraStatisticsWindow::TeamReportClick()
@@ -117,32 +118,30 @@ void TVelmoraStatisticsWindow::TeamReportClick()
 void TVelmoraStatisticsWindow::LegendNameMenu(int row, const QPoint& globalAt)
 {
     const QString name = ansi::FromAnsi(Chart.Matrix.PlayerNames[std::size_t(row)]);
-    const int chosen = ChooseFromMenu ? ChooseFromMenu(globalAt, {"Print the chart with " + name + " highlighted",
-                                                                  "Player report for " + name + "\u2026"})
-                                      : -1;
+    const int chosen = msgbox::ChooseFromMenu(
+        this, globalAt, {"Print the chart with " + name + " highlighted", "Player report for " + name + "\u2026"});
     if (chosen == 0) {
         PrintBitBtnClick();
     } else if (chosen == 1) {
-        SavePlayerReports({row}, Input.ProgramFolder + name + " report " + Today().toString("yyyy-MM-dd") + ".pdf");
+        SavePlayerReports({row}, Input.ProgramFolder + name + " report " + clock_source::Today().toString("yyyy-MM-dd") + ".pdf");
     }
 }
 
 bool TVelmoraStatisticsWindow::SavePlayerReports(const std::vector<int>& rows, const QString& offeredName)
 {
-    const QString path = ChooseSaveFile ? ChooseSaveFile("Save Player Report", offeredName, "PDF files (*.pdf)")
-                                        : QString();
+    const QString path = msgbox::ChooseSaveFile(this, "Save Player Report", offeredName, "PDF files (*.pdf)");
     if (path.isEmpty())
         return false;
     std::vector<PlayerHistory> histories;
     for (int row : rows)
-        histories.push_back(HistoryOfPlayer(Chart.Matrix, std::size_t(row), Input.Locale, Today()));
+        histories.push_back(HistoryOfPlayer(Chart.Matrix, std::size_t(row), Input.Locale, clock_source::Today()));
     // Written beside the chosen file and put in its place only when whole.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         msgbox::Error(this, "The report was not saved. The file could not be written:\n" + path);
         return false;
     }
-    const QString printedOn = QLocale().toString(Today(), QLocale::ShortFormat);
+    const QString printedOn = QLocale().toString(clock_source::Today(), QLocale::ShortFormat);
     const int pages = WritePlayerReports(file, histories, Chart.TeamName, printedOn);
     if (!file.commit()) {
         msgbox::Error(this, "The report was not saved. The file could not be written:\n" + path);

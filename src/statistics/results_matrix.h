@@ -4,7 +4,7 @@
 // its score value on the chart's stage scale.
 
 #include "definitions/stage_schedule.h"
-#include "platform/environment.h"
+#include "platform/locale_facts.h"
 #include "statistics/statistics_trace.h"
 
 #include <QDate>

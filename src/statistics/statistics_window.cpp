@@ -1,5 +1,7 @@
 #include "statistics/statistics_window.h"
 
+#include "platform/clock.h"
+#include "platform/screen_size.h"
 #include "platform/ansi_text.h"
 #include "platform/error_guard.h"
 #include "platform/message_box.h"
@@ -9,12 +11,9 @@
 #include "statistics/script_schedules.h"
 #include "track/paint_box.h"
 
-#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -120,29 +119,6 @@ TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(QWidget* parent) : QDialog(pa
     redrawTimer_->setSingleShot(true);
     redrawTimer_->setInterval(0);
 
-    // With the message boxes in test mode the dialogs answer Cancel, so no
-    // test blocks on one it did not script.
-    PrintDialog1 = [this](QPrinter& printer) {
-        if (msgbox::TestMode())
-            return false;
-        QPrintDialog dialog(&printer, this);
-        return dialog.exec() == QDialog::Accepted;
-    };
-    ChooseSaveFile = [this](const QString& caption, const QString& suggested, const QString& filter) {
-        if (msgbox::TestMode())
-            return QString();
-        return QFileDialog::getSaveFileName(this, caption, suggested, filter);
-    };
-    ChooseFromMenu = [this](const QPoint& globalAt, const QStringList& entries) {
-        if (msgbox::TestMode())
-            return -1;
-        QMenu menu(this);
-        for (const QString& entry : entries)
-            menu.addAction(entry);
-        QAction* chosen = menu.exec(globalAt);
-        return chosen ? int(menu.actions().indexOf(chosen)) : -1;
-    };
-
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded(this, [this] { Timer1Timer(); }); });
     connect(redrawTimer_, &QTimer::timeout, this, [this] {
         if (open_ && Chart.View.ChartRedrawRequested) {
@@ -214,7 +190,7 @@ void TVelmoraStatisticsWindow::Read_PlayersTxtFile()
         const QString folder = Input.ProgramFolder;
         ResultSchedules schedules(Input.Schedule, Input.ScriptTag,
                                   [folder](const std::string& tag) { return ScheduleOfTaggedScript(folder, tag); });
-        reading = ReadResultsMatrix(Chart.Matrix, lines, schedules, Input.Locale, Today(), Input.Trace);
+        reading = ReadResultsMatrix(Chart.Matrix, lines, schedules, Input.Locale, clock_source::Today(), Input.Trace);
         if (!Chart.Matrix.TeamLineName.empty())
             Chart.TeamName = Chart.Matrix.TeamLineName;
     }

@@ -5,7 +5,7 @@
 // copy and a CSV export. The main window fills Input before showing it.
 
 #include "definitions/stage_schedule.h"
-#include "platform/environment.h"
+#include "platform/locale_facts.h"
 #include "statistics/chart_view.h"
 #include "statistics/statistics_trace.h"
 
@@ -59,15 +59,8 @@ public:
     QImage ChartPicture;
     int RedrawCount = 0;  // drawings of the picture since start (tests, benchmark)
 
-    // The print dialog (true when confirmed) and the save-file chooser
-    // (empty when cancelled); tests replace them.
-    std::function<bool(QPrinter&)> PrintDialog1;
-    std::function<QString(const QString& caption, const QString& suggested, const QString& filter)> ChooseSaveFile;
-    // The menu of a right click on a legend name: returns the index of the
-    // chosen entry, -1 when none; tests replace it.
-    std::function<int(const QPoint& globalAt, const QStringList& entries)> ChooseFromMenu;
-    // Today, for two-digit years and the offered file names.
-    std::function<QDate()> Today = [] { return QDate::currentDate(); };
+    // The print dialog: true when confirmed.
+    bool PrintDialog1(QPrinter& printer);
 
     // Handlers.
     void FormActivate();

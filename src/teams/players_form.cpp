@@ -1,7 +1,7 @@
 #include "teams/players_form.h"
 
 #include "definitions/line_fields.h"
-#include "platform/environment.h"
+#include "platform/locale_facts.h"
 #include "platform/error_guard.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"

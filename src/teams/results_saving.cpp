@@ -1,7 +1,8 @@
 #include "teams/results_saving.h"
 
-#include "platform/environment.h"
+#include "platform/clock.h"
 #include "platform/file_check.h"
+#include "platform/locale_facts.h"
 #include "platform/safe_replace.h"
 #include "platform/text_file.h"
 #include "teams/players_file.h"
@@ -14,7 +15,7 @@
 
 std::string ResultDate(const PlayerRoster& roster)
 {
-    return roster.RunDate.empty() ? environment::FormatShortDate(environment::Today()) : roster.RunDate;
+    return roster.RunDate.empty() ? environment::FormatShortDate(clock_source::Today()) : roster.RunDate;
 }
 
 std::vector<std::string> RosterFileLines(const PlayerRoster& roster)

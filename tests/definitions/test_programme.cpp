@@ -2,6 +2,7 @@
 
 #include "definitions/programme.h"
 #include "platform/errors.h"
+#include "support/file_bytes.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -36,8 +37,7 @@ struct LoggedRead {
     QByteArray Text()
     {
         LogClose(log);
-        QFile file(dir.path() + "/test.txt");
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return ReadBytes(dir.path() + "/test.txt");
     }
 };
 
@@ -272,10 +272,7 @@ void TestProgrammeReader::readsTheFileAndKeepsDefaultWhenItIsGone()
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + "/";
-    QFile file(folder + "IRTL1 Script.txt");
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("START 1\r\nREPEAT 1 RUN 2 REST 10\r\nSTART 2\r\n");
-    file.close();
+    WriteBytes(folder + "IRTL1 Script.txt", "START 1\r\nREPEAT 1 RUN 2 REST 10\r\nSTART 2\r\n");
 
     TestProgramme programme;
     DiagnosticLog log;

@@ -1,18 +1,14 @@
 // The script list, the classification of a script and the caption.
 
 #include "definitions/script_catalogue.h"
-#include "platform/environment.h"
+#include "platform/locale_facts.h"
+#include "support/file_bytes.h"
 
 #include <QtTest>
 
 namespace {
 
-void Touch(const QString& path)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("LAPDISTANCE = 20\r\n");
-}
+void Touch(const QString& path) { WriteBytes(path, "LAPDISTANCE = 20\r\n"); }
 
 QStringList ToList(const std::vector<QString>& entries) { return QStringList(entries.begin(), entries.end()); }
 
@@ -52,9 +48,7 @@ void TestScriptCatalogue::listsScriptsSortedAndLogsEveryTxtEntry()
                                            "Scripted notes", "Standard Beeptest Script", "U16 ScriptPlayers"}));
     QCOMPARE(StandardScriptIndex(entries), 5);
 
-    QFile logFile(folder + "test.txt");
-    QVERIFY(logFile.open(QIODevice::ReadOnly));
-    QByteArrayList logged = logFile.readAll().split('\n');
+    QByteArrayList logged = ReadBytes(folder + "test.txt").split('\n');
     QCOMPARE(logged.takeLast(), QByteArray());
     for (QByteArray& line : logged) {
         QVERIFY(line.endsWith('\r'));

@@ -2,6 +2,7 @@
 
 #include "definitions/script_reader.h"
 #include "platform/errors.h"
+#include "support/file_bytes.h"
 
 #include <QtTest>
 #include <cmath>
@@ -13,18 +14,12 @@ struct Scratch {
     QTemporaryDir dir;
     DiagnosticLog log;
     QString Folder() const { return dir.path() + "/"; }
-    void Write(const QString& name, const QByteArray& content) const
-    {
-        QFile file(Folder() + name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
+    void Write(const QString& name, const QByteArray& content) const { WriteBytes(Folder() + name, content); }
     void OpenLog() { LogOpen(log, Folder() + "test.txt"); }
     QByteArray LogText()
     {
         LogClose(log);
-        QFile file(Folder() + "test.txt");
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return ReadBytes(Folder() + "test.txt");
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "definitions/script_catalogue.h"
 #include "definitions/script_reader.h"
-#include "platform/environment.h"
+#include "platform/locale_facts.h"
 
 #include <QtTest>
 #include <bit>

@@ -1,7 +1,7 @@
 // The level equivalent of a speed, the VO2 max estimate and its text.
 
 #include "definitions/vo2max.h"
-#include "platform/environment.h"
+#include "platform/locale_facts.h"
 
 #include <QtTest>
 #include <bit>

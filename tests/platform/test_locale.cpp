@@ -1,4 +1,4 @@
-#include "platform/environment.h"
+#include "platform/locale_facts.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -44,7 +44,7 @@ private slots:
         const std::string text = environment::FormatShortDate(date);
         QCOMPARE(int(std::count(text.begin(), text.end(), facts.DateSeparator)), 2);
         QVERIFY(text.find(' ') == std::string::npos);
-        QCOMPARE(environment::ParseShortDate(text), date);
+        QCOMPARE(QDate::fromString(QString::fromStdString(text), facts.ShortDatePattern), date);
 
         // The run under a named LANG must really have taken that locale.
         const QByteArray lang = qgetenv("KV_EXPECT_LANG");
@@ -54,14 +54,6 @@ private slots:
             QCOMPARE(facts.ShortDatePattern, QString("MM/dd/yyyy"));
         else if (lang.startsWith("ja_JP"))
             QCOMPARE(facts.ShortDatePattern, QString("yyyy/MM/dd"));
-    }
-
-    void parseAcceptsWithoutLeadingZeros()
-    {
-        environment::SetLocale(environment::LocaleFacts{"dd/MM/yyyy", '/', '.'});
-        QCOMPARE(environment::ParseShortDate("2/3/2026"), QDate(2026, 3, 2));
-        QCOMPARE(environment::ParseShortDate("02/03/2026"), QDate(2026, 3, 2));
-        QVERIFY(!environment::ParseShortDate("9:4 1520 45.20").isValid());
     }
 };
 

@@ -6,16 +6,13 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 class TestPlatformWidgets : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        msgbox::EnableTestMode(true);
-        msgbox::ClearHistory();
-        msgbox::ScriptAnswers({});
-    }
+    void init() { boxes_.emplace(); }
+    void cleanup() { boxes_.reset(); }
 
     void scriptedAnswers()
     {
@@ -81,6 +78,9 @@ private slots:
         button.ClearGlyph();
         QVERIFY(!button.HasGlyph());
     }
+
+private:
+    std::optional<msgbox::BoxFake> boxes_;
 };
 
 QTEST_MAIN(TestPlatformWidgets)

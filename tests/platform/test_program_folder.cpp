@@ -5,6 +5,7 @@
 #include "platform/coach_settings.h"
 #include "platform/errors.h"
 #include "platform/program_folder.h"
+#include "support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,16 +19,10 @@ namespace {
 void Write(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
+    WriteBytes(path, bytes);
 }
 
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+QByteArray Read(const QString& path) { return ReadBytes(path); }
 
 // A shipped data folder and a coach's folder in a temporary directory.
 struct Folders {

@@ -39,7 +39,7 @@ struct Window {
     {
         testsupport::QuietPlatform();
         if (realClock)
-            clock_source::RemoveFake();
+            Clock.UseRealClock();
         for (const auto& [name, content] : files)
             Folder.Write(name, content);
         Form.reset(CreateApplicationWindows().Form1);

@@ -4,6 +4,8 @@
 
 #include "platform/clip_player.h"
 #include "platform/errors.h"
+#include "support/file_bytes.h"
+#include "support/wave_bytes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -73,10 +75,8 @@ QByteArray MakeClip(int frames, const ClipLayout& clip = {})
 
 QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
 {
-    QFile file(dir.filePath(name));
-    file.open(QIODevice::WriteOnly);
-    file.write(data);
-    return file.fileName();
+    WriteBytes(dir.filePath(name), data);
+    return dir.filePath(name);
 }
 
 // Loading either works or throws IoError; anything else fails the test.
@@ -197,9 +197,7 @@ private slots:
     void corruptedClipsNeverCrash()
     {
         QTemporaryDir dir;
-        QFile shipped(QString(KV_ASSETS_DIR) + "/Rest Animation Left.avi");
-        QVERIFY(shipped.open(QIODevice::ReadOnly));
-        const QByteArray sources[] = {shipped.readAll(), MakeClip(3)};
+        const QByteArray sources[] = {testsupport::ShippedSound("Rest Animation Left.avi"), MakeClip(3)};
         QRandomGenerator random(20240601);
         ClipPlayer clip;
         int refused = 0;

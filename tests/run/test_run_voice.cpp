@@ -9,6 +9,7 @@
 #include "platform/sound_decoder.h"
 #include "platform/sound_mixer.h"
 #include "run/voice_schedule.h"
+#include "support/file_bytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,9 +45,7 @@ std::vector<std::pair<QString, std::int64_t>> Said(const Window& w)
 // A copy of the standard script without its voice line, or with other lines.
 QByteArray StandardScript(const QByteArray& extra, bool keepVoice)
 {
-    QFile file(QString(KV_ASSETS_DIR) + "/Standard Beeptest Script.txt");
-    file.open(QIODevice::ReadOnly);
-    QByteArray text = file.readAll();
+    QByteArray text = ReadBytes(QString(KV_ASSETS_DIR) + "/Standard Beeptest Script.txt");
     if (!keepVoice)
         text.replace("SPEAKLEVELS = ON\r\n", "");
     return text + extra;

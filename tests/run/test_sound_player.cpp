@@ -10,6 +10,7 @@
 #include "support/program_folder.h"
 #include "support/sound_recorder.h"
 #include "support/wave_bytes.h"
+#include "support/file_bytes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,10 +25,8 @@ namespace {
 
 QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
 {
-    QFile file(dir.filePath(name));
-    file.open(QIODevice::WriteOnly);
-    file.write(data);
-    return file.fileName();
+    WriteBytes(dir.filePath(name), data);
+    return dir.filePath(name);
 }
 
 }  // namespace

@@ -76,8 +76,10 @@ std::int64_t BestMatch(const std::vector<float>& out, int speakers, const SoundC
 
 class TestSoundTimeline : public QObject {
     Q_OBJECT
+    // No device: the stream "opens" when the test says so.
+    SoundOutput::StreamFake stream_{[] { return streamOpens; }};
+
 private slots:
-    void initTestCase() { SoundOutput::SetStreamOpener([] { return streamOpens; }); }
 
     // No sound at start-up: the window says so, without a box; the next Start
     // opens the stream and the notice goes. When the stream then reports an

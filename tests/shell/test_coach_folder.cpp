@@ -71,13 +71,11 @@ private slots:
         auto f = Start();
         RecordOn(*f, 1, 5, 1, 34, 33.0f);
         RecordOn(*f, 3, 6, 2, 40, 35.0f);
-        const QTime before = QTime::currentTime();
+        f.clock->SetLocalTime(QDateTime(QDate(2026, 12, 13), QTime(14, 5, 30)));
         f->SaveClick();
         const QString path = QDir::toNativeSeparators(folder.File("SquadPlayers.txt"));
         const QString shown = f->statusBar()->currentMessage();
-        QVERIFY2(shown == ResultsSavedText(2, folder.File("SquadPlayers.txt"), before) ||
-                     shown == ResultsSavedText(2, folder.File("SquadPlayers.txt"), QTime::currentTime()),
-                 qPrintable(shown));
+        QCOMPARE(shown, ResultsSavedText(2, folder.File("SquadPlayers.txt"), QTime(14, 5, 30)));
         QVERIFY(shown.contains("2 results to " + path));
         QVERIFY(msgbox::History().empty());  // nothing to click away
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QAction>
 #include <QTest>
@@ -16,19 +17,25 @@
 
 namespace {
 
-// Closes the next modal window with its OK button once it is shown, and
-// tells which window it was.
-QString CloseNextModal()
+// Closes the next modal window with its OK button once it is shown. The
+// window closed is read from the answer once the call that showed it has
+// returned (null when none was shown, or it had no OK button).
+std::shared_ptr<QPointer<QWidget>> CloseNextModal()
 {
-    auto title = std::make_shared<QString>();
-    QTimer::singleShot(0, [title] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            *title = modal->windowTitle();
-            if (auto* ok = modal->findChild<QPushButton*>())
-                ok->click();
+    auto closed = std::make_shared<QPointer<QWidget>>();
+    QTimer::singleShot(0, [closed] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        for (auto* button : modal->findChildren<QPushButton*>()) {
+            if (button->text() == "OK") {
+                *closed = modal;
+                button->click();
+                return;
+            }
         }
     });
-    return {};
+    return closed;
 }
 
 }  // namespace
@@ -59,16 +66,18 @@ private slots:
         f->FormActivate();
         f->show();
 
-        CloseNextModal();
+        auto closed = CloseNextModal();
         f->About1Click();
+        QCOMPARE(closed->data(), static_cast<QWidget*>(f->InformationWindow));
         QVERIFY(f->RepaintRequested);
         QCOMPARE(f->InformationWindow->ProductName->text(), QString("Product Name     Korvalindesset"));
         QCOMPARE(f->InformationWindow->Version->text(), QString("Version               4.0"));
         QVERIFY(f->InformationWindow->Comments->text().startsWith("VO2 Max table courtesy of Department"));
 
         f->RepaintRequested = false;
-        CloseNextModal();
+        closed = CloseNextModal();
         f->Statistics1Click();
+        QCOMPARE(closed->data(), static_cast<QWidget*>(f->StatisticsWindow));
         QVERIFY(f->RepaintRequested);
         QVERIFY(!f->StatisticsWindow->isVisible());
     }
@@ -142,8 +151,8 @@ private slots:
         std::unique_ptr<TForm1> f(CreateApplicationWindows().Form1);
         f->FormActivate();
         f->Contents1Click();
-        QCOMPARE(shell::Requests().size(), std::size_t(1));
-        QCOMPARE(shell::Requests()[0], folder.File("BeepTestHelpFile.pdf"));
+        QCOMPARE(testsupport::Opener().Requests.size(), std::size_t(1));
+        QCOMPARE(testsupport::Opener().Requests[0], folder.File("BeepTestHelpFile.pdf"));
         QVERIFY(msgbox::History().empty());
     }
 
@@ -154,19 +163,19 @@ private slots:
         std::unique_ptr<TForm1> f(CreateApplicationWindows().Form1);
         f->FormActivate();
         const QString pdf = folder.File("BeepTestHelpFile.pdf");
-        shell::SetTestViewerAvailable(false);
+        testsupport::Opener().ViewerAvailable = false;
         f->Contents1Click();
-        shell::SetTestViewerAvailable(true);
+        testsupport::Opener().ViewerAvailable = true;
         QCOMPARE(msgbox::History().size(), std::size_t(1));
         QCOMPARE(msgbox::History()[0].Title, QString("Warning"));
         QCOMPARE(msgbox::History()[0].Text, NoPdfViewerText(pdf));
         QVERIFY(msgbox::History()[0].Text.endsWith("\r" + pdf));
 
         msgbox::ClearHistory();
-        shell::Requests().clear();
+        testsupport::Opener().Requests.clear();
         folder.Remove("BeepTestHelpFile.pdf");
         f->Contents1Click();
-        QVERIFY(shell::Requests().empty());
+        QVERIFY(testsupport::Opener().Requests.empty());
         QCOMPARE(msgbox::History().size(), std::size_t(1));
         QCOMPARE(msgbox::History()[0].Text, HelpFileMissingText(pdf));
         QVERIFY(msgbox::History()[0].Text.contains(pdf));

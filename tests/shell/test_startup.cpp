@@ -206,7 +206,7 @@ private slots:
         QVERIFY(text.contains("./run"));
         QVERIFY(text.contains("reinstall"));
         QVERIFY(!text.contains("zip"));
-        QVERIFY(shell::Requests().empty());
+        QVERIFY(testsupport::Opener().Requests.empty());
         // The log is never opened after a failed check.
         QVERIFY(!QFile::exists(folder.File("test.txt")));
     }

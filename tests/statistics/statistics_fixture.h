@@ -3,7 +3,8 @@
 // stage schedule, a fixed today and a trace that collects its text.
 
 #include "definitions/stage_schedule.h"
-#include "platform/environment.h"
+#include "platform/clock.h"
+#include "platform/locale_facts.h"
 #include "statistics/statistics_trace.h"
 
 #include <QByteArray>
@@ -29,6 +30,11 @@ inline StageSchedule TenthsSchedule()
 }
 
 inline QDate Today() { return QDate(2026, 12, 13); }
+
+// The calendar reads the fixed today while it lives.
+struct FixedToday : clock_source::ClockFake {
+    FixedToday() { LocalTime = [] { return QDateTime(Today(), QTime(12, 0)); }; }
+};
 
 // A file's text as the lines a reader is handed.
 inline std::vector<std::string> Lines(const QByteArray& text)
@@ -74,7 +80,7 @@ inline QByteArray ResultsFile(int players, int dates, const QByteArray& teamLine
     return text + "\r\n\r\n";
 }
 
-// Fills the window's input for the team file `fileName` of the folder,
+// Fills the window's input (the calendar is to read Today()) for the team file `fileName` of the folder,
 // shows the window and waits for its first drawing.
 inline void OpenStatistics(TVelmoraStatisticsWindow& window, const testsupport::ProgramFolder& folder,
                            const QString& fileName, CollectedTrace& trace, const std::string& listName = "Tigers")
@@ -86,7 +92,6 @@ inline void OpenStatistics(TVelmoraStatisticsWindow& window, const testsupport::
     window.Input.Schedule = TenthsSchedule();
     window.Input.Locale = LocaleNamed("en_GB");
     window.Input.Trace = trace.Trace();
-    window.Today = [] { return Today(); };
     const int drawn = window.RedrawCount;
     window.show();
     QTRY_VERIFY(window.RedrawCount > drawn);
@@ -94,6 +99,7 @@ inline void OpenStatistics(TVelmoraStatisticsWindow& window, const testsupport::
 
 // A statistics window open on the team file TigersPlayers.txt holding file.
 struct OpenedWindow {
+    FixedToday Calendar;
     testsupport::ProgramFolder Folder{"Korvalindesset", false};
     TVelmoraStatisticsWindow Window;
     CollectedTrace Trace;

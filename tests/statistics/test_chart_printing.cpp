@@ -5,6 +5,7 @@
 #include "statistics/statistics_window.h"
 #include "statistics_fixture.h"
 #include "track/paint_box.h"
+#include "support/file_bytes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -84,7 +85,7 @@ struct PrintFixture : OpenedWindow {
     // The print dialog is confirmed with the printer writing a PDF to path.
     void PrintTo(const QString& path, bool confirm = true)
     {
-        Window.PrintDialog1 = [this, path, confirm](QPrinter& printer) {
+        testsupport::Boxes().Print = [this, path, confirm](QPrinter& printer) {
             ++Dialogs;
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(path);
@@ -93,7 +94,7 @@ struct PrintFixture : OpenedWindow {
     }
     void SaveAs(const QString& path, QString* offered = nullptr)
     {
-        Window.ChooseSaveFile = [path, offered](const QString&, const QString& suggested, const QString&) {
+        testsupport::Boxes().SaveFile = [path, offered](const QString&, const QString& suggested, const QString&) {
             if (offered)
                 *offered = suggested;
             return path;
@@ -103,8 +104,7 @@ struct PrintFixture : OpenedWindow {
 
 QByteArray DataFile(const QString& name)
 {
-    QFile file(QString(KV_TEST_DATA_DIR) + "/statistics/export/" + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ReadBytes(QString(KV_TEST_DATA_DIR) + "/statistics/export/" + name);
 }
 
 QStringList ErrorBoxes()
@@ -148,7 +148,7 @@ private slots:
         QApplication::sendEvent(box, &move);
         // A right click on a name offers its menu; its first entry prints.
         QStringList offered;
-        f.Window.ChooseFromMenu = [&offered](const QPoint&, const QStringList& entries) {
+        testsupport::Boxes().Menu = [&offered](const QStringList& entries) {
             offered = entries;
             return 0;
         };

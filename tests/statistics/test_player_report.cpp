@@ -115,7 +115,7 @@ private slots:
         msgbox::ClearHistory();  // the Warning about the scripts the fixture's folder lacks
         const QString pdf = opened.Folder.File("team.pdf");
         QString offered;
-        w.ChooseSaveFile = [&](const QString&, const QString& suggested, const QString&) {
+        testsupport::Boxes().SaveFile = [&](const QString&, const QString& suggested, const QString&) {
             offered = suggested;
             return pdf;
         };
@@ -162,11 +162,11 @@ private slots:
         msgbox::ClearHistory();  // the Warning about the scripts the fixture's folder lacks
         const QString pdf = opened.Folder.File("ann.pdf");
         QString offered;
-        w.ChooseSaveFile = [&](const QString&, const QString& suggested, const QString&) {
+        testsupport::Boxes().SaveFile = [&](const QString&, const QString& suggested, const QString&) {
             offered = suggested;
             return pdf;
         };
-        w.ChooseFromMenu = [](const QPoint&, const QStringList&) { return 1; };
+        testsupport::Boxes().Menu = [](const QStringList&) { return 1; };
         w.PaintBox1MouseDown(Qt::RightButton, 62, 506);
         QCOMPARE(offered, opened.Folder.File("Ann Smith report 2026-12-13.pdf"));
         QVERIFY(QFile::exists(pdf));
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(PdfText(pdf, 1).contains("Ann Smith"));
 
         // A file that cannot be written is said so, and nothing is left.
-        w.ChooseSaveFile = [&](const QString&, const QString&, const QString&) {
+        testsupport::Boxes().SaveFile = [&](const QString&, const QString&, const QString&) {
             return opened.Folder.Path() + "no such folder/ann.pdf";
         };
         w.PaintBox1MouseDown(Qt::RightButton, 62, 506);

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 using namespace statsfixture;
 
@@ -226,6 +227,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, fileName);
         QFETCH(bool, unsaved);
+        FixedToday calendar;
         testsupport::ProgramFolder folder("Korvalindesset", false);
         if (!file.isEmpty())
             folder.Write(fileName, file);
@@ -274,9 +276,9 @@ private slots:
 
     void aSmallScreenKeepsTheButtonsInView()
     {
-        environment::SetScreenSizeOverride(QSize(1024, 700));
+        std::optional<environment::ScreenFake> screen(std::in_place, QSize(1024, 700));
         OpenedWindow opened(ResultsFile(1, 1));
-        environment::SetScreenSizeOverride(QSize());
+        screen.reset();
         QVERIFY2(opened.Window.frameGeometry().bottom() < 700, qPrintable(QString::number(opened.Window.y())));
     }
 

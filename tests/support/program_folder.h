@@ -1,9 +1,10 @@
 #pragma once
 // Test helpers: a temporary program folder laid out like the real one, and
-// the test-mode switches of the platform layer.
+// the platform fakes every window test stands on.
 
-#include "platform/clock.h"
-#include "platform/environment.h"
+#include "platform/locale_facts.h"
+#include "platform/screen_size.h"
+#include "platform/program_folder.h"
 #include "platform/message_box.h"
 #include "platform/shell_opener.h"
 
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <optional>
 #include <string>
 
 namespace testsupport {
@@ -31,9 +33,8 @@ public:
                     QFile::copy(assets.filePath(name), path_ + name);
             }
         }
-        environment::SetExecutableFolderOverride(path_);
+        fake_.emplace(path_);
     }
-    ~ProgramFolder() { environment::SetExecutableFolderOverride(QString()); }
 
     const QString& Path() const { return path_; }
     QString File(const QString& name) const { return path_ + name; }
@@ -54,6 +55,7 @@ public:
 private:
     QTemporaryDir dir_;
     QString path_;
+    std::optional<programfolder::FolderFake> fake_;  // the program works in path_
 };
 
 // The players file of a team as the editor writes it: the team line, two
@@ -66,18 +68,31 @@ inline QByteArray PlayersFile(const QString& team, const QStringList& players)
     return text + "\r\n\r\n";
 }
 
-// Turns on the test modes of message boxes and the shell opener and clears
-// what they recorded.
+// The fakes of the message boxes and dialogs, the desktop's opener and the
+// screen (1280 x 1024), installed at the first call for the rest of the test
+// program and put back to their first state by every call; and the default
+// locale facts.
 inline void QuietPlatform()
 {
-    msgbox::EnableTestMode(true);
-    msgbox::ClearHistory();
-    msgbox::ScriptAnswers({});
-    shell::EnableTestMode(true);
-    shell::Requests().clear();
-    environment::SetScreenSizeOverride(QSize(1280, 1024));
-    environment::LocaleFacts facts;
-    environment::SetLocale(facts);
+    struct Fakes {
+        msgbox::BoxFake Boxes;
+        shell::OpenerFake Opener;
+        environment::ScreenFake Screen;
+    };
+    static Fakes fakes;
+    fakes.Boxes.Answers.clear();
+    fakes.Boxes.History.clear();
+    fakes.Boxes.Print = nullptr;
+    fakes.Boxes.SaveFile = nullptr;
+    fakes.Boxes.Menu = nullptr;
+    fakes.Opener.Requests.clear();
+    fakes.Opener.ViewerAvailable = true;
+    fakes.Screen.Size = QSize(1280, 1024);
+    environment::SetLocale(environment::LocaleFacts{});
 }
+
+// The fakes installed now, to script or read.
+inline msgbox::BoxFake& Boxes() { return *msgbox::BoxFake::Installed(); }
+inline shell::OpenerFake& Opener() { return *shell::OpenerFake::Installed(); }
 
 }  // namespace testsupport

@@ -1,9 +1,10 @@
 #pragma once
-// A recording fake of the program's sound: installed through the sound
-// player's seams for as long as it lives, it records what every channel
-// opened, played, handed ahead and withdrew, and every fallback tone.
+// A recording fake of the program's sound: installed in place of the sound
+// players for as long as it lives, it records what every channel opened,
+// played, handed ahead and withdrew, and every fallback tone.
 
 #include "platform/errors.h"
+#include "platform/sound_output.h"
 #include "platform/sound_player.h"
 
 #include <QFileInfo>
@@ -23,19 +24,14 @@ struct SoundEvent {
 };
 
 // Installs recording players, a recording sound loader and a recording
-// fallback tone for as long as it lives. Opening (or loading) a file whose
+// fallback tone for as long as it lives, over an output whose stream opens
+// without a device (the timeline is kept there as in the program). Opening (or loading) a file whose
 // name (without folder) is in FailOpen throws IoError; Play() returns
 // PlayStarts. A sound handed ahead and then taken by the handler counts as
 // played.
 class SoundRecorder {
 public:
     SoundRecorder();
-    ~SoundRecorder()
-    {
-        SetSoundPlayerFactory({});
-        SetSoundLoader({});
-        SetFallbackToneHook({});
-    }
     SoundRecorder(const SoundRecorder&) = delete;
     SoundRecorder& operator=(const SoundRecorder&) = delete;
 
@@ -73,6 +69,10 @@ public:
     void Clear() { Events.clear(); }
 
     bool Fails(const QString& path) const { return FailOpen.contains(QFileInfo(path).fileName(), Qt::CaseInsensitive); }
+
+private:
+    SoundOutput::StreamFake stream_{[] { return true; }};
+    SoundFake fake_;
 };
 
 // One channel of the recorder.
@@ -144,14 +144,14 @@ private:
 
 inline SoundRecorder::SoundRecorder()
 {
-    SetSoundPlayerFactory([this](QObject* parent) -> SoundPlayer* { return new RecordingPlayer(parent, this); });
-    SetSoundLoader([this](const QString& folder, const QStringList& names) {
+    fake_.CreatePlayer = [this](QObject* parent) -> SoundPlayer* { return new RecordingPlayer(parent, this); };
+    fake_.LoadSounds = [this](const QString& folder, const QStringList& names) {
         QStringList errors;
         for (const QString& name : names) {
             if (FailOpen.contains(name, Qt::CaseInsensitive))
                 errors << QString::fromStdString(IoError("Sound file not found", (folder + name).toStdString()).what());
         }
         return errors;
-    });
-    SetFallbackToneHook([this] { Events.push_back({SoundEvent::Tone, {}, {}}); });
+    };
+    fake_.FallbackTone = [this] { Events.push_back({SoundEvent::Tone, {}, {}}); };
 }

@@ -2,6 +2,8 @@
 // Small WAV files made in memory for the sound tests: PCM of a given shape
 // holding a sine, and the shipped sounds read as bytes.
 
+#include "support/file_bytes.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -56,10 +58,6 @@ inline QByteArray PcmWave(int rate, int channels, int bits, int frames, double l
     return wav + data;
 }
 
-inline QByteArray ShippedSound(const QString& name)
-{
-    QFile file(QString(KV_ASSETS_DIR) + "/" + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+inline QByteArray ShippedSound(const QString& name) { return ReadBytes(QString(KV_ASSETS_DIR) + "/" + name); }
 
 }  // namespace testsupport

@@ -3,7 +3,7 @@
 // files, the windows started offscreen, and what the coach would see.
 
 #include "platform/clock.h"
-#include "platform/environment.h"
+#include "platform/locale_facts.h"
 #include "platform/glyph_button.h"
 #include "platform/message_box.h"
 #include "platform/sound_player.h"
@@ -46,7 +46,7 @@ inline Started Start()
 }
 
 // Today in the short date format, as a save writes it.
-inline QString Today() { return QString::fromStdString(environment::FormatShortDate(QDate::currentDate())); }
+inline QString Today() { return QString::fromStdString(environment::FormatShortDate(clock_source::Today())); }
 
 // "Player 01, 1, 70" and on: a team of count players.
 inline QStringList Players(int count)

@@ -7,8 +7,10 @@
 #include "teams_fixture.h"
 
 #include "platform/durable_file.h"
-#include "platform/environment.h"
+#include "platform/clock.h"
+#include "platform/program_folder.h"
 #include "platform/safe_replace.h"
+#include "platform/text_file.h"
 #include "teams/recording_journal.h"
 
 #include <QApplication>
@@ -61,15 +63,16 @@ void DieAtStep(int dieAt)
         if (++steps == target)
             std::raise(SIGKILL);
     };
-    durable::SetAppendObserver([step](const QString&, const std::string&) { step(); });
-    durable::SetFolderSyncObserver([step](const QString&) { step(); });
+    static durable::DiskFake disk;  // for the rest of the child's life
+    disk.Appending = [step](const QString&, const std::string&) { step(); };
+    disk.Syncing = [step](const QString&) { step(); };
 }
 
 // The child's part: one scenario in folder, killed at step dieAt; says
 // "finished" when it ran to its end.
 int RunScenario(const QString& scenario, const QString& folder, int dieAt)
 {
-    environment::SetExecutableFolderOverride(folder);
+    const programfolder::FolderFake programFolder(folder);
     testsupport::QuietPlatform();
     DieAtStep(dieAt);
     if (scenario == "offer") {
@@ -284,12 +287,12 @@ private slots:
     {
         testsupport::ProgramFolder folder;
         folder.Write("SquadPlayers.txt", SquadBefore);
-        environment::SetTodayOverride(QDate(2026, 12, 13));
         {
             auto f = Start();
+            f.clock->SetLocalTime(QDateTime(QDate(2026, 12, 13), QTime(23, 59)));
             f->StartGymTestClick();
             RecordOn(*f, 1, 5, 2, 30, 30.5f);
-            environment::SetTodayOverride(QDate(2026, 12, 14));
+            f.clock->SetLocalTime(QDateTime(QDate(2026, 12, 14), QTime(0, 1)));
             RecordOn(*f, 2, 6, 1, 33, 31.0f);
             f->SaveClick();
             RecordOn(*f, 3, 6, 2, 34, 31.0f);
@@ -303,7 +306,6 @@ private slots:
             QVERIFY(msgbox::History()[0].Text.startsWith("Results recorded on 13/12/2026 for Squad were not saved: "
                                                          "1 player."));
         }
-        environment::SetTodayOverride(QDate());
         QCOMPARE(folder.Read("SquadPlayers.txt"),
                  PlayersFile("Squad", {"Ann, 7, 52,  13/12/2026, 5:2 600 30.50 Standard_Beeptest_Script",
                                        "Bob, 8, 60,  13/12/2026, 6:1 660 31.00 Standard_Beeptest_Script",
@@ -320,9 +322,10 @@ private slots:
         journal.SetPath(folder.File(JournalFileName));
         journal.RecordResult(Result("Squad", "Ann", 1, "13/12/2026", "5:1"));
         const QByteArray whole = folder.Read(JournalFileName);
-        durable::SetAppendFault(12);
+        durable::DiskFake disk;
+        disk.AppendFault = 12;
         QVERIFY_THROWS_EXCEPTION(IoError, journal.RecordResult(Result("Squad", "Bob", 2, "13/12/2026", "6:1")));
-        durable::SetAppendFault(-1);
+        disk.AppendFault = -1;
         QCOMPARE(folder.Read(JournalFileName), whole);
         journal.RecordResult(Result("Squad", "Cy", 3, "13/12/2026", "7:1"));
         journal.Close();
@@ -347,21 +350,22 @@ private slots:
         folder.Write("SquadPlayers.txt", SquadBefore);
         auto f = Start();
         QStringList steps;
-        durable::SetFolderSyncObserver([&](const QString& synced) {
+        durable::DiskFake disk;
+        disk.Syncing = [&](const QString& synced) {
             QCOMPARE(QDir(synced).absolutePath(), QDir(folder.Path()).absolutePath());
             steps << QString("sync journal:%1 saved:%2")
                          .arg(QFile::exists(folder.File(JournalFileName)))
                          .arg(ResultsOn(folder.Read("SquadPlayers.txt"), "Ann"));
-        });
-        durable::SetAppendObserver([&](const QString&, const std::string& bytes) {
+        };
+        disk.Appending = [&](const QString&, const std::string& bytes) {
             steps << QString::fromStdString(bytes.substr(0, bytes.find('\t')));
-        });
+        };
         f->StartGymTestClick();
         RecordOn(*f, 1, 5, 2, 30, 30.5f);
         f->Run.Running = false;  // saved after the run
         f->SaveClick();
-        durable::SetFolderSyncObserver({});
-        durable::SetAppendObserver({});
+        disk.Syncing = nullptr;
+        disk.Appending = nullptr;
         QCOMPARE(steps, QStringList({"sync journal:1 saved:0", "START", "RESULT", "SAVING", "sync journal:1 saved:1",
                                      "REPLACED", "sync journal:0 saved:1"}));
     }

@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "teams/team_names.h"
 #include "teams_fixture.h"
+#include "support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,16 +24,10 @@ struct LinkedFolder {
     {
         folder.Write("TigersPlayers.txt", PlayersFile("Tigers", {"Ann Smith, 7, 52"}));
         outside = QDir(folder.Path()).absoluteFilePath("../OutsidePlayers.txt");
-        QFile file(outside);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(OutsideContent);
+        WriteBytes(outside, OutsideContent);
     }
     bool Link() const { return QFile::link(outside, folder.File("AAA LinkPlayers.txt")); }
-    QByteArray Outside() const
-    {
-        QFile file(outside);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    QByteArray Outside() const { return ReadBytes(outside); }
 };
 
 }  // namespace
@@ -53,9 +48,7 @@ private slots:
                                 QDir::toNativeSeparators(lf.folder.File("AAA LinkPlayers.txt"));
         QCOMPARE(BoxTexts(), QStringList({warning}));
         QVERIFY(ShownPlayers(*f).isEmpty());
-        QFile log(lf.folder.File("test.txt"));
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(log.readAll().contains(QByteArray("AAA LinkPlayers.txt\r\n") + PlayersFileLinkWarning + "\r\n"));
+        QVERIFY(ReadBytes(lf.folder.File("test.txt")).contains(QByteArray("AAA LinkPlayers.txt\r\n") + PlayersFileLinkWarning + "\r\n"));
 
         // The other team loads as ever.
         f->TeamCombo->setCurrentIndex(1);

@@ -4,7 +4,7 @@
 
 #include "teams_fixture.h"
 
-#include "platform/environment.h"
+#include "platform/screen_size.h"
 #include "platform/glyph_button.h"
 
 #include <QAbstractItemView>
@@ -159,7 +159,7 @@ private slots:
         for (int i = 1; i <= 45; ++i)
             players << QString("P%1, %1, 70").arg(i, 2, 10, QChar('0'));
         folder.Write("SquadPlayers.txt", PlayersFile("Squad", players));
-        environment::SetScreenSizeOverride(QSize(1024, 768));
+        environment::ScreenFake screen(QSize(1024, 768));
         auto f = Start();
         QCOMPARE(ShownPlayers(*f).size(), 30);
         QCOMPARE(msgbox::History().size(), std::size_t(1));

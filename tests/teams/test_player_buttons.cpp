@@ -4,7 +4,8 @@
 #include "teams_fixture.h"
 
 #include "platform/file_size_signal.h"
-#include "platform/environment.h"
+#include "platform/locale_facts.h"
+#include "platform/screen_size.h"
 #include "platform/error_guard.h"
 
 #include <QAction>
@@ -48,7 +49,7 @@ private slots:
         QFETCH(int, shown);
         testsupport::ProgramFolder folder;
         folder.Write("SquadPlayers.txt", PlayersFile("Squad", Players(35)));
-        environment::SetScreenSizeOverride(QSize(width, 768));
+        environment::ScreenFake screen(QSize(width, 768));
         auto f = Start();
         const int tops[3][5] = {{520, 551, 583, 615, 647}, {519, 551, 583, 615, 647}, {520, 552, 584, 616, 648}};
         for (int k = 1; k <= RosterSize; ++k) {

@@ -5,6 +5,7 @@
 #include "platform/diagnostic_log.h"
 #include "teams/players_file.h"
 #include "teams/players_rewrite.h"
+#include "support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,14 +17,6 @@ namespace {
 QString CaseDir(const QString& group, const QString& name)
 {
     return QString(KV_TEST_DATA_DIR) + "/teams/" + group + "/" + name + "/";
-}
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing golden file %s", qPrintable(path));
-    return file.readAll();
 }
 
 void AddCases(const QString& group)
@@ -104,8 +97,8 @@ private slots:
             else
                 QVERIFY(slot.Name.empty());
         }
-        QCOMPARE(QByteArray::fromStdString(textfile::JoinLines(dump)), Bytes(dir + "expected.txt"));
-        QCOMPARE(Bytes(temp.filePath("test.txt")), Bytes(dir + "expected_log.txt"));
+        QCOMPARE(QByteArray::fromStdString(textfile::JoinLines(dump)), ReadBytes(dir + "expected.txt"));
+        QCOMPARE(ReadBytes(temp.filePath("test.txt")), ReadBytes(dir + "expected_log.txt"));
         // Loading leaves the unsaved flag alone.
         QVERIFY(roster.ScoresUnsaved);
     }
@@ -122,7 +115,7 @@ private slots:
         const ResultsAppended first = AppendRecordedResults(input, roster, "12/03/2026");
         const ResultsAppended second = AppendRecordedResults(first.Lines, roster, "19/03/2026");
         QVERIFY(first.Unmatched.empty() && second.Unmatched.empty());
-        QCOMPARE(QByteArray::fromStdString(textfile::JoinLines(second.Lines)), Bytes(dir + "expected.txt"));
+        QCOMPARE(QByteArray::fromStdString(textfile::JoinLines(second.Lines)), ReadBytes(dir + "expected.txt"));
     }
 
     void rewriteGolden_data() { AddCases("rewrite"); }
@@ -135,7 +128,7 @@ private slots:
             QFile::exists(dir + "input.txt")
                 ? RewritePlayersLines(textfile::ReadLines(dir + "input.txt"), teamName, rows, '/')
                 : NewTeamLines(teamName, rows);
-        QCOMPARE(QByteArray::fromStdString(textfile::JoinLines(lines)), Bytes(dir + "expected.txt"));
+        QCOMPARE(QByteArray::fromStdString(textfile::JoinLines(lines)), ReadBytes(dir + "expected.txt"));
     }
 
     // Opening the editor on its own file and pressing OK again and again:

@@ -6,7 +6,7 @@
 
 #include "definitions/line_fields.h"
 #include "platform/durable_file.h"
-#include "platform/environment.h"
+#include "platform/program_folder.h"
 #include "platform/text_file.h"
 #include "support/file_bytes.h"
 #include "platform/diagnostic_log.h"
@@ -38,7 +38,7 @@ JournalResult Result(const std::string& player, int slot, const std::string& sco
 // 1 and 3 (3 twice), exclude player 2, say so, and wait to be killed.
 int RecordAndWait(const QString& folder)
 {
-    environment::SetExecutableFolderOverride(folder);
+    const programfolder::FolderFake programFolder(folder);
     testsupport::QuietPlatform();
     auto f = Start();
     f->StartGymTestClick();
@@ -361,10 +361,11 @@ private slots:
             journal.RecordResult(Result("Ann", 1, "3:1"));
         }
         msgbox::ScriptAnswers({msgbox::Answer::Yes});
-        durable::SetAppendFault(0);
+        durable::DiskFake disk;
+        disk.AppendFault = 0;
         {
             auto f = Start();
-            durable::SetAppendFault(-1);
+            disk.AppendFault = -1;
             const QStringList texts = BoxTexts();
             QCOMPARE(texts.size(), 2);
             QVERIFY2(texts[1].startsWith("Warning: The results of Squad recorded on 01/02/2026 could not be saved:\r"

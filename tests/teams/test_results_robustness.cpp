@@ -113,9 +113,10 @@ private slots:
         folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52", "Bob, 8, 60"}));
         auto f = Start();
         f->StartGymTestClick();
-        durable::SetAppendFault(0);
+        durable::DiskFake disk;
+        disk.AppendFault = 0;
         RecordOn(*f, 1, 5, 2, 30, 30.5f);
-        durable::SetAppendFault(-1);
+        disk.AppendFault = -1;
         QCoreApplication::processEvents();
         QCOMPARE(msgbox::History().size(), std::size_t(1));
         QVERIFY(msgbox::History()[0].Text.startsWith("The results could not be written to the recording journal"));

@@ -5,7 +5,6 @@
 
 #include "teams_fixture.h"
 
-#include "platform/environment.h"
 #include "teams/recording_journal.h"
 
 #include <QAction>

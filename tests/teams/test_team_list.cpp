@@ -116,7 +116,7 @@ private slots:
         QVERIFY(!f->Roster.ScoresUnsaved);
         QCOMPARE(f->PreviousTeamIndex, 2);
         if (msgbox::Answer(answer) == msgbox::Answer::Yes) {
-            const QByteArray date = QByteArray::fromStdString(environment::FormatShortDate(QDate::currentDate()));
+            const QByteArray date = QByteArray::fromStdString(environment::FormatShortDate(clock_source::Today()));
             QVERIFY(ants.contains("Ann                      , 7 , 52 ,  " + date + ", 4:0 480 26.61\r\n"));
             QCOMPARE(ants.size(), antsBefore.size() + 18 + date.size());
         } else {
