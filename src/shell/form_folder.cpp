@@ -3,7 +3,7 @@
 
 #include "shell/main_window.h"
 
-#include "platform/message_box.h"
+#include "widgets/message_box.h"
 #include "platform/text_file.h"
 
 #include <QDir>

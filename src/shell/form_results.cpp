@@ -6,7 +6,7 @@
 
 #include "platform/environment.h"
 #include "platform/errors.h"
-#include "platform/message_box.h"
+#include "widgets/message_box.h"
 #include "platform/text_file.h"
 #include "platform/ansi_text.h"
 #include "teams/journal_offer.h"

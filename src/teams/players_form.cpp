@@ -2,10 +2,10 @@
 
 #include "definitions/line_fields.h"
 #include "platform/environment.h"
-#include "platform/error_guard.h"
+#include "widgets/error_guard.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
-#include "platform/message_box.h"
+#include "widgets/message_box.h"
 #include "platform/text_file.h"
 #include "platform/ansi_text.h"
 #include "platform/diagnostic_log.h"

@@ -4,9 +4,9 @@
 // its clip; and the notice on the main window comes and goes with the sound.
 
 #include "definitions/programme.h"
-#include "platform/message_box.h"
-#include "platform/sound_decoder.h"
-#include "platform/sound_output.h"
+#include "widgets/message_box.h"
+#include "sound/sound_decoder.h"
+#include "sound/sound_output.h"
 #include "shell/form_sounds.h"
 #include "shell/form_voice.h"
 #include "shell/main_window.h"

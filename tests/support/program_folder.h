@@ -4,8 +4,8 @@
 
 #include "platform/clock.h"
 #include "platform/environment.h"
-#include "platform/message_box.h"
-#include "platform/shell_opener.h"
+#include "widgets/message_box.h"
+#include "widgets/shell_opener.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // opened, played, handed ahead and withdrew, and every fallback tone.
 
 #include "platform/errors.h"
-#include "platform/sound_player.h"
+#include "sound/sound_player.h"
 
 #include <QFileInfo>
 #include <QObject>

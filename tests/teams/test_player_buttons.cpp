@@ -5,7 +5,7 @@
 
 #include "platform/file_size_signal.h"
 #include "platform/environment.h"
-#include "platform/error_guard.h"
+#include "widgets/error_guard.h"
 
 #include <QAction>
 #include <QDir>

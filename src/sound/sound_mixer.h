@@ -9,7 +9,7 @@
 // Thread-safe: the output may pull blocks on its own thread while the
 // program starts and withdraws sounds.
 
-#include "platform/sound_format.h"
+#include "sound/sound_format.h"
 
 #include <cstdint>
 #include <mutex>

@@ -1,13 +1,13 @@
-#include "platform/error_guard.h"
+#include "widgets/error_guard.h"
 #include "platform/errors.h"
-#include "platform/glyph_button.h"
-#include "platform/message_box.h"
+#include "widgets/glyph_button.h"
+#include "widgets/message_box.h"
 
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestPlatformWidgets : public QObject {
+class TestWidgets : public QObject {
     Q_OBJECT
 private slots:
     void init()
@@ -83,5 +83,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlatformWidgets)
-#include "test_platform_widgets.moc"
+QTEST_MAIN(TestWidgets)
+#include "test_widgets.moc"

@@ -1,7 +1,7 @@
-#include "platform/sound_status.h"
+#include "sound/sound_status.h"
 
-#include "platform/sound_output.h"
-#include "platform/sound_player.h"
+#include "sound/sound_output.h"
+#include "sound/sound_player.h"
 
 #include <QMetaObject>
 #include <QPointer>

@@ -12,8 +12,8 @@
 // woken by the next sound placed. Without a working stream the program runs
 // silently and says so (sound_status.h).
 
-#include "platform/sound_format.h"
-#include "platform/sound_mixer.h"
+#include "sound/sound_format.h"
+#include "sound/sound_mixer.h"
 
 #include <QHash>
 #include <QObject>

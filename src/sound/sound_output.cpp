@@ -1,9 +1,9 @@
-#include "platform/sound_output.h"
+#include "sound/sound_output.h"
 
 #include "platform/clock.h"
 #include "platform/errors.h"
-#include "platform/sound_decoder.h"
-#include "platform/sound_status.h"
+#include "sound/sound_decoder.h"
+#include "sound/sound_status.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
