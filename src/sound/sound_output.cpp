@@ -31,7 +31,7 @@
 // The stream is pulled by the audio backend: each read renders the next block
 // of the mix. The block is held in the sink's buffer until it is heard, so a
 // late event loop never delays a sound already handed in. Frames the output
-// lost in a gap of the pulls are skipped first (sound_mixer.h).
+// lost in a gap of the pulls are skipped first (sound_timeline.h).
 class MixerDevice final : public QIODevice {
 public:
     MixerDevice(SoundMixer& mixer, StreamClock& clock, QAudioFormat format, std::function<void()> idle)

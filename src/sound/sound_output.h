@@ -14,6 +14,7 @@
 
 #include "sound/sound_format.h"
 #include "sound/sound_mixer.h"
+#include "sound/sound_timeline.h"
 
 #include <QHash>
 #include <QObject>

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "sound/sound_decoder.h"
 #include "sound/sound_mixer.h"
+#include "sound/sound_timeline.h"
 #include "support/file_bytes.h"
 #include "support/wave_bytes.h"
 
