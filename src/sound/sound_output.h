@@ -12,11 +12,11 @@
 // woken by the next sound placed. Without a working stream the program runs
 // silently and says so (sound_status.h).
 
+#include "sound/sound_bank.h"
 #include "sound/sound_format.h"
 #include "sound/sound_mixer.h"
 #include "sound/sound_timeline.h"
 
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -104,10 +104,5 @@ private:
     SoundTimeline timeline_;
     int toneChannel_ = -1;
     SoundClipPtr tone_;
-    struct Entry {
-        SoundClipPtr Clip;
-        std::string ErrorText;  // the refusal; empty when read
-        std::string ErrorPath;
-    };
-    QHash<QString, Entry> bank_;
+    std::unique_ptr<SoundBank> bank_;
 };
