@@ -3,7 +3,7 @@
 #include "bench_stats.h"
 #include "definitions/programme.h"
 #include "platform/clock.h"
-#include "platform/sound_decoder.h"
+#include "sound/sound_decoder.h"
 #include "shell/main_window.h"
 
 #include <QCoreApplication>

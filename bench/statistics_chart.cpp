@@ -14,7 +14,7 @@
 
 #include "cpu_time.h"
 #include "platform/locale_facts.h"
-#include "platform/message_box.h"
+#include "widgets/message_box.h"
 #include "platform/text_file.h"
 #include "statistics/results_chart.h"
 #include "statistics/statistics_window.h"

@@ -2,7 +2,7 @@
 // refused with an IoError, never a crash.
 
 #include "fuzz_support.h"
-#include "platform/clip_player.h"
+#include "widgets/clip_player.h"
 #include "platform/errors.h"
 
 #include <QApplication>

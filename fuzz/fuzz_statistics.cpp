@@ -3,7 +3,7 @@
 // crash.
 
 #include "fuzz_support.h"
-#include "platform/environment.h"
+#include "platform/locale_facts.h"
 #include "platform/errors.h"
 #include "platform/text_file.h"
 #include "statistics/results_matrix.h"

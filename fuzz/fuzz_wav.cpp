@@ -4,7 +4,7 @@
 
 #include "fuzz_support.h"
 #include "platform/errors.h"
-#include "platform/sound_decoder.h"
+#include "sound/sound_decoder.h"
 
 #include <cstdlib>
 

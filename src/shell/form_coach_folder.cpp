@@ -6,7 +6,7 @@
 #include "definitions/script_catalogue.h"
 #include "platform/coach_settings.h"
 #include "platform/errors.h"
-#include "platform/message_box.h"
+#include "widgets/message_box.h"
 #include "platform/program_folder.h"
 #include "shell/team_selection.h"
 

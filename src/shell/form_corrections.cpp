@@ -5,8 +5,8 @@
 #include "shell/main_window.h"
 
 #include "platform/ansi_text.h"
-#include "platform/error_guard.h"
-#include "platform/glyph_button.h"
+#include "widgets/error_guard.h"
+#include "widgets/glyph_button.h"
 #include "teams/players_file.h"
 #include "teams/result_dialog.h"
 #include "teams/shirt_number_field.h"

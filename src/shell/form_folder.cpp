@@ -3,8 +3,9 @@
 
 #include "shell/main_window.h"
 
-#include "platform/message_box.h"
+#include "widgets/message_box.h"
 #include "platform/safe_replace.h"
+#include "platform/text_file.h"
 
 #include <QDir>
 

@@ -13,9 +13,9 @@
 
 #include "shell/main_window.h"
 
-#include "platform/clip_player.h"
+#include "widgets/clip_player.h"
 #include "platform/clock.h"
-#include "platform/error_guard.h"
+#include "widgets/error_guard.h"
 #include "track/frame_timing.h"
 #include "track/runner.h"
 

@@ -7,15 +7,16 @@
 #include "gym/gym_display_window.h"
 #include "platform/ansi_text.h"
 #include "platform/locale_facts.h"
-#include "platform/message_box.h"
-#include "platform/shell_opener.h"
+#include "widgets/message_box.h"
+#include "widgets/shell_opener.h"
 #include "platform/file_check.h"
+#include "platform/text_file.h"
 #include "shell/coach_messages.h"
 #include "shell/information_window.h"
 #include "statistics/statistics_window.h"
 #include "teams/players_form.h"
 #include "shell/team_selection.h"
-#include "track/paint_box.h"
+#include "widgets/paint_box.h"
 
 #include <QComboBox>
 #include <QTimer>

@@ -5,8 +5,8 @@
 
 #include "definitions/vo2max.h"
 #include "platform/screen_size.h"
-#include "platform/glyph_button.h"
-#include "platform/message_box.h"
+#include "widgets/glyph_button.h"
+#include "widgets/message_box.h"
 #include "platform/number_text.h"
 #include "platform/ansi_text.h"
 #include "teams/results_saving.h"

@@ -7,7 +7,7 @@
 #include "shell/main_window.h"
 
 #include "platform/clock.h"
-#include "platform/glyph_button.h"
+#include "widgets/glyph_button.h"
 #include "run/programme_stepper.h"
 #include "run/run_trace.h"
 #include "run/status_texts.h"

@@ -6,7 +6,7 @@
 #include "definitions/script_catalogue.h"
 #include "definitions/script_display_names.h"
 #include "definitions/script_reader.h"
-#include "platform/message_box.h"
+#include "widgets/message_box.h"
 #include "shell/form_voice.h"
 
 #include <QComboBox>

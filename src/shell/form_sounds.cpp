@@ -6,9 +6,9 @@
 
 #include "platform/clock.h"
 #include "platform/errors.h"
-#include "platform/message_box.h"
-#include "platform/sound_player.h"
-#include "platform/sound_status.h"
+#include "widgets/message_box.h"
+#include "sound/sound_player.h"
+#include "sound/sound_status.h"
 #include "run/lap_step.h"
 #include "run/sound_outlook.h"
 #include "shell/main_window.h"

@@ -7,21 +7,21 @@
 
 #include "definitions/script_catalogue.h"
 #include "definitions/script_reader.h"
-#include "platform/clip_player.h"
+#include "widgets/clip_player.h"
 #include "platform/clock.h"
 #include "platform/locale_facts.h"
 #include "platform/screen_size.h"
 #include "platform/os_facts.h"
-#include "platform/error_guard.h"
+#include "widgets/error_guard.h"
 #include "platform/errors.h"
-#include "platform/glyph_button.h"
-#include "platform/message_box.h"
+#include "widgets/glyph_button.h"
+#include "widgets/message_box.h"
 #include "platform/number_text.h"
-#include "platform/shell_opener.h"
-#include "platform/sound_player.h"
+#include "widgets/shell_opener.h"
+#include "sound/sound_player.h"
 #include "platform/file_check.h"
 #include "platform/text_file.h"
-#include "track/paint_box.h"
+#include "widgets/paint_box.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -6,15 +6,16 @@
 // recorded is form_results.cpp's.
 
 #include "shell/main_window.h"
-#include "track/paint_box.h"
+#include "widgets/paint_box.h"
 
 #include "platform/clock.h"
-#include "platform/error_guard.h"
+#include "widgets/error_guard.h"
 #include "platform/errors.h"
 #include "platform/file_check.h"
 #include "platform/file_names.h"
-#include "platform/glyph_button.h"
-#include "platform/message_box.h"
+#include "widgets/glyph_button.h"
+#include "widgets/message_box.h"
+#include "platform/text_file.h"
 #include "platform/ansi_text.h"
 #include "teams/players_file.h"
 #include "teams/players_file_text.h"

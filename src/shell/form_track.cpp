@@ -5,7 +5,7 @@
 
 #include "track/drawing.h"
 #include "track/frame_timing.h"
-#include "track/paint_box.h"
+#include "widgets/paint_box.h"
 #include "track/runner.h"
 
 void TForm1::PaintBox1Paint()

@@ -7,9 +7,9 @@
 
 #include "platform/clock.h"
 #include "platform/errors.h"
-#include "platform/message_box.h"
-#include "platform/sound_decoder.h"
-#include "platform/sound_player.h"
+#include "widgets/message_box.h"
+#include "sound/sound_decoder.h"
+#include "sound/sound_player.h"
 #include "run/lap_step.h"
 #include "run/voice_schedule.h"
 #include "shell/form_sounds.h"

@@ -1,14 +1,14 @@
 #include "shell/main_window.h"
 
-#include "platform/clip_player.h"
-#include "platform/error_guard.h"
+#include "widgets/clip_player.h"
+#include "widgets/error_guard.h"
 #include "platform/fonts.h"
-#include "platform/glyph_button.h"
-#include "platform/message_box.h"
-#include "platform/sound_player.h"
+#include "widgets/glyph_button.h"
+#include "widgets/message_box.h"
+#include "sound/sound_player.h"
 #include "shell/form_sounds.h"
 #include "shell/form_voice.h"
-#include "track/paint_box.h"
+#include "widgets/paint_box.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -5,13 +5,13 @@
 
 #include "platform/clock.h"
 #include "platform/ansi_text.h"
-#include "platform/message_box.h"
+#include "widgets/message_box.h"
 #include "platform/number_text.h"
 #include "platform/safe_replace.h"
 #include "statistics/results_chart.h"
 #include "statistics/player_report.h"
 #include "statistics/results_csv.h"
-#include "track/paint_box.h"
+#include "widgets/paint_box.h"
 
 #include <QLocale>
 #include <QPageLayout>

@@ -3,13 +3,13 @@
 #include "platform/clock.h"
 #include "platform/screen_size.h"
 #include "platform/ansi_text.h"
-#include "platform/error_guard.h"
-#include "platform/message_box.h"
+#include "widgets/error_guard.h"
+#include "widgets/message_box.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"
 #include "statistics/results_chart.h"
 #include "statistics/script_schedules.h"
-#include "track/paint_box.h"
+#include "widgets/paint_box.h"
 
 #include <QFrame>
 #include <QLabel>

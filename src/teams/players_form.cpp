@@ -2,10 +2,10 @@
 
 #include "definitions/line_fields.h"
 #include "platform/locale_facts.h"
-#include "platform/error_guard.h"
+#include "widgets/error_guard.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
-#include "platform/message_box.h"
+#include "widgets/message_box.h"
 #include "platform/file_check.h"
 #include "platform/safe_replace.h"
 #include "platform/text_file.h"

@@ -2,8 +2,8 @@
 // sets the settings, lap times, caption and programme.
 
 #include "platform/clock.h"
-#include "platform/message_box.h"
-#include "platform/sound_player.h"
+#include "widgets/message_box.h"
+#include "sound/sound_player.h"
 #include "shell/main_window.h"
 #include "support/manual_clock.h"
 #include "support/program_folder.h"

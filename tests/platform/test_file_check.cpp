@@ -3,10 +3,10 @@
 // pipe must never block: if it did, this test would hang and fail by its
 // time limit.
 
-#include "platform/clip_player.h"
+#include "widgets/clip_player.h"
 #include "platform/errors.h"
 #include "platform/file_check.h"
-#include "platform/glyph_button.h"
+#include "widgets/glyph_button.h"
 #include "platform/text_file.h"
 #include "support/file_bytes.h"
 

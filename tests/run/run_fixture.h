@@ -5,9 +5,9 @@
 
 #include "definitions/programme.h"
 #include "platform/clock.h"
-#include "platform/glyph_button.h"
-#include "platform/message_box.h"
-#include "platform/sound_player.h"
+#include "widgets/glyph_button.h"
+#include "widgets/message_box.h"
+#include "sound/sound_player.h"
 #include "shell/main_window.h"
 #include "support/manual_clock.h"
 #include "support/program_folder.h"

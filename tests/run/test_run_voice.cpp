@@ -6,8 +6,8 @@
 
 #include "run_fixture.h"
 
-#include "platform/sound_decoder.h"
-#include "platform/sound_mixer.h"
+#include "sound/sound_decoder.h"
+#include "sound/sound_mixer.h"
 #include "run/voice_schedule.h"
 #include "support/file_bytes.h"
 

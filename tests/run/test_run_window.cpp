@@ -9,9 +9,9 @@
 #include "definitions/script_catalogue.h"
 #include "definitions/vo2max.h"
 #include "platform/number_text.h"
-#include "platform/clip_player.h"
+#include "widgets/clip_player.h"
 #include "track/drawing.h"
-#include "track/paint_box.h"
+#include "widgets/paint_box.h"
 
 #include <QApplication>
 #include <QTest>

@@ -4,10 +4,10 @@
 // its clip; and the notice on the main window comes and goes with the sound.
 
 #include "definitions/programme.h"
-#include "platform/message_box.h"
-#include "platform/sound_decoder.h"
-#include "platform/sound_output.h"
-#include "platform/sound_player.h"
+#include "widgets/message_box.h"
+#include "sound/sound_decoder.h"
+#include "sound/sound_output.h"
+#include "sound/sound_player.h"
 #include "shell/form_sounds.h"
 #include "shell/form_voice.h"
 #include "shell/main_window.h"

@@ -4,10 +4,10 @@
 // go on and each file is refused with a message naming it. A reader that
 // blocked on a pipe would hang here and fail by the test's time limit.
 
-#include "platform/clip_player.h"
+#include "widgets/clip_player.h"
 #include "platform/clock.h"
-#include "platform/glyph_button.h"
-#include "platform/message_box.h"
+#include "widgets/glyph_button.h"
+#include "widgets/message_box.h"
 #include "shell/main_window.h"
 #include "support/manual_clock.h"
 #include "support/program_folder.h"

@@ -1,5 +1,5 @@
-#include "platform/message_box.h"
-#include "platform/shell_opener.h"
+#include "widgets/message_box.h"
+#include "widgets/shell_opener.h"
 #include "shell/coach_messages.h"
 #include "shell/information_window.h"
 #include "shell/main_window.h"

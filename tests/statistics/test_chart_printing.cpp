@@ -4,7 +4,7 @@
 #include "statistics/results_csv.h"
 #include "statistics/statistics_window.h"
 #include "statistics_fixture.h"
-#include "track/paint_box.h"
+#include "widgets/paint_box.h"
 #include "support/file_bytes.h"
 
 #include <QApplication>

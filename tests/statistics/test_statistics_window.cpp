@@ -4,7 +4,7 @@
 
 #include "statistics/statistics_window.h"
 #include "statistics_fixture.h"
-#include "track/paint_box.h"
+#include "widgets/paint_box.h"
 
 #include <QApplication>
 #include <QLabel>

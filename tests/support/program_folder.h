@@ -5,8 +5,9 @@
 #include "platform/locale_facts.h"
 #include "platform/screen_size.h"
 #include "platform/program_folder.h"
-#include "platform/message_box.h"
-#include "platform/shell_opener.h"
+#include "widgets/message_box.h"
+#include "widgets/shell_opener.h"
+#include "platform/clock.h"
 
 #include <QDir>
 #include <QFile>

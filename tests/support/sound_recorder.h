@@ -4,8 +4,8 @@
 // played, handed ahead and withdrew, and every fallback tone.
 
 #include "platform/errors.h"
-#include "platform/sound_output.h"
-#include "platform/sound_player.h"
+#include "sound/sound_output.h"
+#include "sound/sound_player.h"
 
 #include <QFileInfo>
 #include <QObject>

@@ -4,9 +4,9 @@
 
 #include "platform/clock.h"
 #include "platform/locale_facts.h"
-#include "platform/glyph_button.h"
-#include "platform/message_box.h"
-#include "platform/sound_player.h"
+#include "widgets/glyph_button.h"
+#include "widgets/message_box.h"
+#include "sound/sound_player.h"
 #include "shell/main_window.h"
 #include "support/manual_clock.h"
 #include "support/program_folder.h"

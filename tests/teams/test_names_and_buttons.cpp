@@ -5,7 +5,7 @@
 #include "teams_fixture.h"
 
 #include "platform/screen_size.h"
-#include "platform/glyph_button.h"
+#include "widgets/glyph_button.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>

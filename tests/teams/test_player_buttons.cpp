@@ -6,7 +6,7 @@
 #include "platform/file_size_signal.h"
 #include "platform/locale_facts.h"
 #include "platform/screen_size.h"
-#include "platform/error_guard.h"
+#include "widgets/error_guard.h"
 
 #include <QAction>
 #include <QDir>

@@ -3,7 +3,7 @@
 
 #include "teams_fixture.h"
 
-#include "platform/error_guard.h"
+#include "widgets/error_guard.h"
 #include "teams/team_names.h"
 
 #include <QDir>

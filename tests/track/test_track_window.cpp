@@ -1,12 +1,12 @@
 // The main window's track: the paint handler, the runner operations on the
 // track picture, and the frame loop's passes, driven by a hand-set clock.
 
-#include "platform/clip_player.h"
+#include "widgets/clip_player.h"
 #include "platform/clock.h"
 #include "shell/main_window.h"
 #include "support/manual_clock.h"
 #include "support/program_folder.h"
-#include "track/paint_box.h"
+#include "widgets/paint_box.h"
 
 #include <QApplication>
 #include <QTest>

@@ -2,8 +2,9 @@
 // into a buffer, and which files are refused when they are read.
 
 #include "platform/errors.h"
-#include "platform/sound_decoder.h"
-#include "platform/sound_mixer.h"
+#include "sound/sound_decoder.h"
+#include "sound/sound_mixer.h"
+#include "sound/sound_timeline.h"
 #include "support/file_bytes.h"
 #include "support/wave_bytes.h"
 

@@ -5,7 +5,8 @@
 // rendered and noted on the stream clock, in the sample format the device
 // takes. Shared by every kind of stream to the device.
 
-#include "platform/sound_mixer.h"
+#include "sound/sound_mixer.h"
+#include "sound/sound_timeline.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "platform/sound_status.h"
+#include "sound/sound_status.h"
 
-#include "platform/sound_output.h"
+#include "sound/sound_output.h"
 
 #include <QMetaObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "platform/shell_opener.h"
+#include "widgets/shell_opener.h"
 
 #include <QDesktopServices>
 #include <QMimeDatabase>

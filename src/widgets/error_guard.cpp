@@ -1,6 +1,6 @@
-#include "platform/error_guard.h"
+#include "widgets/error_guard.h"
 
-#include "platform/message_box.h"
+#include "widgets/message_box.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // complete PCM WAV of a sensible size, each with a clear reason, so a damaged
 // file is found when it is read and never while a test is running.
 
-#include "platform/sound_format.h"
+#include "sound/sound_format.h"
 
 #include <QByteArray>
 #include <QString>

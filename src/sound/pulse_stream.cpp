@@ -1,4 +1,4 @@
-#include "platform/pulse_stream.h"
+#include "sound/pulse_stream.h"
 
 #include "platform/clock.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The track area of the main window. It shows the last picture copied to it;
-// its paint handler belongs to the main window.
+// A box that shows the last picture copied to it: the track area of the main
+// window and the chart of the statistics window. Its owner may hook its paint.
 
 #include <QImage>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "platform/mix_pull.h"
+#include "sound/mix_pull.h"
 
 #include <cmath>
 #include <cstring>

@@ -14,10 +14,11 @@
 // silently and says so (sound_status.h).
 
 #include "platform/scoped_fake.h"
-#include "platform/sound_format.h"
-#include "platform/sound_mixer.h"
+#include "sound/sound_bank.h"
+#include "sound/sound_format.h"
+#include "sound/sound_mixer.h"
+#include "sound/sound_timeline.h"
 
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -115,10 +116,5 @@ private:
     SoundTimeline timeline_;
     int toneChannel_ = -1;
     SoundClipPtr tone_;
-    struct Entry {
-        SoundClipPtr Clip;
-        std::string ErrorText;  // the refusal; empty when read
-        std::string ErrorPath;
-    };
-    QHash<QString, Entry> bank_;
+    std::unique_ptr<SoundBank> bank_;
 };

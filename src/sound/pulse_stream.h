@@ -10,7 +10,7 @@
 // for moments already past, so every frame keeps its moment through a stall
 // of the program and the mix never skips frames itself.
 
-#include "platform/mix_pull.h"
+#include "sound/mix_pull.h"
 
 #include <atomic>
 #include <condition_variable>

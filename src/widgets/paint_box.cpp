@@ -1,4 +1,4 @@
-#include "track/paint_box.h"
+#include "widgets/paint_box.h"
 
 #include <QPainter>
 

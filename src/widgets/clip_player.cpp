@@ -1,4 +1,4 @@
-#include "platform/clip_player.h"
+#include "widgets/clip_player.h"
 
 #include "platform/errors.h"
 #include "platform/file_check.h"

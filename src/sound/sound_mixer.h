@@ -9,7 +9,7 @@
 // Thread-safe: the output may pull blocks on its own thread while the
 // program starts and withdraws sounds.
 
-#include "platform/sound_format.h"
+#include "sound/sound_format.h"
 
 #include <cstdint>
 #include <mutex>
@@ -89,83 +89,4 @@ private:
     float gain_ = 1.0f;         // the limiter's gain
     float release_ = 0.0f;      // per-frame step back towards 1
     std::int64_t fadeFrames_ = 1;
-};
-
-// Ties readings of the performance counter to output frames: the anchor
-// reading is the frame the mixer renders next when it is set, and time runs
-// on at the output's rate from there.
-struct SoundTimeline {
-    std::int64_t AnchorTicks = 0;
-    std::int64_t AnchorFrame = 0;
-    std::int64_t Frequency = 0;  // counter ticks per second; 0: not anchored
-    int Rate = 44100;
-
-    bool Anchored() const { return Frequency > 0; }
-    std::int64_t FrameAt(std::int64_t ticks) const;
-};
-
-// Where the output stands against the performance counter. After each block
-// the stream notes the frames rendered so far and the counter reading. The
-// sink refills its buffer on every pull, so the frames rendered run ahead of
-// the counter by an amount that saws up and down by a pull's worth; the top
-// of the saw over the last one to two seconds maps any reading to a frame
-// not rendered yet. Older notes drop out, so the buffer filled at once when
-// the stream opens is soon forgotten and a device clock that runs apart from
-// the counter is followed.
-//
-// When the pulls stop for longer than the sink's buffer lasts (the sound
-// server held the stream, the machine stalled) the output falls behind the
-// counter: the first pull after the gap refills the empty buffer and tells
-// by how much, and the mixer skips that many frames, so every frame keeps
-// its moment. A shorter gap is covered by the buffer and costs nothing.
-// Thread-safe.
-class StreamClock {
-public:
-    // Pulls further apart than this, or than the output latency when that is
-    // longer, are a gap. Shorter hiccups of a loaded machine are left alone:
-    // what the first pull after them refills says too little.
-    static constexpr double GapSeconds = 0.2;
-    // A gap that left the output less than this behind is no loss.
-    static constexpr double LossToleranceSeconds = 0.004;
-
-    StreamClock(int rate, std::int64_t frequency);
-
-    void Note(std::int64_t framesRendered, std::int64_t ticks);
-    // Before a block of blockFrames is rendered for a pull at ticks: the
-    // frames the output fell behind in a gap since the last pull (0 when
-    // there was none), to be skipped so the block ends where the top of the
-    // saw says.
-    std::int64_t LostFrames(std::int64_t framesRendered, std::int64_t blockFrames, std::int64_t ticks) const;
-    // How many frames a pull that has rendered framesRendered at ticks stands
-    // behind the most advanced pulls (0 or less when level with them).
-    double Behind(std::int64_t framesRendered, std::int64_t ticks) const;
-    // Forgets where the output stood (it was suspended on purpose, with
-    // nothing to play): the next pulls tell afresh.
-    void Forget();
-    // The frame the output reaches at counter reading ticks; -1 before the
-    // first block.
-    std::int64_t FrameAt(std::int64_t ticks) const;
-    // Pulls noted so far.
-    std::int64_t Pulls() const;
-
-    // How long a frame placed now takes to be heard: what the sink holds.
-    void SetOutputLatency(double seconds);
-    std::int64_t OutputLatencyTicks() const;
-
-private:
-    double Frames(std::int64_t ticks) const { return double(ticks) * double(rate_) / double(frequency_); }
-
-    int rate_;
-    std::int64_t frequency_;
-    mutable std::mutex mutex_;
-    // Frames rendered minus the counter in frames: the highest of the notes
-    // of the current second and of the second before.
-    bool known_ = false;
-    double currentTop_ = 0.0;
-    double previousTop_ = 0.0;
-    std::int64_t secondStart_ = 0;
-    std::int64_t lastTicks_ = 0;
-    std::int64_t pulls_ = 0;
-
-    double latency_ = 0.0;
 };

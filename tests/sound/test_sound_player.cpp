@@ -4,8 +4,8 @@
 // fake that the window tests use.
 
 #include "platform/errors.h"
-#include "platform/message_box.h"
-#include "platform/sound_player.h"
+#include "widgets/message_box.h"
+#include "sound/sound_player.h"
 #include "shell/main_window.h"
 #include "support/program_folder.h"
 #include "support/sound_recorder.h"

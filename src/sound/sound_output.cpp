@@ -1,20 +1,17 @@
-#include "platform/sound_output.h"
+#include "sound/sound_output.h"
 
 #include "platform/clock.h"
-#include "platform/errors.h"
-#include "platform/mix_pull.h"
+#include "sound/mix_pull.h"
 #if KV_HAVE_PULSE
-#include "platform/pulse_stream.h"
+#include "sound/pulse_stream.h"
 #endif
-#include "platform/sound_decoder.h"
-#include "platform/sound_status.h"
+#include "sound/sound_decoder.h"
+#include "sound/sound_status.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
@@ -214,29 +211,6 @@ QAudioFormat StreamFormat(const QAudioDevice& device, const SoundFormat& mix)
     return format;
 }
 
-// The bank's key: the folder as given, the name regardless of case.
-QString BankKey(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.path() + '/' + info.fileName().toLower();
-}
-
-// The file itself or, where the file system tells case apart, the entry of
-// its folder whose name matches ignoring case.
-QString ResolveCase(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.exists())
-        return path;
-    const QDir folder = info.dir();
-    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& entry : entries) {
-        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-            return folder.filePath(entry);
-    }
-    return path;
-}
-
 }  // namespace
 
 SoundOutput& SoundOutput::Instance()
@@ -268,6 +242,7 @@ SoundOutput::StreamFake::~StreamFake()
 SoundOutput::SoundOutput()
 {
     mixer_ = std::make_unique<SoundMixer>(MixFormat());
+    bank_ = std::make_unique<SoundBank>(mixer_->Format());
     clock_ = std::make_unique<StreamClock>(mixer_->Format().Rate, clock_source::TicksPerSecond());
     toneChannel_ = mixer_->AddChannel();
     tone_ = sound_decoder::Tone(mixer_->Format(), 1000.0, 0.2, 0.6f);
@@ -424,24 +399,7 @@ void SoundOutput::Wake()
         QThread::msleep(1);
 }
 
-SoundClipPtr SoundOutput::Clip(const QString& path)
-{
-    const QString key = BankKey(path);
-    auto it = bank_.find(key);
-    if (it == bank_.end()) {
-        Entry entry;
-        try {
-            entry.Clip = sound_decoder::DecodeFile(ResolveCase(path), mixer_->Format());
-        } catch (const IoError& e) {
-            entry.ErrorText = e.Text();
-            entry.ErrorPath = e.Path();
-        }
-        it = bank_.insert(key, entry);
-    }
-    if (!it->Clip)
-        throw IoError(it->ErrorText, it->ErrorPath);
-    return it->Clip;
-}
+SoundClipPtr SoundOutput::Clip(const QString& path) { return bank_->Clip(path); }
 
 
 void SoundOutput::Anchor(std::int64_t ticks)

@@ -1,14 +1,14 @@
-#include "platform/error_guard.h"
+#include "widgets/error_guard.h"
 #include "platform/errors.h"
-#include "platform/glyph_button.h"
-#include "platform/message_box.h"
+#include "widgets/glyph_button.h"
+#include "widgets/message_box.h"
 
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
 
-class TestPlatformWidgets : public QObject {
+class TestWidgets : public QObject {
     Q_OBJECT
 private slots:
     void init() { boxes_.emplace(); }
@@ -83,5 +83,5 @@ private:
     std::optional<msgbox::BoxFake> boxes_;
 };
 
-QTEST_MAIN(TestPlatformWidgets)
-#include "test_platform_widgets.moc"
+QTEST_MAIN(TestWidgets)
+#include "test_widgets.moc"

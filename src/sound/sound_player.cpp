@@ -1,8 +1,8 @@
-#include "platform/sound_player.h"
+#include "sound/sound_player.h"
 
 #include "platform/clock.h"
 #include "platform/errors.h"
-#include "platform/sound_output.h"
+#include "sound/sound_output.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // small clips made here), playing once, stopping, and refusing damaged or
 // unsupported clips with a clear error, never a crash.
 
-#include "platform/clip_player.h"
+#include "widgets/clip_player.h"
 #include "platform/errors.h"
 #include "support/file_bytes.h"
 #include "support/wave_bytes.h"

@@ -1,4 +1,4 @@
-#include "platform/sound_decoder.h"
+#include "sound/sound_decoder.h"
 
 #include "platform/errors.h"
 #include "platform/file_check.h"
