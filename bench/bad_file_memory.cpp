@@ -4,11 +4,11 @@
 // its peak is its own.
 
 #include "definitions/line_fields.h"
-#include "definitions/script_reader.h"
 #include "definitions/programme.h"
+#include "definitions/script_reader.h"
+#include "platform/diagnostic_log.h"
 #include "platform/errors.h"
 #include "platform/text_file.h"
-#include "platform/diagnostic_log.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -84,7 +84,7 @@ void RunCase(const Case& c)
     std::fflush(stdout);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {

@@ -30,46 +30,52 @@
 //
 //   beep_timing --recorded [--recorded-seconds N] [--voice-only] [--latency-only]   (default 60)
 
-#include "platform/clock.h"
-#include "platform/program_folder.h"
-#include "widgets/message_box.h"
-#include "widgets/shell_opener.h"
-#include "sound/sound_decoder.h"
-#include "sound/sound_player.h"
-#include "run/voice_schedule.h"
-#include "definitions/programme.h"
-#include "gym/gym_display_window.h"
-#include "shell/main_window.h"
-#include "support/sound_recorder.h"
 #include "bench_stats.h"
 #include "cpu_time.h"
+#include "definitions/programme.h"
+#include "gym/gym_display_window.h"
+#include "platform/clock.h"
+#include "platform/program_folder.h"
 #include "recorded_beeps.h"
 #include "recorded_sounds.h"
+#include "run/voice_schedule.h"
+#include "shell/main_window.h"
+#include "sound/sound_decoder.h"
+#include "sound/sound_player.h"
+#include "support/sound_recorder.h"
+#include "widgets/message_box.h"
+#include "widgets/shell_opener.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QEventLoop>
 #include <algorithm>
-#include <numeric>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <numeric>
 #include <optional>
 #include <thread>
 #include <vector>
 
 namespace {
 
-double CpuSeconds() { return benchclock::ProcessCpuSeconds(); }
+double CpuSeconds()
+{
+    return benchclock::ProcessCpuSeconds();
+}
 
-double WallSeconds() { return double(clock_source::Now()) * 1e-9; }
+double WallSeconds()
+{
+    return double(clock_source::Now()) * 1e-9;
+}
 
 struct Figures {
-    std::vector<double> ErrorsMs;  // signed, beep moment minus ideal moment
-    std::vector<std::int64_t> IdealTicks;  // Start, then each beep's ideal moment
+    std::vector<double> ErrorsMs;         // signed, beep moment minus ideal moment
+    std::vector<std::int64_t> IdealTicks; // Start, then each beep's ideal moment
     double CpuShare = 0.0;
     double WallSeconds = 0.0;
 };
@@ -155,7 +161,7 @@ void PrintRecorded(const Figures& f, const std::vector<double>& heard, bool prin
     }
     std::vector<double> sorted = errors;
     std::sort(sorted.begin(), sorted.end());
-    const double latency = sorted[n / 2];  // the constant part, taken out
+    const double latency = sorted[n / 2]; // the constant part, taken out
     std::vector<double> spread;
     for (double e : errors)
         spread.push_back(std::fabs(e - latency));
@@ -170,7 +176,10 @@ void PrintRecorded(const Figures& f, const std::vector<double>& heard, bool prin
 }
 
 // Waits while the program runs.
-void Wait(double seconds) { benchstats::WaitMs(int(seconds * 1000)); }
+void Wait(double seconds)
+{
+    benchstats::WaitMs(int(seconds * 1000));
+}
 
 // Every kind of sound once, recorded: stage 1 of two laps with the stage
 // beep on, a third lap into a rest of 4 s (beep and "rest" cue together),
@@ -286,8 +295,8 @@ void VoiceCheck(TForm1& form, recorded::NullSink& sink, double seconds)
     double worst = 0.0;
     for (std::size_t k = 2; k + 1 < figures.IdealTicks.size(); k += 2) {
         const int level = int(k / 2) + 1;
-        const SoundClipPtr clip = sound_decoder::DecodeFile(
-            folder + QString::fromStdString(VoiceClipName(VoiceCue::Level, level)), mono);
+        const SoundClipPtr clip =
+            sound_decoder::DecodeFile(folder + QString::fromStdString(VoiceClipName(VoiceCue::Level, level)), mono);
         const std::int64_t placed = anchor + samplesOf(figures.IdealTicks[k]) + beep3->Frames();
         const std::int64_t found = FindClip(recording, *clip, placed, recorded::Rate / 50);
         const double errorMs = double(found - placed) * 1000.0 / recorded::Rate;
@@ -355,7 +364,7 @@ int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool pr
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -392,7 +401,7 @@ int main(int argc, char** argv)
         std::unique_ptr<TForm1> form(CreateApplicationWindows().Form1);
         form->FormActivate();
         form->show();
-        Wait(3.0);  // as after start-up: the stream is running when the coach clicks Start
+        Wait(3.0); // as after start-up: the stream is running when the coach clicks Start
         const int result = RecordedMode(*form, sink, recordedSeconds, printEvery, args.contains("--sounds-only"),
                                         args.contains("--voice-only"), args.contains("--latency-only"));
         form.reset();

@@ -25,4 +25,4 @@ inline void WaitMs(int ms)
     loop.exec();
 }
 
-}  // namespace benchstats
+} // namespace benchstats

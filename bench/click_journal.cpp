@@ -9,17 +9,17 @@
 //
 //   click_journal [--clicks N] [--folder DIR]   (default 400 clicks, the current folder)
 
+#include "bench_stats.h"
 #include "platform/clock.h"
-#include "platform/screen_size.h"
 #include "platform/program_folder.h"
+#include "platform/screen_size.h"
+#include "shell/main_window.h"
+#include "sound/sound_player.h"
+#include "support/sound_recorder.h"
+#include "teams/recording_journal.h"
 #include "widgets/glyph_button.h"
 #include "widgets/message_box.h"
 #include "widgets/shell_opener.h"
-#include "sound/sound_player.h"
-#include "shell/main_window.h"
-#include "support/sound_recorder.h"
-#include "teams/recording_journal.h"
-#include "bench_stats.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,9 +42,12 @@ void Print(const char* what, std::vector<double> ms)
     std::printf("%-28s n %zu   median %.3f ms   p99 %.3f ms   max %.3f ms\n", what, n, ms[n / 2], p99, ms.back());
 }
 
-double Ms(std::int64_t from, std::int64_t to) { return double(to - from) * 1000.0 / double(clock_source::Query().Frequency); }
+double Ms(std::int64_t from, std::int64_t to)
+{
+    return double(to - from) * 1000.0 / double(clock_source::Query().Frequency);
+}
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -87,7 +90,7 @@ int main(int argc, char** argv)
 
     std::vector<double> clickMs;
     for (int i = 0; i < clicks; ++i) {
-        TBitBtnWithColor* button = form->PlayerButtons[std::size_t(i % 35)];  // the buttons a 1280 screen shows
+        TBitBtnWithColor* button = form->PlayerButtons[std::size_t(i % 35)]; // the buttons a 1280 screen shows
         const std::int64_t t0 = clock_source::Now();
         button->click();
         clickMs.push_back(Ms(t0, clock_source::Now()));
@@ -102,7 +105,8 @@ int main(int argc, char** argv)
     std::vector<double> appendMs;
     for (int i = 0; i < clicks; ++i) {
         const std::int64_t t0 = clock_source::Now();
-        journal.RecordResult({"SquadPlayers.txt", "Squad", 1 + i % 40, "Player", "13/12/2026", "6:3", "800", "35.20", ""});
+        journal.RecordResult(
+            {"SquadPlayers.txt", "Squad", 1 + i % 40, "Player", "13/12/2026", "6:3", "800", "35.20", ""});
         appendMs.push_back(Ms(t0, clock_source::Now()));
     }
     Print("journal record alone", appendMs);

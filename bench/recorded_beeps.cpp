@@ -4,8 +4,8 @@
 
 #include "platform/clock.h"
 
-#include <QStandardPaths>
 #include <QEventLoop>
+#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,10 @@ namespace recorded {
 namespace {
 
 // Waits while the program's events go on (the sound output is pulled on them).
-void Wait(int ms) { benchstats::WaitMs(ms); }
+void Wait(int ms)
+{
+    benchstats::WaitMs(ms);
+}
 
 QString Run(const QStringList& args, bool* ok = nullptr)
 {
@@ -36,7 +39,7 @@ QString Run(const QStringList& args, bool* ok = nullptr)
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
-}  // namespace
+} // namespace
 
 NullSink::NullSink()
 {
@@ -51,8 +54,9 @@ NullSink::NullSink()
         return;
     }
     previousDefault_ = Run({"get-default-sink"});
-    module_ = Run({"load-module", "module-null-sink", "sink_name=kv_beep_bench",
-                   "rate=" + QString::number(Rate), "channels=2"}, &ok);
+    module_ = Run(
+        {"load-module", "module-null-sink", "sink_name=kv_beep_bench", "rate=" + QString::number(Rate), "channels=2"},
+        &ok);
     if (!ok) {
         why_ = "the null sink cannot be loaded";
         return;
@@ -84,8 +88,8 @@ bool NullSink::StartRecording()
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
     const std::string rate = "--rate=" + std::to_string(Rate);
-    const char* args[] = {"parec", "-d", "kv_beep_bench.monitor", "--format=s16le", rate.c_str(), "--channels=1",
-                          "--latency-msec=5", nullptr};
+    const char* args[] = {"parec",      "-d",           "kv_beep_bench.monitor", "--format=s16le",
+                          rate.c_str(), "--channels=1", "--latency-msec=5",      nullptr};
     const int spawned = posix_spawnp(&parec_, "parec", &actions, nullptr, const_cast<char* const*>(args), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
@@ -98,7 +102,7 @@ bool NullSink::StartRecording()
     bytes_.clear();
     tie_ = std::numeric_limits<double>::max();
     reader_ = std::thread([this] { Read(); });
-    Wait(1000);  // let the recording settle before the run starts
+    Wait(1000); // let the recording settle before the run starts
     return true;
 }
 
@@ -118,7 +122,7 @@ void NullSink::Read()
 
 std::vector<std::int16_t> NullSink::StopRecording()
 {
-    Wait(1500);  // the last beep through the buffers of sink and recorder
+    Wait(1500); // the last beep through the buffers of sink and recorder
     ::kill(parec_, SIGTERM);
     ::waitpid(parec_, nullptr, 0);
     parec_ = -1;
@@ -154,8 +158,8 @@ CpuHog::~CpuHog()
     }
 }
 
-std::vector<ClipOnset> MatchClips(const std::vector<std::int16_t>& samples, const std::vector<std::vector<float>>& clips,
-                                  double minScore)
+std::vector<ClipOnset> MatchClips(const std::vector<std::int16_t>& samples,
+                                  const std::vector<std::vector<float>>& clips, double minScore)
 {
     // Where sound begins after 30 ms below -50 dBFS: only a place to look.
     constexpr int Quiet = 104;
@@ -214,7 +218,7 @@ std::vector<double> Onsets(const std::vector<std::int16_t>& samples, const std::
 
 std::vector<HeardSound> Sounds(const std::vector<std::int16_t>& samples)
 {
-    constexpr int Floor = 328;  // -40 dBFS
+    constexpr int Floor = 328; // -40 dBFS
     const std::size_t gap = Rate / 10;
     std::vector<HeardSound> found;
     std::size_t start = 0, last = 0;
@@ -245,4 +249,4 @@ std::vector<HeardSound> Sounds(const std::vector<std::int16_t>& samples)
     return found;
 }
 
-}  // namespace recorded
+} // namespace recorded

@@ -4,12 +4,12 @@
 // in the recording and compared with their ideal moments.
 
 #include <QProcess>
-#include <sys/types.h>
-#include <thread>
 #include <QString>
 #include <QTemporaryFile>
 #include <cstdint>
 #include <memory>
+#include <sys/types.h>
+#include <thread>
 #include <vector>
 
 namespace recorded {
@@ -46,7 +46,7 @@ private:
     std::thread reader_;
     std::vector<std::int16_t> samples_;
     std::vector<char> bytes_;
-    double tie_ = 0.0;  // counter reading of sample 0
+    double tie_ = 0.0; // counter reading of sample 0
 };
 
 // Busy loops in child processes, one per core, while it lives.
@@ -65,22 +65,22 @@ private:
 // within 5 ms and the place where it matches best (normalised correlation
 // above minScore) is its onset. Sounds that start together are each found.
 struct ClipOnset {
-    int Clip = 0;           // index into clips
+    int Clip = 0; // index into clips
     std::int64_t Sample = 0;
-    double Score = 0.0;     // 1: the very samples
+    double Score = 0.0; // 1: the very samples
 };
-std::vector<ClipOnset> MatchClips(const std::vector<std::int16_t>& samples, const std::vector<std::vector<float>>& clips,
-                                  double minScore = 0.7);
+std::vector<ClipOnset> MatchClips(const std::vector<std::int16_t>& samples,
+                                  const std::vector<std::vector<float>>& clips, double minScore = 0.7);
 // The onsets of one clip, in seconds from the start of the recording.
 std::vector<double> Onsets(const std::vector<std::int16_t>& samples, const std::vector<float>& clip);
 
 // A sound heard in the recording: from the first to the last sample above
 // -40 dBFS, with no more than 100 ms below it in between.
 struct HeardSound {
-    double Start = 0.0;     // seconds from the start of the recording
-    double Length = 0.0;    // seconds
-    double PeakDb = -99.0;  // dBFS
+    double Start = 0.0;    // seconds from the start of the recording
+    double Length = 0.0;   // seconds
+    double PeakDb = -99.0; // dBFS
 };
 std::vector<HeardSound> Sounds(const std::vector<std::int16_t>& samples);
 
-}  // namespace recorded
+} // namespace recorded

@@ -3,8 +3,8 @@
 #include "bench_stats.h"
 #include "definitions/programme.h"
 #include "platform/clock.h"
-#include "sound/sound_decoder.h"
 #include "shell/main_window.h"
+#include "sound/sound_decoder.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -21,7 +21,7 @@ const char* const KindNames[] = {"beep", "stage beep", "enter cue", "exit cue"};
 
 struct ExpectedSound {
     Kind What;
-    std::int64_t Ticks;  // its ideal moment on the counter
+    std::int64_t Ticks; // its ideal moment on the counter
 };
 
 std::vector<std::vector<float>> Clips(const QString& folder)
@@ -91,8 +91,8 @@ void Compare(const std::vector<ExpectedSound>& expected, const std::vector<ClipO
         std::printf("  %-10s at %8.3f s  %+4.0f samples  (%s, match %.3f)\n", KindNames[e.What],
                     sampleOf(e.Ticks) / Rate, error, KindNames[best->Clip], best->Score);
     }
-    std::printf("sounds                %d of %zu on their moments, largest error %.0f samples (%.3f ms)",
-                found, expected.size(), worst, worst * 1000.0 / Rate);
+    std::printf("sounds                %d of %zu on their moments, largest error %.0f samples (%.3f ms)", found,
+                expected.size(), worst, worst * 1000.0 / Rate);
     if (freeTo > freeFrom)
         std::printf(", %d dropped in the stall", dropped);
     std::printf("\n");
@@ -147,7 +147,7 @@ void WaitWhileRunning(TForm1& form, double maxSeconds)
         benchstats::WaitMs(100);
 }
 
-}  // namespace
+} // namespace
 
 void RecordedProgramme(TForm1& form, NullSink& sink, const QString& folder)
 {
@@ -165,7 +165,7 @@ void RecordedProgramme(TForm1& form, NullSink& sink, const QString& folder)
         return;
     Watch watch(form);
     form.StartGymTestClick();
-    watch.Started(StageSound);  // the stage beep of START 1 takes the start signal's place
+    watch.Started(StageSound); // the stage beep of START 1 takes the start signal's place
     WaitWhileRunning(form, 60.0);
     Compare(watch.Sounds, MatchClips(sink.StopRecording(), Clips(folder)), 0, 0);
     form.Settings = settings;
@@ -203,10 +203,10 @@ void RecordedLatency(TForm1& form, NullSink& sink, const QString& folder, int st
     if (!sink.StartRecording())
         return;
     std::vector<std::int64_t> clicks, shown;
-    const auto connection = QObject::connect(form.BeepTimer, &QTimer::timeout, &form,
-                                             [&shown] { shown.push_back(clock_source::Now()); });
+    const auto connection =
+        QObject::connect(form.BeepTimer, &QTimer::timeout, &form, [&shown] { shown.push_back(clock_source::Now()); });
     for (int i = 0; i < starts; ++i) {
-        benchstats::WaitMs(1500);  // long enough for the stream to go to rest between runs
+        benchstats::WaitMs(1500); // long enough for the stream to go to rest between runs
         clicks.push_back(clock_source::Now());
         form.StartGymTestClick();
         benchstats::WaitMs(3000);
@@ -247,4 +247,4 @@ void RecordedLatency(TForm1& form, NullSink& sink, const QString& folder, int st
                     leadMs.front(), leadMs.back(), leadMs.size());
 }
 
-}  // namespace recorded
+} // namespace recorded

@@ -19,4 +19,4 @@ void RecordedStall(TForm1& form, NullSink& sink, const QString& folder, double s
 // (the recording tied to it by its arrival, NullSink::TicksAtSample).
 void RecordedLatency(TForm1& form, NullSink& sink, const QString& folder, int starts);
 
-}  // namespace recorded
+} // namespace recorded

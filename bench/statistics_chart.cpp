@@ -14,10 +14,10 @@
 
 #include "cpu_time.h"
 #include "platform/locale_facts.h"
-#include "widgets/message_box.h"
 #include "platform/text_file.h"
 #include "statistics/results_chart.h"
 #include "statistics/statistics_window.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QDate>
@@ -34,7 +34,10 @@
 
 namespace {
 
-double CpuSeconds() { return benchclock::ProcessCpuSeconds(); }
+double CpuSeconds()
+{
+    return benchclock::ProcessCpuSeconds();
+}
 
 QByteArray LargeTeamFile()
 {
@@ -49,9 +52,9 @@ QByteArray LargeTeamFile()
         for (int day : days) {
             const int stage = 3 + int(random() % 15);
             const int lap = int(random() % 9);
-            text += ",  " + QDate(2020, 1, 1).addDays(day).toString("dd/MM/yyyy").toLatin1() + ", "
-                    + QByteArray::number(stage) + ":" + QByteArray::number(lap) + " "
-                    + QByteArray::number(stage * 140 + lap * 20) + " 42.35";
+            text += ",  " + QDate(2020, 1, 1).addDays(day).toString("dd/MM/yyyy").toLatin1() + ", " +
+                    QByteArray::number(stage) + ":" + QByteArray::number(lap) + " " +
+                    QByteArray::number(stage * 140 + lap * 20) + " 42.35";
         }
         text += "\r\n";
     }
@@ -73,8 +76,7 @@ struct Times {
     std::vector<double> Cpu;
 };
 
-template <typename F>
-Times TimesMs(int count, F&& work)
+template <typename F> Times TimesMs(int count, F&& work)
 {
     Times times;
     QElapsedTimer timer;
@@ -95,7 +97,7 @@ void PrintTimes(const char* what, const Times& times, double share, const char* 
                 Percentile(times.Cpu, 0.5), share < 1.0 ? "p99" : "max", Percentile(times.Cpu, share), target);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -106,8 +108,8 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; ++i)
         if (QByteArray(argv[i]) == "--idle-seconds")
             idleSeconds = QByteArray(argv[i + 1]).toDouble();
-    msgbox::BoxFake boxes;  // no dialog waits for an answer
-    environment::LocaleFacts locale;  // dd/MM/yyyy
+    msgbox::BoxFake boxes;           // no dialog waits for an answer
+    environment::LocaleFacts locale; // dd/MM/yyyy
 
     QTemporaryDir folder;
     const QString file = folder.path() + "/BenchPlayers.txt";

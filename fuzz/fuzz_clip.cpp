@@ -2,8 +2,8 @@
 // refused with an IoError, never a crash.
 
 #include "fuzz_support.h"
-#include "widgets/clip_player.h"
 #include "platform/errors.h"
+#include "widgets/clip_player.h"
 
 #include <QApplication>
 

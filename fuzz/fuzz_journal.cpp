@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         reading = ReadJournal(path);
     } catch (const IoError&) {
-        return 0;  // refused by the file gate
+        return 0; // refused by the file gate
     }
     for (const UnsavedResults& group : reading.Unsaved) {
         if (group.Results.empty() || group.MaybeSaved.size() != group.Results.size() ||

@@ -4,9 +4,9 @@
 
 #include "definitions/line_fields.h"
 #include "fuzz_support.h"
+#include "platform/diagnostic_log.h"
 #include "platform/errors.h"
 #include "platform/text_file.h"
-#include "platform/diagnostic_log.h"
 #include "teams/players_file.h"
 #include "teams/players_rewrite.h"
 
@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         lines = textfile::ReadLines(path);
     } catch (const IoError&) {
-        return 0;  // refused by the file gate (too many lines)
+        return 0; // refused by the file gate (too many lines)
     }
-    DiagnosticLog log;  // not opened: the roster's trace is left out
+    DiagnosticLog log; // not opened: the roster's trace is left out
     PlayerRoster roster;
     std::string teamName;
     LoadRoster(roster, teamName, fields, log, lines);

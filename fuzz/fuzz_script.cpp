@@ -2,12 +2,12 @@
 // programme, the refusal check, all traced into a bounded log.
 
 #include "definitions/line_fields.h"
+#include "definitions/programme.h"
 #include "definitions/script_catalogue.h"
 #include "definitions/script_reader.h"
-#include "definitions/programme.h"
 #include "fuzz_support.h"
-#include "platform/errors.h"
 #include "platform/diagnostic_log.h"
+#include "platform/errors.h"
 
 #include <QFileInfo>
 #include <cstdlib>

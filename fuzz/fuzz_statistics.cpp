@@ -3,8 +3,8 @@
 // crash.
 
 #include "fuzz_support.h"
-#include "platform/locale_facts.h"
 #include "platform/errors.h"
+#include "platform/locale_facts.h"
 #include "platform/text_file.h"
 #include "statistics/results_matrix.h"
 
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         lines = textfile::ReadLines(path);
     } catch (const IoError&) {
-        return 0;  // refused by the file gate
+        return 0; // refused by the file gate
     }
     environment::LocaleFacts locale;
     locale.DateSeparator = size > 0 && data[0] % 2 ? '.' : '/';

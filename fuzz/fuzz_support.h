@@ -42,4 +42,4 @@ inline QString WriteInput(const QString& name, const std::uint8_t* data, std::si
     return path;
 }
 
-}  // namespace fuzzsupport
+} // namespace fuzzsupport

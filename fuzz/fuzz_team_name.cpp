@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LineFields fields;
     ClassifyPlayersLine(fields, line);
     if (!IsTeamLine(fields, line) || fields[1] != bytes)
-        std::abort();  // the team line would read back differently
+        std::abort(); // the team line would read back differently
     const QString file = PlayersFileNameOf(name);
     if (!IsPlayersFileName(file) || TeamNameOfFile(file) != name)
-        std::abort();  // the list would show another name
+        std::abort(); // the list would show another name
     return 0;
 }

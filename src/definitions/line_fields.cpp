@@ -16,12 +16,15 @@ KeptCharacters MakeKeptCharacters(std::string_view bytes)
 
 const KeptCharacters& LineKeptCharacters()
 {
-    static const KeptCharacters kept = MakeKeptCharacters(
-        " '+-./0123456789:ABCDEFGHIJKLMNOPQRSTUVWXYZ\\^_`abcdefghijklmnopqrstuvwxyz\x91\x92");
+    static const KeptCharacters kept =
+        MakeKeptCharacters(" '+-./0123456789:ABCDEFGHIJKLMNOPQRSTUVWXYZ\\^_`abcdefghijklmnopqrstuvwxyz\x91\x92");
     return kept;
 }
 
-void SplitLineFields(LineFields& fields, const std::string& line) { SplitLineFields(fields, line, LineKeptCharacters()); }
+void SplitLineFields(LineFields& fields, const std::string& line)
+{
+    SplitLineFields(fields, line, LineKeptCharacters());
+}
 
 namespace {
 
@@ -29,7 +32,7 @@ namespace {
 constexpr std::size_t LongLineFields = 4 * MinLineFields;
 constexpr std::size_t LongLineBytes = 64 * 1024;
 
-}  // namespace
+} // namespace
 
 void ReleaseLongLine(LineFields& fields)
 {
@@ -80,17 +83,19 @@ std::string FixWidth(const std::string& text, int width)
     return text + std::string(w - text.size(), ' ');
 }
 
-std::string IntToText(std::int64_t n) { return std::to_string(n); }
+std::string IntToText(std::int64_t n)
+{
+    return std::to_string(n);
+}
 
 namespace {
 
-template <typename Char>
-constexpr Char UpperLetter(Char c)
+template <typename Char> constexpr Char UpperLetter(Char c)
 {
     return c >= Char('a') && c <= Char('z') ? Char(c - 'a' + 'A') : c;
 }
 
-}  // namespace
+} // namespace
 
 std::string UpperCase(const std::string& text)
 {

@@ -62,6 +62,12 @@ std::string IntToText(std::int64_t n);
 // of the script language, for its lines and for file names.
 std::string UpperCase(const std::string& text);
 QString UpperCase(const QString& text);
-inline std::string UpperCase(const char* text) { return UpperCase(std::string(text)); }
+inline std::string UpperCase(const char* text)
+{
+    return UpperCase(std::string(text));
+}
 // True when text contains what.
-inline bool Contains(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+inline bool Contains(const std::string& text, const std::string& what)
+{
+    return text.find(what) != std::string::npos;
+}

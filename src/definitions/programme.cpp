@@ -114,7 +114,7 @@ private:
     int p_ = 0;
 };
 
-}  // namespace
+} // namespace
 
 void ReadProgrammeLines(TestProgramme& programme, DiagnosticLog& log, const std::vector<std::string>& lines)
 {

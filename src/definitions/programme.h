@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-inline constexpr int LastProgrammeStep = ProgrammeSteps - 1;  // 1000
+inline constexpr int LastProgrammeStep = ProgrammeSteps - 1; // 1000
 
 // The trace of a REPEAT line: its word pairs for the first rounds only, then
 // one line telling how many expanded steps were not traced.

@@ -3,9 +3,9 @@
 #include "definitions/line_fields.h"
 #include "definitions/script_reader.h"
 #include "platform/ansi_text.h"
-#include "platform/locale_facts.h"
 #include "platform/file_check.h"
 #include "platform/file_names.h"
+#include "platform/locale_facts.h"
 #include "platform/number_text.h"
 
 #include <algorithm>
@@ -28,9 +28,15 @@ bool IsScriptFileName(const QString& entryName)
            UpperCase(entryName).contains(QLatin1String("SCRIPT"));
 }
 
-QString ScriptEntryText(const QString& entryName) { return entryName.left(std::max<qsizetype>(0, entryName.size() - 4)); }
+QString ScriptEntryText(const QString& entryName)
+{
+    return entryName.left(std::max<qsizetype>(0, entryName.size() - 4));
+}
 
-bool ScriptEntryLess(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; }
+bool ScriptEntryLess(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
 
 std::size_t SortedEntryPosition(const std::vector<QString>& sorted, const QString& name)
 {
@@ -96,7 +102,8 @@ namespace {
 std::size_t ReachedSteps(const TestProgramme& programme)
 {
     std::size_t n = 0;
-    while (n < programme.Steps.size() && std::string_view("SRP").find(programme.Steps[n].Kind) != std::string_view::npos)
+    while (n < programme.Steps.size() &&
+           std::string_view("SRP").find(programme.Steps[n].Kind) != std::string_view::npos)
         ++n;
     return n;
 }
@@ -122,7 +129,7 @@ QString CannotRun(const QString& scriptName)
     return QStringLiteral("The script \"") + scriptName + QStringLiteral("\" cannot be run: ");
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QString> UnusableStageMessage(const ScriptSettings& settings, const StageSchedule& schedule,
                                             const TestProgramme& programme, std::int32_t startStage,
@@ -140,8 +147,8 @@ std::optional<QString> UnusableStageMessage(const ScriptSettings& settings, cons
                                 ? QStringLiteral("has a lap time of ") + Number(lapTime) + QStringLiteral(" seconds")
                                 : QStringLiteral("has no lap time");
         return CannotRun(scriptName) + QStringLiteral("stage ") + QString::number(stage) + QLatin1Char(' ') + lap +
-               QStringLiteral(" (speed ") + Number(settings.StageSpeed[stage]) + QStringLiteral(" km/h, lap distance ") +
-               Number(settings.LapDistance) +
+               QStringLiteral(" (speed ") + Number(settings.StageSpeed[stage]) +
+               QStringLiteral(" km/h, lap distance ") + Number(settings.LapDistance) +
                QStringLiteral(" metres).\rEvery stage a run can reach needs a speed and a lap distance above 0 "
                               "that give a lap time between 0.001 seconds and 24 days. Please correct the script.");
     }

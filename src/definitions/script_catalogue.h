@@ -2,9 +2,9 @@
 // The list of scripts, the lap time of every stage and the programme of a
 // chosen script, and whether a run of it can be started.
 
+#include "definitions/programme.h"
 #include "definitions/script_settings.h"
 #include "definitions/stage_schedule.h"
-#include "definitions/programme.h"
 #include "platform/diagnostic_log.h"
 
 #include <QString>
@@ -47,8 +47,8 @@ QString ScriptFileName(const QString& programFolder, const QString& entry);
 // ---- the chosen script --------------------------------------------------------
 
 struct ScriptKind {
-    bool IRTL1 = false;  // intermittent recovery test, level 1
-    bool IRTL2 = false;  // level 2
+    bool IRTL1 = false; // intermittent recovery test, level 1
+    bool IRTL2 = false; // level 2
 };
 // From the entry's text, upper-cased: contains "IRTL1" / "IRTL2".
 ScriptKind ClassifyScript(const QString& entry);

@@ -16,7 +16,7 @@ constexpr ShippedScript ShippedScripts[] = {
     {"IRTL2 Script", "Intermittent recovery test, level 2"},
 };
 
-}  // namespace
+} // namespace
 
 QString ScriptDisplayName(const QString& entry)
 {

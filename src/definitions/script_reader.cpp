@@ -10,7 +10,7 @@
 void BuildScriptKeywordTable(ScriptKeywordTable& table, ScriptSettings& settings)
 {
     for (KeywordEntry& entry : table)
-        entry = KeywordEntry{};  // the placeholder "xx", no type, no target
+        entry = KeywordEntry{}; // the placeholder "xx", no type, no target
 
     auto bind = [&table](int slot, std::string keyword, char type, auto* target) {
         table[slot].Keyword = std::move(keyword);

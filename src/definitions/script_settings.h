@@ -8,12 +8,12 @@
 #include <variant>
 #include <vector>
 
-inline constexpr int StageCount = 22;  // stages 0 to 21; 1 to 21 are used
+inline constexpr int StageCount = 22; // stages 0 to 21; 1 to 21 are used
 
 struct ScriptSettings {
     std::array<std::int32_t, StageCount> StageLaps{};
-    std::array<float, StageCount> StageSpeed{};  // km/h
-    float LapDistance = 20.0f;                   // metres
+    std::array<float, StageCount> StageSpeed{}; // km/h
+    float LapDistance = 20.0f;                  // metres
     bool StageBeep = false;
     std::string TeamName;
     // The voice: "Level N" at each new stage; "Rest", "Get ready", "Go"

@@ -8,14 +8,17 @@
 
 namespace {
 
-std::string WholeText(double value) { return std::to_string(numtext::RoundHalfEven(value)); }
+std::string WholeText(double value)
+{
+    return std::to_string(numtext::RoundHalfEven(value));
+}
 
 std::string DistanceText(float laps, float lapDistance)
 {
     return WholeText(double(laps) * double(lapDistance)) + " m";
 }
 
-}  // namespace
+} // namespace
 
 std::string ClockText(double seconds)
 {

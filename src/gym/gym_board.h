@@ -16,8 +16,8 @@ struct RunState;
 // One player on the display.
 struct GymTile {
     std::string Name;
-    bool Out = false;     // a result is recorded
-    std::string Result;   // "9:4  1520 m" once out
+    bool Out = false;   // a result is recorded
+    std::string Result; // "9:4  1520 m" once out
     bool operator==(const GymTile&) const = default;
 };
 
@@ -30,9 +30,9 @@ struct GymInput {
     float LapInStage = 0.0f;
     float TotalLaps = 0.0f;
     float LapDistance = 20.0f;
-    double SecondsRun = 0.0;      // the lap times of the laps completed
-    double LapSeconds = 0.0;      // the lap time of the lap being run
-    double SecondsIntoLap = 0.0;  // since that lap began
+    double SecondsRun = 0.0;     // the lap times of the laps completed
+    double LapSeconds = 0.0;     // the lap time of the lap being run
+    double SecondsIntoLap = 0.0; // since that lap began
     double RestSecondsLeft = 0.0;
     std::vector<GymTile> Players;
 };
@@ -41,10 +41,10 @@ struct GymInput {
 struct GymFrame {
     std::string Level;
     std::string Shuttle;
-    std::string State;  // empty while the runners are lapping
-    std::string TimeRun;   // "m:ss"
-    std::string Distance;  // "680 m"
-    double LapLeft = 0.0;  // 1 just after a beep, 0 at the next beep
+    std::string State;    // empty while the runners are lapping
+    std::string TimeRun;  // "m:ss"
+    std::string Distance; // "680 m"
+    double LapLeft = 0.0; // 1 just after a beep, 0 at the next beep
     std::vector<GymTile> Players;
     bool operator==(const GymFrame&) const = default;
 };

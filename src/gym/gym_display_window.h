@@ -42,9 +42,9 @@ private:
     Source source_;
     GymBoard board_;
     GymFrame frame_;
-    bool painted_ = false;  // frame_ has been drawn once since the last layout
+    bool painted_ = false; // frame_ has been drawn once since the last layout
     GymLayout layout_;
-    QRect normalGeometry_;  // where the window stood before full screen
+    QRect normalGeometry_; // where the window stood before full screen
     bool fullScreen_ = false;
     QTimer* refresh_ = nullptr;
 };

@@ -54,7 +54,10 @@ QColor StateColour(const std::string& state)
 }
 
 // The bar's filled width for a part of the lap left.
-int BarWidth(const QRect& bar, double left) { return int(std::lround(bar.width() * std::clamp(left, 0.0, 1.0))); }
+int BarWidth(const QRect& bar, double left)
+{
+    return int(std::lround(bar.width() * std::clamp(left, 0.0, 1.0)));
+}
 
 void LayOutTiles(GymLayout& layout, int count)
 {
@@ -99,7 +102,7 @@ void PaintTile(QPainter& painter, const QRect& box, const GymTile& tile)
     Text(painter, bottom, tile.Result, pixels * 4 / 5, true, Ink, Qt::AlignHCenter | Qt::AlignTop);
 }
 
-}  // namespace
+} // namespace
 
 GymLayout LayOutGym(QSize size, int tileCount)
 {
@@ -196,7 +199,7 @@ void PaintGym(QPainter& painter, const GymLayout& layout, const GymFrame& frame,
 std::vector<GymPart> ChangedParts(const GymLayout& layout, const GymFrame* before, const GymFrame& now)
 {
     if (!before)
-        return {GymPart::Captions, GymPart::Level, GymPart::Shuttle, GymPart::State,
+        return {GymPart::Captions, GymPart::Level,   GymPart::Shuttle,  GymPart::State,
                 GymPart::Bar,      GymPart::TimeRun, GymPart::Distance, GymPart::Tiles};
     std::vector<GymPart> parts;
     if (before->Level != now.Level)

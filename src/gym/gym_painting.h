@@ -15,8 +15,8 @@ class QPainter;
 struct GymLayout {
     QSize Size;
     QRect LevelCaption, ShuttleCaption;
-    QRect Level, Shuttle;  // the boxes of the big digits
-    int DigitPixels = 0;   // the digits' font size in pixels
+    QRect Level, Shuttle; // the boxes of the big digits
+    int DigitPixels = 0;  // the digits' font size in pixels
     QRect State;
     QRect Bar;
     QRect TimeRun, Distance;

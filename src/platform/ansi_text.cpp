@@ -25,7 +25,7 @@ bool ByteOf(char16_t c, char& byte)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 QString FromAnsi(const std::string& bytes)
 {
@@ -60,4 +60,4 @@ bool IsAnsi(const QString& text)
     return true;
 }
 
-}  // namespace ansi
+} // namespace ansi

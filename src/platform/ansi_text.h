@@ -15,4 +15,4 @@ std::string ToAnsi(const QString& text);
 // True when every character of text has a Windows-1252 byte.
 bool IsAnsi(const QString& text);
 
-}  // namespace ansi
+} // namespace ansi

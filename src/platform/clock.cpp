@@ -33,6 +33,9 @@ QDateTime LocalNow()
     return QDateTime::currentDateTime();
 }
 
-QDate Today() { return LocalNow().date(); }
+QDate Today()
+{
+    return LocalNow().date();
+}
 
-}  // namespace clock_source
+} // namespace clock_source

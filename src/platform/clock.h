@@ -14,7 +14,7 @@ namespace clock_source {
 
 struct Counter {
     bool Available = true;
-    std::int64_t Frequency = 0;  // ticks per second
+    std::int64_t Frequency = 0; // ticks per second
 };
 
 // Ticks of the counter now.
@@ -38,4 +38,4 @@ struct ClockFake : ScopedFake<ClockFake> {
     std::function<QDateTime()> LocalTime;
 };
 
-}  // namespace clock_source
+} // namespace clock_source

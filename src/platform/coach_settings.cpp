@@ -11,7 +11,7 @@ namespace {
 // A settings file is two short lines; anything much larger is not one.
 constexpr qint64 MaxSettingsBytes = 64 * 1024;
 
-}  // namespace
+} // namespace
 
 CoachSettings ReadCoachSettings(const QString& folder)
 {

@@ -9,8 +9,8 @@
 #include <QString>
 
 struct CoachSettings {
-    QString Script;  // the script's file name; empty when none
-    QString Team;    // the team's players file name; empty when none
+    QString Script; // the script's file name; empty when none
+    QString Team;   // the team's players file name; empty when none
     bool operator==(const CoachSettings&) const = default;
 };
 

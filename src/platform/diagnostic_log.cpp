@@ -22,8 +22,7 @@ namespace {
 // A failed write is reported once: the log is given up, so a trace that
 // cannot be written (disk full) does not raise an error at every beep, and
 // the loading, saving or run that wrote it goes on.
-template <typename Operation>
-void Checked(DiagnosticLog& log, Operation operation)
+template <typename Operation> void Checked(DiagnosticLog& log, Operation operation)
 {
     if (!log.File)
         return;
@@ -59,7 +58,7 @@ void WriteCapped(DiagnosticLog& log, const std::string& text)
     log.Bytes += text.size();
 }
 
-}  // namespace
+} // namespace
 
 void LogWrite(DiagnosticLog& log, const std::string& text)
 {
@@ -92,7 +91,10 @@ void LogLine(DiagnosticLog& log, const std::string& text)
     LogEndLine(log);
 }
 
-void LogSection(DiagnosticLog& log) { LogWrite(log, "\n\r\n\r"); }
+void LogSection(DiagnosticLog& log)
+{
+    LogWrite(log, "\n\r\n\r");
+}
 
 void LogClose(DiagnosticLog& log)
 {
@@ -107,4 +109,7 @@ void LogClose(DiagnosticLog& log)
     }
 }
 
-bool LogIsOpen(const DiagnosticLog& log) { return log.File != nullptr; }
+bool LogIsOpen(const DiagnosticLog& log)
+{
+    return log.File != nullptr;
+}

@@ -25,10 +25,10 @@ struct DiagnosticLog {
     // The trace is bounded: a line is cut after MaxLogLineChars characters
     // (its end tells how many were left out) and the file stops at
     // MaxLogBytes with a last line saying so.
-    std::size_t LineChars = 0;     // characters of the current line written
-    std::size_t LineCut = 0;       // characters of the current line left out
-    std::uint64_t Bytes = 0;       // bytes written since the log was opened
-    bool Full = false;             // the cap was reached: nothing more is written
+    std::size_t LineChars = 0; // characters of the current line written
+    std::size_t LineCut = 0;   // characters of the current line left out
+    std::uint64_t Bytes = 0;   // bytes written since the log was opened
+    bool Full = false;         // the cap was reached: nothing more is written
 };
 
 inline constexpr std::size_t MaxLogLineChars = 1000;
@@ -48,4 +48,7 @@ void LogClose(DiagnosticLog& log);
 bool LogIsOpen(const DiagnosticLog& log);
 
 // "TRUE" or "FALSE".
-inline std::string LogFlag(bool value) { return value ? "TRUE" : "FALSE"; }
+inline std::string LogFlag(bool value)
+{
+    return value ? "TRUE" : "FALSE";
+}

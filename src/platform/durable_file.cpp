@@ -15,14 +15,17 @@
 
 namespace {
 
-std::string Local(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
+std::string Local(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdString();
+}
 
 bool SyncToDisk(int handle)
 {
 #ifdef Q_OS_WIN
     return _commit(handle) == 0;
 #elif defined(Q_OS_MACOS)
-    return ::fsync(handle) == 0;  // F_FULLFSYNC would also empty the drive's cache
+    return ::fsync(handle) == 0; // F_FULLFSYNC would also empty the drive's cache
 #else
     return ::fdatasync(handle) == 0;
 #endif
@@ -35,7 +38,7 @@ qint64 AppendFault()
     return fake ? fake->AppendFault : -1;
 }
 
-}  // namespace
+} // namespace
 
 namespace durable {
 
@@ -54,7 +57,7 @@ void SyncFolder(const QString& folder)
 #endif
 }
 
-}  // namespace durable
+} // namespace durable
 
 void DurableAppendFile::Open(const QString& path)
 {
@@ -84,8 +87,8 @@ void DurableAppendFile::Append(const std::string& bytes)
     const qint64 before = file_.size();
     const qint64 size = qint64(text.size());
     const qint64 allowed = AppendFault() >= 0 ? std::min(AppendFault(), size) : size;
-    const bool written = file_.write(text.data(), allowed) == allowed && allowed == size && file_.flush() &&
-                         SyncToDisk(file_.handle());
+    const bool written =
+        file_.write(text.data(), allowed) == allowed && allowed == size && file_.flush() && SyncToDisk(file_.handle());
     if (written) {
         freshLine_ = false;
         return;

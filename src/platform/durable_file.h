@@ -31,7 +31,7 @@ public:
 
 private:
     QFile file_;
-    bool freshLine_ = false;  // a failed append could not be cut back off
+    bool freshLine_ = false; // a failed append could not be cut back off
 };
 
 namespace durable {
@@ -54,4 +54,4 @@ struct DiskFake : ScopedFake<DiskFake> {
     qint64 AppendFault = -1;
 };
 
-}  // namespace durable
+} // namespace durable

@@ -9,8 +9,9 @@
 class IoError : public std::runtime_error {
 public:
     IoError(std::string text, std::string path = {})
-        : std::runtime_error(path.empty() ? text : text + "\n" + path),
-          text_(std::move(text)), path_(std::move(path)) {}
+        : std::runtime_error(path.empty() ? text : text + "\n" + path), text_(std::move(text)), path_(std::move(path))
+    {
+    }
     const std::string& Text() const { return text_; }
     const std::string& Path() const { return path_; }
 

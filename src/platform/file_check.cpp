@@ -20,9 +20,15 @@ namespace filecheck {
 
 namespace {
 
-std::string Native(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
+std::string Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdString();
+}
 
-[[noreturn]] void Refuse(const QString& path, const QString& why) { throw IoError(why.toStdString(), Native(path)); }
+[[noreturn]] void Refuse(const QString& path, const QString& why)
+{
+    throw IoError(why.toStdString(), Native(path));
+}
 
 QString NotAFile(const char* kind)
 {
@@ -61,7 +67,7 @@ void RequireRegular(const QString& path, const struct stat& info, qint64 maxByte
 }
 #endif
 
-}  // namespace
+} // namespace
 
 QString SizeText(qint64 bytes)
 {
@@ -121,7 +127,7 @@ void RequireRegularAt(const QString& path, const QByteArray& disk, qint64 maxByt
     RequireRegular(path, info, maxBytes);
 }
 
-}  // namespace
+} // namespace
 #endif
 
 void RequireRegularFile(const QString& path, qint64 maxBytes)
@@ -129,7 +135,7 @@ void RequireRegularFile(const QString& path, qint64 maxBytes)
 #ifdef Q_OS_UNIX
     RequireRegularAt(path, filenames::DiskPath(path), maxBytes);
 #else
-    const QFileInfo info(path);  // follows links and shortcuts
+    const QFileInfo info(path); // follows links and shortcuts
     if (!info.exists())
         Refuse(path, QStringLiteral("File not found"));
     if (info.isDir())
@@ -155,7 +161,7 @@ QByteArray ReadRegularFile(const QString& path, qint64 maxBytes)
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || qint64(info.st_size) > maxBytes) {
         ::close(fd);
-        RequireRegularFile(path, maxBytes);  // names what the file has become
+        RequireRegularFile(path, maxBytes); // names what the file has become
         Refuse(path, NotAFile("a special file"));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -191,4 +197,4 @@ QByteArray ReadRegularFile(const QString& path, qint64 maxBytes)
     return data;
 }
 
-}  // namespace filecheck
+} // namespace filecheck

@@ -36,4 +36,4 @@ bool IsLink(const QString& path);
 // "12.3 MB" style size for messages.
 QString SizeText(qint64 bytes);
 
-}  // namespace filecheck
+} // namespace filecheck

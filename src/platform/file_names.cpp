@@ -41,7 +41,7 @@ QByteArray Windows1252Bytes(const QString& path)
         return {};
     const QByteArray bytes = QByteArray::fromStdString(ansi::ToAnsi(name));
     if (IsUtf8(bytes))
-        return {};  // plain ASCII, or bytes that would read as UTF-8
+        return {}; // plain ASCII, or bytes that would read as UTF-8
     return QFile::encodeName(path.left(slash + 1)) + bytes;
 }
 
@@ -53,7 +53,7 @@ QByteArray Windows1252Form(const QString& path)
 }
 #endif
 
-}  // namespace
+} // namespace
 
 QString DecodeName(const QByteArray& bytes)
 {
@@ -156,4 +156,4 @@ bool Remove(const QString& path)
 #endif
 }
 
-}  // namespace filenames
+} // namespace filenames

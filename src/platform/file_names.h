@@ -47,4 +47,4 @@ bool Rename(const QString& from, const QString& to);
 // refuses.
 bool Remove(const QString& path);
 
-}  // namespace filenames
+} // namespace filenames

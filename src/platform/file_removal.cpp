@@ -12,9 +12,12 @@ namespace textfile {
 
 namespace {
 
-std::string Local(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
+std::string Local(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdString();
+}
 
-}  // namespace
+} // namespace
 
 void Delete(const QString& path)
 {
@@ -39,4 +42,4 @@ QString MoveAsideDated(const QString& path, const QString& folder, const QDateTi
     return to;
 }
 
-}  // namespace textfile
+} // namespace textfile

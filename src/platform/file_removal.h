@@ -18,4 +18,4 @@ void Delete(const QString& path);
 // IoError ("Access denied") and leaves the file where it was on failure.
 QString MoveAsideDated(const QString& path, const QString& folder, const QDateTime& now);
 
-}  // namespace textfile
+} // namespace textfile

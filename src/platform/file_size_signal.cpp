@@ -15,4 +15,4 @@ void IgnoreFileSizeSignal()
 #endif
 }
 
-}  // namespace platform_signals
+} // namespace platform_signals

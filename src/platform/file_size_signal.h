@@ -5,4 +5,4 @@
 namespace platform_signals {
 // Ignores SIGXFSZ on Unix (nothing to do elsewhere); call once at start.
 void IgnoreFileSizeSignal();
-}  // namespace platform_signals
+} // namespace platform_signals

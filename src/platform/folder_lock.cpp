@@ -23,7 +23,7 @@ QString ServerName(const QString& folder)
 
 const QByteArray FrontRequest = "front\n";
 
-}  // namespace
+} // namespace
 
 ProgramFolderLock::ProgramFolderLock() = default;
 

@@ -24,9 +24,9 @@ public:
     ProgramFolderLock& operator=(const ProgramFolderLock&) = delete;
 
     enum class Outcome {
-        Locked,        // this copy holds the folder
-        HeldByOther,   // another copy runs on it
-        NotLockable,   // the lock file cannot be written (a read-only folder)
+        Locked,      // this copy holds the folder
+        HeldByOther, // another copy runs on it
+        NotLockable, // the lock file cannot be written (a read-only folder)
     };
     // Takes the lock of folder (it ends in the separator).
     Outcome Acquire(const QString& folder);

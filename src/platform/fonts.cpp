@@ -37,7 +37,7 @@ QString Lookup(const QString& faceName)
     return QFont().family();
 }
 
-}  // namespace
+} // namespace
 
 QString ResolveFace(const QString& faceName)
 {
@@ -78,6 +78,9 @@ QFont WithCellHeight(QFont font, int cellHeight)
     return font;
 }
 
-QFont WindowFont() { return LayoutFont("MS Sans Serif", 11); }
+QFont WindowFont()
+{
+    return LayoutFont("MS Sans Serif", 11);
+}
 
-}  // namespace fonts
+} // namespace fonts

@@ -28,4 +28,4 @@ QFont WindowFont();
 // cellHeight pixels high (a positive font height of the layout).
 QFont WithCellHeight(QFont font, int cellHeight);
 
-}  // namespace fonts
+} // namespace fonts

@@ -12,10 +12,16 @@ LocaleFacts& Facts()
     return facts;
 }
 
-}  // namespace
+} // namespace
 
-const LocaleFacts& Locale() { return Facts(); }
-void SetLocale(const LocaleFacts& facts) { Facts() = facts; }
+const LocaleFacts& Locale()
+{
+    return Facts();
+}
+void SetLocale(const LocaleFacts& facts)
+{
+    Facts() = facts;
+}
 
 LocaleFacts LocaleFactsFor(const QLocale& locale)
 {
@@ -35,7 +41,7 @@ LocaleFacts LocaleFactsFor(const QLocale& locale)
             while (i + run < format.size() && format[i + run] == c)
                 ++run;
             if ((c == 'd' && run > 2) || (c == 'M' && run > 2))
-                numeric = false;  // day or month names
+                numeric = false; // day or month names
             if (!order.contains(c))
                 order += c;
             i += run - 1;
@@ -48,8 +54,8 @@ LocaleFacts LocaleFactsFor(const QLocale& locale)
                 numeric = false;
         }
     }
-    if (!numeric || order.size() != 3 || separator.isNull() || separator.isSpace() || separator.unicode() >= 0x80
-        || QString("0123456789,;=").contains(separator)) {
+    if (!numeric || order.size() != 3 || separator.isNull() || separator.isSpace() || separator.unicode() >= 0x80 ||
+        QString("0123456789,;=").contains(separator)) {
         facts.ShortDatePattern = "dd/MM/yyyy";
         facts.DateSeparator = '/';
         return facts;
@@ -65,11 +71,14 @@ LocaleFacts LocaleFactsFor(const QLocale& locale)
     return facts;
 }
 
-void ApplySystemLocale() { SetLocale(LocaleFactsFor(QLocale::system())); }
+void ApplySystemLocale()
+{
+    SetLocale(LocaleFactsFor(QLocale::system()));
+}
 
 std::string FormatShortDate(const QDate& date)
 {
     return date.toString(Locale().ShortDatePattern).toStdString();
 }
 
-}  // namespace environment
+} // namespace environment

@@ -11,7 +11,7 @@ class QLocale;
 namespace environment {
 
 struct LocaleFacts {
-    QString ShortDatePattern = "dd/MM/yyyy";  // numeric, four-digit year
+    QString ShortDatePattern = "dd/MM/yyyy"; // numeric, four-digit year
     char DateSeparator = '/';
     char DecimalSeparator = '.';
 };
@@ -29,4 +29,4 @@ void ApplySystemLocale();
 // A date in the short-date pattern, as 8-bit text.
 std::string FormatShortDate(const QDate& date);
 
-}  // namespace environment
+} // namespace environment

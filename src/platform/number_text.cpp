@@ -62,7 +62,7 @@ bool ReadInteger(const std::string& text, std::size_t& pos, std::int64_t& out, b
     return any;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::int32_t> TryStrToInt(const std::string& text)
 {
@@ -131,10 +131,11 @@ double LeadingReal(const std::string& text)
 std::string Scientific23(double value)
 {
     if (!std::isfinite(value))
-        return std::string(value != value ? "                    Nan" : (value > 0 ? "                    Inf" : "                   -Inf"));
+        return std::string(value != value ? "                    Nan"
+                                          : (value > 0 ? "                    Inf" : "                   -Inf"));
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.14E", std::fabs(value));
-    std::string s(buffer);  // d.ddddddddddddddE+xx
+    std::string s(buffer); // d.ddddddddddddddE+xx
     const auto e = s.find('E');
     std::string mantissa = s.substr(0, e);
     const char sign = s[e + 1];
@@ -201,4 +202,4 @@ std::string General(double value, int precision, char decimalSeparator)
     return out;
 }
 
-}  // namespace numtext
+} // namespace numtext

@@ -43,4 +43,4 @@ std::string General(double value, int precision = 15, char decimalSeparator = '.
 // Fixed notation with exactly `decimals` decimals and the given separator.
 std::string Fixed(double value, int decimals, char decimalSeparator = '.');
 
-}  // namespace numtext
+} // namespace numtext

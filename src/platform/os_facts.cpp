@@ -28,4 +28,4 @@ OsFacts QueryOs()
     return facts;
 }
 
-}  // namespace environment
+} // namespace environment

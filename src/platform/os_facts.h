@@ -10,9 +10,9 @@ struct OsFacts {
     OsFamily Family = OsFamily::Other;
     int Major = 0;
     int Minor = 0;
-    std::string OsFolder;      // the operating system's own folder
-    std::string SystemFolder;  // where the system keeps its programs
+    std::string OsFolder;     // the operating system's own folder
+    std::string SystemFolder; // where the system keeps its programs
 };
 OsFacts QueryOs();
 
-}  // namespace environment
+} // namespace environment

@@ -44,14 +44,17 @@ bool HoldsShippedData(const QString& folder)
     return !folder.isEmpty() && QFileInfo(AsFolder(folder) + ShippedDataMarker).isFile();
 }
 
-std::string Local(const QString& path) { return QDir::toNativeSeparators(path).toLocal8Bit().toStdString(); }
+std::string Local(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toLocal8Bit().toStdString();
+}
 
 QByteArray Checksum(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-using Manifest = QMap<QString, QByteArray>;  // file name -> checksum
+using Manifest = QMap<QString, QByteArray>; // file name -> checksum
 
 // "<checksum> <name>" lines; anything else is skipped, so a damaged
 // manifest only makes more files count as the coach's own.
@@ -92,15 +95,15 @@ QByteArray ReadShipped(const QString& path)
     return file.readAll();
 }
 
-}  // namespace
+} // namespace
 
 FolderChoice ChooseProgramFolder(const FolderFacts& facts)
 {
     const QString executable = AsFolder(facts.ExecutableFolder);
     // Only the data folder holds nothing but shipped files; the executable's
     // folder may hold anything.
-    const QString shipped = HoldsShippedData(facts.InstalledDataFolder) ? AsFolder(facts.InstalledDataFolder)
-                                                                       : QString();
+    const QString shipped =
+        HoldsShippedData(facts.InstalledDataFolder) ? AsFolder(facts.InstalledDataFolder) : QString();
 
     auto chosen = [&shipped](const QString& folder) {
         const QString path = AsFolder(folder);
@@ -176,7 +179,7 @@ SeedOutcome SeedProgramFolder(const QString& shippedFolder, const QString& folde
         try {
             present = Checksum(filecheck::ReadRegularFile(path, MaxComparedBytes));
         } catch (const IoError&) {
-            outcome.Kept << name;  // not a file of ours any more
+            outcome.Kept << name; // not a file of ours any more
             continue;
         }
         if (present == sum) {
@@ -194,4 +197,4 @@ SeedOutcome SeedProgramFolder(const QString& shippedFolder, const QString& folde
     return outcome;
 }
 
-}  // namespace programfolder
+} // namespace programfolder

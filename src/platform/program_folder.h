@@ -38,17 +38,17 @@ inline const QString PersonalFolderName = QStringLiteral("Korvalindesset");
 
 // What the choice depends on. Folders end in "/" or not, as given.
 struct FolderFacts {
-    QString OptionFolder;       // --folder DIR; empty when not given
-    QString EnvironmentFolder;  // KORVALINDESSET_DIR; empty when not set
-    QString ExecutableFolder;   // the folder of the running executable
-    QString InstalledDataFolder;  // the data folder beside the bin folder
+    QString OptionFolder;        // --folder DIR; empty when not given
+    QString EnvironmentFolder;   // KORVALINDESSET_DIR; empty when not set
+    QString ExecutableFolder;    // the folder of the running executable
+    QString InstalledDataFolder; // the data folder beside the bin folder
     QString HomeFolder;
 };
 
 struct FolderChoice {
-    QString Folder;         // the program folder, absolute, ending in "/"
-    QString ShippedFolder;  // where to take the shipped files from, ending in
-                            // "/"; empty when the folder is not to be filled
+    QString Folder;        // the program folder, absolute, ending in "/"
+    QString ShippedFolder; // where to take the shipped files from, ending in
+                           // "/"; empty when the folder is not to be filled
 };
 
 FolderChoice ChooseProgramFolder(const FolderFacts& facts);
@@ -73,9 +73,9 @@ struct FolderFake : ScopedFake<FolderFake> {
 
 // What SeedProgramFolder did, by file name.
 struct SeedOutcome {
-    QStringList Added;      // missing, put there
-    QStringList Refreshed;  // unchanged by the coach, replaced by a newer one
-    QStringList Kept;       // changed by the coach (or of unknown origin), left alone
+    QStringList Added;     // missing, put there
+    QStringList Refreshed; // unchanged by the coach, replaced by a newer one
+    QStringList Kept;      // changed by the coach (or of unknown origin), left alone
 };
 
 // Makes folder if need be and puts the shipped files of shippedFolder (every
@@ -84,4 +84,4 @@ struct SeedOutcome {
 // IoError when the folder cannot be made or a file cannot be written.
 SeedOutcome SeedProgramFolder(const QString& shippedFolder, const QString& folder);
 
-}  // namespace programfolder
+} // namespace programfolder

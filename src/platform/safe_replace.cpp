@@ -23,7 +23,10 @@ namespace textfile {
 
 namespace {
 
-std::string Local(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
+std::string Local(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdString();
+}
 
 void WriteComplete(QSaveFile& file, const QString& path, const std::string& content)
 {
@@ -77,7 +80,7 @@ bool SameFile(const QString& a, const QString& b)
 #endif
 }
 
-}  // namespace
+} // namespace
 
 void SafeReplace(const QString& path, const std::string& content)
 {
@@ -140,8 +143,9 @@ std::vector<QString> RemoveStaleTemporaries(const QString& folder)
         // The six characters are drawn at random from letters of both cases
         // and digits; a name like "notes.txt.backup" is a coach's own file.
         const QString tail = name.right(6);
-        const bool looksDrawn = tail.contains(QRegularExpression("[0-9]")) ||
-                                (tail.contains(QRegularExpression("[a-z]")) && tail.contains(QRegularExpression("[A-Z]")));
+        const bool looksDrawn =
+            tail.contains(QRegularExpression("[0-9]")) ||
+            (tail.contains(QRegularExpression("[a-z]")) && tail.contains(QRegularExpression("[A-Z]")));
         if (!looksDrawn)
             continue;
         if (QFile::remove(dir.filePath(name)))
@@ -152,4 +156,4 @@ std::vector<QString> RemoveStaleTemporaries(const QString& folder)
     return removed;
 }
 
-}  // namespace textfile
+} // namespace textfile

@@ -28,4 +28,4 @@ void SafeReplaceRenamed(const QString& oldPath, const QString& newPath, const st
 // Returns the names removed; one that cannot be removed is left.
 std::vector<QString> RemoveStaleTemporaries(const QString& folder);
 
-}  // namespace textfile
+} // namespace textfile

@@ -8,8 +8,7 @@
 // goes first just drops out). No fake is installed outside tests, and the
 // program never asks whether one is: it asks the seam.
 
-template <class Fake>
-class ScopedFake {
+template <class Fake> class ScopedFake {
 public:
     ScopedFake(const ScopedFake&) = delete;
     ScopedFake& operator=(const ScopedFake&) = delete;

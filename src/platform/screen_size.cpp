@@ -14,4 +14,4 @@ QSize ScreenSize()
     return QSize(1280, 1024);
 }
 
-}  // namespace environment
+} // namespace environment

@@ -17,4 +17,4 @@ struct ScreenFake : ScopedFake<ScreenFake> {
     QSize Size;
 };
 
-}  // namespace environment
+} // namespace environment

@@ -11,9 +11,12 @@ namespace textfile {
 
 namespace {
 
-std::string Local(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
+std::string Local(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdString();
+}
 
-}  // namespace
+} // namespace
 
 std::string OpenErrorText(const QString& path, bool forWriting)
 {
@@ -48,7 +51,7 @@ std::vector<std::string> ReadLines(const QString& path)
     std::vector<std::string> lines;
     lines.reserve(lineEnds + 1);
     std::string current;
-    bool pending = false;  // characters since the last line end
+    bool pending = false; // characters since the last line end
     for (qsizetype i = 0; i < data.size(); ++i) {
         const char c = data[i];
         if (c == '\r' || c == '\n') {
@@ -86,7 +89,8 @@ Writer::Writer(const QString& path, bool append) : impl_(std::make_unique<Impl>(
 {
     impl_->file.setFileName(path);
     impl_->path = Local(path);
-    const auto mode = append ? (QIODevice::WriteOnly | QIODevice::Append) : (QIODevice::WriteOnly | QIODevice::Truncate);
+    const auto mode =
+        append ? (QIODevice::WriteOnly | QIODevice::Append) : (QIODevice::WriteOnly | QIODevice::Truncate);
     if (!impl_->file.open(mode)) {
         const std::string text = OpenErrorText(path, true);
         impl_.reset();
@@ -100,7 +104,10 @@ Writer::~Writer()
         impl_->file.close();
 }
 
-bool Writer::IsOpen() const { return impl_ && impl_->file.isOpen(); }
+bool Writer::IsOpen() const
+{
+    return impl_ && impl_->file.isOpen();
+}
 
 void Writer::Write(const std::string& text)
 {
@@ -146,4 +153,4 @@ std::string JoinLines(const std::vector<std::string>& lines)
     return out;
 }
 
-}  // namespace textfile
+} // namespace textfile

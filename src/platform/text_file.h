@@ -60,4 +60,4 @@ std::string JoinLines(const std::vector<std::string>& lines);
 // Platform-style text for a failed open of path for reading or writing.
 std::string OpenErrorText(const QString& path, bool forWriting);
 
-}  // namespace textfile
+} // namespace textfile

@@ -18,7 +18,7 @@ std::int64_t SecondsToTicks(double seconds)
     return std::llround(seconds * double(clock_source::TicksPerSecond()));
 }
 
-}  // namespace
+} // namespace
 
 BeepClock::BeepClock() = default;
 BeepClock::~BeepClock() = default;
@@ -110,7 +110,10 @@ void BeepClock::Disable()
     WithdrawHanded();
 }
 
-bool BeepClock::Enabled() const { return enabled_ && timer_ && timer_->isActive(); }
+bool BeepClock::Enabled() const
+{
+    return enabled_ && timer_ && timer_->isActive();
+}
 
 void BeepClock::Tick()
 {

@@ -79,12 +79,12 @@ private:
     QTimer* timer_ = nullptr;
     std::unique_ptr<QTimer> aheadTimer_;
     BeepHandAhead hands_;
-    bool handed_ = false;  // the beep at next_ was handed in
+    bool handed_ = false; // the beep at next_ was handed in
     bool enabled_ = false;
     int interval_ = 1000;
     double lapSeconds_ = 1.0;
-    std::int64_t anchor_ = 0;  // counter value where the period started
-    double elapsed_ = 0.0;     // exact seconds from the anchor to the reference
+    std::int64_t anchor_ = 0; // counter value where the period started
+    double elapsed_ = 0.0;    // exact seconds from the anchor to the reference
     std::int64_t reference_ = 0;
     std::int64_t next_ = 0;
     std::int64_t delay_ = 0;

@@ -2,11 +2,11 @@
 
 namespace {
 
-constexpr int LastStep = ProgrammeSteps - 1;  // 1000
+constexpr int LastStep = ProgrammeSteps - 1; // 1000
 constexpr std::int32_t FirstStage = 1;
-constexpr std::int32_t LastStage = StageCount - 1;  // 21
+constexpr std::int32_t LastStage = StageCount - 1; // 21
 
-}  // namespace
+} // namespace
 
 bool operator==(const ProgrammeAction& a, const ProgrammeAction& b)
 {

@@ -17,10 +17,10 @@
 // One thing the programme asks the run to do.
 struct ProgrammeAction {
     enum class Kind {
-        StartStage,  // Value: the stage (1 to 21); the lap count starts again
-        RunLaps,     // Value: the laps still to run; the programme waits for the beeps
-        Rest,        // Value: the seconds of the rest (1 and more); the programme waits for its end
-        End,         // the programme is over: the run ends
+        StartStage, // Value: the stage (1 to 21); the lap count starts again
+        RunLaps,    // Value: the laps still to run; the programme waits for the beeps
+        Rest,       // Value: the seconds of the rest (1 and more); the programme waits for its end
+        End,        // the programme is over: the run ends
     };
     Kind What = Kind::End;
     std::int32_t Value = 0;
@@ -58,7 +58,7 @@ private:
 // step sets Resting, the end of the programme clears Running, as
 // ScriptFileProcessing does on the window's run.
 struct ProgrammeStepsTaken {
-    bool StageStarted = false;   // a START step came
-    std::int32_t RestSeconds = 0;  // a rest of these seconds begins (0: none)
+    bool StageStarted = false;    // a START step came
+    std::int32_t RestSeconds = 0; // a rest of these seconds begins (0: none)
 };
 ProgrammeStepsTaken TakeProgrammeSteps(RunState& run, const TestProgramme& programme);

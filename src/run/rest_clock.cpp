@@ -10,9 +10,12 @@
 
 namespace {
 
-int ClampedMs(std::int64_t ms) { return int(std::clamp<std::int64_t>(ms, 0, INT_MAX)); }
+int ClampedMs(std::int64_t ms)
+{
+    return int(std::clamp<std::int64_t>(ms, 0, INT_MAX));
+}
 
-}  // namespace
+} // namespace
 
 int TicksToTimerMs(std::int64_t ticks)
 {
@@ -48,7 +51,10 @@ void RestClock::SetHandAhead(RestHandAhead hands)
     MakeHandAheadTimer(aheadTimer_, [this] { HandAheadDue(); });
 }
 
-void RestClock::SetDisplayDelay(std::int64_t ticks) { delay_ = std::max<std::int64_t>(ticks, 0); }
+void RestClock::SetDisplayDelay(std::int64_t ticks)
+{
+    delay_ = std::max<std::int64_t>(ticks, 0);
+}
 
 void RestClock::HandAheadDue()
 {
@@ -104,7 +110,10 @@ void RestClock::Arm()
         aheadTimer_->start(TicksToTimerMs(due - lead - now));
 }
 
-void RestClock::Begin(std::int32_t seconds) { Begin(seconds, clock_source::Now()); }
+void RestClock::Begin(std::int32_t seconds)
+{
+    Begin(seconds, clock_source::Now());
+}
 
 void RestClock::Begin(std::int32_t seconds, std::int64_t from)
 {

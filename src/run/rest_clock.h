@@ -17,10 +17,10 @@ class QTimer;
 
 // What the rest clock tells the sound about the moments it keeps.
 struct RestHandAhead {
-    double LeadSeconds = 0.25;                  // how long before its moment a sound is handed in
-    std::function<void(std::int64_t)> ExitCue;  // the exit cue is due at this counter reading
-    std::function<void(std::int64_t)> End;      // the rest ends at this counter reading
-    std::function<void()> Withdraw;             // what was handed in will not come at its moment
+    double LeadSeconds = 0.25;                 // how long before its moment a sound is handed in
+    std::function<void(std::int64_t)> ExitCue; // the exit cue is due at this counter reading
+    std::function<void(std::int64_t)> End;     // the rest ends at this counter reading
+    std::function<void()> Withdraw;            // what was handed in will not come at its moment
 };
 
 // Counter ticks to whole milliseconds for a timer: the nearest integer,
@@ -89,6 +89,6 @@ private:
     bool exitCuePending_ = false;
     std::int64_t endsAt_ = 0;
     std::int64_t exitCueAt_ = 0;
-    std::int64_t frozenRestLeft_ = -1;     // counter ticks left of a paused rest; -1: none
-    std::int64_t frozenExitCueLeft_ = -1;  // the same for its exit cue
+    std::int64_t frozenRestLeft_ = -1;    // counter ticks left of a paused rest; -1: none
+    std::int64_t frozenExitCueLeft_ = -1; // the same for its exit cue
 };

@@ -1,23 +1,26 @@
 #include "run/run_course.h"
 
+#include "definitions/line_fields.h"
 #include "definitions/vo2max.h"
 #include "platform/number_text.h"
 #include "run/lap_step.h"
 #include "run/programme_stepper.h"
 #include "run/run_state.h"
-#include "definitions/line_fields.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr std::int32_t FirstStage = 1;
-constexpr std::int32_t LastStage = StageCount - 1;  // 21
+constexpr std::int32_t LastStage = StageCount - 1; // 21
 // A script whose programme never ends and never reaches stage 20 would
 // go on for ever; no real run has this many laps.
 constexpr std::size_t MaxLaps = 100000;
 
-int Lap(float lapInStage) { return int(numtext::RoundHalfEven(lapInStage)); }
+int Lap(float lapInStage)
+{
+    return int(numtext::RoundHalfEven(lapInStage));
+}
 
 // Takes the programme as far as it goes without a beep, as the window does
 // at Start, after each beep and at the end of each rest.
@@ -32,7 +35,7 @@ void FollowProgramme(RunState& run, const TestProgramme& programme)
     }
 }
 
-}  // namespace
+} // namespace
 
 void RunCourse::Plan(const RunScript& script, const std::string& testTag)
 {

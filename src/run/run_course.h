@@ -76,5 +76,5 @@ private:
     std::string testTag_;
     float lapDistance_ = 0.0f;
     std::vector<CoursePoint> points_;
-    std::optional<CoursePoint> finish_;  // when the last beep completed a stage
+    std::optional<CoursePoint> finish_; // when the last beep completed a stage
 };

@@ -12,7 +12,7 @@ struct RunState {
     bool StageChanged = false;
     std::int32_t Stage = 1;
     float TotalLaps = 0.0f;
-    double SecondsRun = 0.0;  // the lap times of the laps completed since Start
+    double SecondsRun = 0.0; // the lap times of the laps completed since Start
     float LapInStage = 0.0f;
     float Vo2Max = 0.0f;
     std::int32_t LevelEquivalent = 1;

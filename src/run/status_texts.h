@@ -15,12 +15,12 @@ namespace status_text {
 // A real as shown: the nearest integer (halves to even) in decimal.
 std::string Whole(double value);
 
-std::string StartTitle(int stage);      // "Stage " + stage + "  "
-std::string NextStageTitle(int stage);  // "Stage " + stage + " "
+std::string StartTitle(int stage);     // "Stage " + stage + "  "
+std::string NextStageTitle(int stage); // "Stage " + stage + " "
 inline const std::string StopBanner = " STOP!   ";
-std::string Interval(float lapInStage);                  // ":" + laps + "  "
-std::string Laps(float totalLaps);                       // laps + "  "
-std::string Distance(float totalLaps, float lapDistance);  // metres + " m      "
+std::string Interval(float lapInStage);                   // ":" + laps + "  "
+std::string Laps(float totalLaps);                        // laps + "  "
+std::string Distance(float totalLaps, float lapDistance); // metres + " m      "
 inline const std::string Vo2Caption = "VO2 Max";
 extern const std::string CreditLine;
 
@@ -49,4 +49,4 @@ inline constexpr const char* FaceChange = "ffhhfh";
 // Draws one text at its place, on white.
 void Draw(QPainter& canvas, const std::string& text, const Placement& place);
 
-}  // namespace status_text
+} // namespace status_text

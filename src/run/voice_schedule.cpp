@@ -35,9 +35,15 @@ VoiceSchedule::VoiceSchedule(VoiceSwitches switches, int rate,
 {
 }
 
-std::int64_t VoiceSchedule::Frames(double seconds) const { return std::llround(seconds * double(rate_)); }
+std::int64_t VoiceSchedule::Frames(double seconds) const
+{
+    return std::llround(seconds * double(rate_));
+}
 
-void VoiceSchedule::Reset() { announcedStage_ = 0; }
+void VoiceSchedule::Reset()
+{
+    announcedStage_ = 0;
+}
 
 std::vector<SpokenClip> VoiceSchedule::Place(const std::vector<std::string>& names, std::int64_t from,
                                              std::int64_t limit) const

@@ -26,13 +26,13 @@ std::vector<std::string> AllVoiceClipNames();
 
 // What a script asks the voice to say.
 struct VoiceSwitches {
-    bool Levels = false;  // "Level N" at each new stage
-    bool Breaks = false;  // "Rest", "Get ready", "Go" around the rests
+    bool Levels = false; // "Level N" at each new stage
+    bool Breaks = false; // "Rest", "Get ready", "Go" around the rests
 };
 
 struct SpokenClip {
     std::string FileName;
-    std::int64_t Frame = 0;  // from the moment of the sound it follows
+    std::int64_t Frame = 0; // from the moment of the sound it follows
     bool operator==(const SpokenClip&) const = default;
 };
 
@@ -76,5 +76,5 @@ private:
     VoiceSwitches switches_;
     int rate_;
     std::function<std::int64_t(const std::string&)> clipFrames_;
-    int announcedStage_ = 0;  // the stage said last in this run; 0: none
+    int announcedStage_ = 0; // the stage said last in this run; 0: none
 };

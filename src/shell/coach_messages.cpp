@@ -4,9 +4,12 @@
 
 namespace {
 
-QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
-}  // namespace
+} // namespace
 
 QString MissingDataFilesText(const QString& folder, const QStringList& missing)
 {
@@ -26,7 +29,8 @@ QString NoPdfViewerText(const QString& path)
 {
     return "No program to show PDF documents is set up on this computer, so the help document cannot be "
            "opened.\rInstall a PDF viewer (for example Evince or Okular), or open the document with any PDF "
-           "reader:\r" + Native(path);
+           "reader:\r" +
+           Native(path);
 }
 
 QString ResultsSavedText(int count, const QString& path, const QTime& at)

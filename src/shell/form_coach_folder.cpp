@@ -6,9 +6,9 @@
 #include "definitions/script_catalogue.h"
 #include "platform/coach_settings.h"
 #include "platform/errors.h"
-#include "widgets/message_box.h"
 #include "platform/program_folder.h"
 #include "shell/team_selection.h"
+#include "widgets/message_box.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -33,8 +33,7 @@ void TForm1::FillProgramFolder()
         programfolder::SeedProgramFolder(choice.ShippedFolder, ProgramFolder);
     } catch (const IoError& error) {
         msgbox::Error(this, "The program's files could not be put into the folder " +
-                                QDir::toNativeSeparators(ProgramFolder) + "\r" +
-                                QString::fromLocal8Bit(error.what()));
+                                QDir::toNativeSeparators(ProgramFolder) + "\r" + QString::fromLocal8Bit(error.what()));
     }
 }
 
@@ -64,5 +63,5 @@ void TForm1::RememberChoices()
     const int team = SelectedTeamFile(*this);
     if (team >= 0)
         now.Team = QString::fromStdString(TeamFiles[std::size_t(team)]);
-    WriteCoachSettings(ProgramFolder, now);  // a convenience: a failure costs nothing
+    WriteCoachSettings(ProgramFolder, now); // a convenience: a failure costs nothing
 }

@@ -5,16 +5,16 @@
 #include "shell/main_window.h"
 
 #include "platform/ansi_text.h"
-#include "widgets/error_guard.h"
-#include "widgets/glyph_button.h"
 #include "teams/players_file.h"
 #include "teams/result_dialog.h"
 #include "teams/shirt_number_field.h"
 #include "teams/shirt_numbers.h"
+#include "widgets/error_guard.h"
+#include "widgets/glyph_button.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -80,7 +80,8 @@ QMenu* TForm1::PlayerMenu(TBitBtnWithColor* button)
     const bool takingPart = button->FontColor() == WindowTextColor();
     QAction* duty = menu->addAction(takingPart ? "Not taking part" : "Taking part");
     duty->setObjectName("TakingPart");
-    connect(duty, &QAction::triggered, this, [this, button] { Guarded(this, [this, button] { DutyMouseDown(button); }); });
+    connect(duty, &QAction::triggered, this,
+            [this, button] { Guarded(this, [this, button] { DutyMouseDown(button); }); });
     return menu;
 }
 

@@ -3,9 +3,9 @@
 
 #include "shell/main_window.h"
 
-#include "widgets/message_box.h"
 #include "platform/safe_replace.h"
 #include "platform/text_file.h"
+#include "widgets/message_box.h"
 
 #include <QDir>
 
@@ -24,7 +24,8 @@ bool TForm1::TakeProgramFolder()
             text = "Korvalindesset is already running on this folder, on the computer " + folderLock_->OtherHost() +
                    ":\r" + folder +
                    "\rThis copy closes without changing anything. If that copy is no longer running, delete the "
-                   "file " + QDir::toNativeSeparators(folderLock_->LockPath()) + " and start again.";
+                   "file " +
+                   QDir::toNativeSeparators(folderLock_->LockPath()) + " and start again.";
         }
         folderLock_.reset();
         msgbox::Show(this, "Information", text, msgbox::Icon::Information, msgbox::Ok);

@@ -13,11 +13,11 @@
 
 #include "shell/main_window.h"
 
-#include "widgets/clip_player.h"
 #include "platform/clock.h"
-#include "widgets/error_guard.h"
 #include "track/frame_timing.h"
 #include "track/runner.h"
+#include "widgets/clip_player.h"
+#include "widgets/error_guard.h"
 
 #include <QTimer>
 

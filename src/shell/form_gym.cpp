@@ -54,7 +54,7 @@ private:
     GymDisplayWindow* window_;
 };
 
-}  // namespace
+} // namespace
 
 void TForm1::GymDisplay1Click()
 {

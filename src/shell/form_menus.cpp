@@ -6,17 +6,17 @@
 #include "definitions/test_tag.h"
 #include "gym/gym_display_window.h"
 #include "platform/ansi_text.h"
-#include "platform/locale_facts.h"
-#include "widgets/message_box.h"
-#include "widgets/shell_opener.h"
 #include "platform/file_check.h"
+#include "platform/locale_facts.h"
 #include "platform/text_file.h"
 #include "shell/coach_messages.h"
 #include "shell/information_window.h"
+#include "shell/team_selection.h"
 #include "statistics/statistics_window.h"
 #include "teams/players_form.h"
-#include "shell/team_selection.h"
+#include "widgets/message_box.h"
 #include "widgets/paint_box.h"
+#include "widgets/shell_opener.h"
 
 #include <QComboBox>
 #include <QTimer>

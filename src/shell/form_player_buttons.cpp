@@ -4,12 +4,12 @@
 #include "shell/main_window.h"
 
 #include "definitions/vo2max.h"
+#include "platform/ansi_text.h"
+#include "platform/number_text.h"
 #include "platform/screen_size.h"
+#include "teams/results_saving.h"
 #include "widgets/glyph_button.h"
 #include "widgets/message_box.h"
-#include "platform/number_text.h"
-#include "platform/ansi_text.h"
-#include "teams/results_saving.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -29,12 +29,12 @@ int RowTop(int column, int row)
     return column <= 1 && row > 0 ? Tops[row] - 1 : Tops[row];
 }
 
-}  // namespace
+} // namespace
 
 void TForm1::LayoutPlayerButtons()
 {
     const int width = environment::ScreenSize().width();
-    const int columns = width / 152;  // the 152-pixel columns that fit
+    const int columns = width / 152; // the 152-pixel columns that fit
     const int origin = columns < 8 ? (width - columns * 152 + 20) / 2 : (width - 1216 + 20) / 2;
     for (int k = 1; k <= RosterSize; ++k) {
         TBitBtnWithColor* button = PlayerButtons[std::size_t(k - 1)];
@@ -60,7 +60,10 @@ void TForm1::ShowRosterOnButtons()
     LayoutPlayerButtons();
 }
 
-void TForm1::Player1BitBtnClick(TBitBtnWithColor* sender) { BeepTestPlayerBitBtnClick(sender); }
+void TForm1::Player1BitBtnClick(TBitBtnWithColor* sender)
+{
+    BeepTestPlayerBitBtnClick(sender);
+}
 
 void TForm1::BeepTestPlayerBitBtnClick(TBitBtnWithColor* button)
 {
@@ -73,8 +76,8 @@ void TForm1::BeepTestPlayerBitBtnClick(TBitBtnWithColor* button)
     Run.LevelEquivalent = FindStagefromRunSpeed(Settings.StageSpeed[stage]);
     const RosterSlot& slot = Roster.Slots[std::size_t(k - 1)];
     Undo.Recorded(k, slot.Name, ResultOf(slot));
-    RecordResultOn(k, ResultAt(Run.Stage, Run.LapInStage, Run.TotalLaps, Run.Vo2Max, Settings.LapDistance,
-                               Course.TestTag()));
+    RecordResultOn(
+        k, ResultAt(Run.Stage, Run.LapInStage, Run.TotalLaps, Run.Vo2Max, Settings.LapDistance, Course.TestTag()));
 }
 
 void TForm1::Player1BitBtnMouseDown(TBitBtnWithColor* sender, Qt::MouseButton button)

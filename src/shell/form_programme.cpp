@@ -7,13 +7,13 @@
 #include "shell/main_window.h"
 
 #include "platform/clock.h"
-#include "widgets/glyph_button.h"
 #include "run/programme_stepper.h"
 #include "run/run_trace.h"
 #include "run/status_texts.h"
 #include "shell/form_sounds.h"
 #include "shell/form_voice.h"
 #include "track/drawing.h"
+#include "widgets/glyph_button.h"
 
 #include <QScopeGuard>
 #include <QTimer>
@@ -36,7 +36,7 @@ void TForm1::ScriptFileProcessing()
                 PlayCueAt(MediaPlayer2, "EnterRestTavrin2.wav", Beeps.ReferenceTicks());
             break;
         case ProgrammeAction::Kind::RunLaps:
-            break;  // the beeps count the laps
+            break; // the beeps count the laps
         case ProgrammeAction::Kind::StartStage: {
             const std::int32_t stage = action->Value;
             Run.Stage = stage;

@@ -8,12 +8,12 @@
 #include "definitions/script_catalogue.h"
 #include "definitions/test_tag.h"
 #include "platform/ansi_text.h"
-#include "widgets/error_guard.h"
-#include "widgets/glyph_button.h"
-#include "widgets/message_box.h"
 #include "teams/players_file.h"
 #include "teams/results_saving.h"
 #include "teams/shirt_number_field.h"
+#include "widgets/error_guard.h"
+#include "widgets/glyph_button.h"
+#include "widgets/message_box.h"
 
 #include <QComboBox>
 
@@ -27,14 +27,13 @@ QString ScoreQuestion(std::size_t runners, const std::string& score)
     return QString::number(runners) + " players were still running. Record them with " + result + "?";
 }
 
-}  // namespace
+} // namespace
 
 // At Start: the run's course and the test tag of its script.
 void TForm1::PlanRunCourse()
 {
     const QString script = ScriptFileName(ProgramFolder, SelectedScriptEntry());
-    Course.Plan({Settings, Programme, StartStage, ScriptIsIRTL1, ScriptIsIRTL2},
-                TestTagOfScript(script.toStdString()));
+    Course.Plan({Settings, Programme, StartStage, ScriptIsIRTL1, ScriptIsIRTL2}, TestTagOfScript(script.toStdString()));
     Undo.Clear();
 }
 
@@ -47,9 +46,8 @@ void TForm1::RecordResultOn(int slotNumber, const RecordedResult& result)
     Roster.ScoresUnsaved = true;
     // On the disk before the handler returns, so no crash can take it.
     WriteJournal([&] {
-        Journal.RecordResult({Roster.FileName, Roster.TeamName, slotNumber, slot.Name,
-                              ResultDate(Roster), slot.Score, slot.Distance, slot.Vo2,
-                              slot.TestTag});
+        Journal.RecordResult({Roster.FileName, Roster.TeamName, slotNumber, slot.Name, ResultDate(Roster), slot.Score,
+                              slot.Distance, slot.Vo2, slot.TestTag});
     });
     // After the run every button of a player taking part shows the idle runner.
     if (Run.Running && button->FontColor() == WindowTextColor())

@@ -4,17 +4,17 @@
 
 #include "shell/main_window.h"
 
-#include "platform/locale_facts.h"
+#include "platform/ansi_text.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
-#include "widgets/message_box.h"
 #include "platform/file_check.h"
+#include "platform/locale_facts.h"
 #include "platform/text_file.h"
-#include "platform/ansi_text.h"
+#include "shell/coach_messages.h"
+#include "shell/team_selection.h"
 #include "teams/journal_offer.h"
 #include "teams/results_saving.h"
-#include "shell/team_selection.h"
-#include "shell/coach_messages.h"
+#include "widgets/message_box.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -25,9 +25,12 @@ namespace {
 
 const char* const SaveQuestion = "You have recorded new Beeptest Scores, do you wish to Save ?";
 
-QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
-}  // namespace
+} // namespace
 
 // A journal that cannot be written (or removed) must not cost the click its
 // result, nor stop a save or the close: the failure is reported once per
@@ -41,7 +44,8 @@ void TForm1::WriteJournal(const std::function<void()>& record)
             return;
         journalErrorReported_ = true;
         const QString text = "The results could not be written to the recording journal; save them as soon as you "
-                             "can.\r" + QString::fromLocal8Bit(error.what());
+                             "can.\r" +
+                             QString::fromLocal8Bit(error.what());
         // During a run the box must not stop the next click: it waits beside the test.
         QMetaObject::invokeMethod(
             this,
@@ -117,14 +121,18 @@ void TForm1::UpdatePlayersScores()
     if (saved.NewFile)
         msgbox::Warning(this, "The file of team " + ansi::FromAnsi(Roster.TeamName) +
                                   " was no longer in the program folder. It was written again with the team's "
-                                  "players and the new results:\r" + Native(path));
+                                  "players and the new results:\r" +
+                                  Native(path));
     if (!saved.Unmatched.empty())
         msgbox::Error(this, "These results were not saved: their players' lines are no longer in the team's "
                             "file. They are kept until you save again or answer No." +
                                 ansi::FromAnsi(NamedResults(Roster, saved.Unmatched)));
 }
 
-void TForm1::SaveClick() { UpdatePlayersScores(); }
+void TForm1::SaveClick()
+{
+    UpdatePlayersScores();
+}
 
 bool TForm1::FormCloseQuery()
 {
@@ -132,20 +140,19 @@ bool TForm1::FormCloseQuery()
     LogLine(Log, "INTO FormCloseQuery");
     if (!OfferToSaveResults())
         return false;
-    WriteJournal([this] { Journal.Close(); });  // only a run's Start and exclusions were left in it
+    WriteJournal([this] { Journal.Close(); }); // only a run's Start and exclusions were left in it
     return true;
 }
 
 void TForm1::OfferJournalResults()
 {
-    const std::vector<QString> journals =
-        JournalsToOffer(ProgramFolder, Journal, clock_source::LocalNow());
+    const std::vector<QString> journals = JournalsToOffer(ProgramFolder, Journal, clock_source::LocalNow());
     bool savedAny = false;
     QString problems;
     for (const QString& path : journals) {
         RecordingJournal offered;
         offered.SetPath(path);
-        offered.KeepOnClose(true);  // removed only once settled
+        offered.KeepOnClose(true); // removed only once settled
         bool kept = false;
         try {
             const JournalReading reading = ReadJournalToOffer(offered);
@@ -163,14 +170,15 @@ void TForm1::OfferJournalResults()
             problems += "\rThe recorded results are kept in " + Native(path) + " and offered again at the next start.";
     }
     if (!filecheck::Exists(Journal.Path()))
-        Journal.KeepOnClose(false);  // a journal that stayed in place was settled
+        Journal.KeepOnClose(false); // a journal that stayed in place was settled
     if (!problems.isEmpty())
         msgbox::Warning(this, problems.mid(1));
     if (savedAny)
         Read_PlayersFile();
 }
 
-bool TForm1::OfferUnsavedGroup(RecordingJournal& offered, const UnsavedResults& group, QString& problems, bool& savedAny)
+bool TForm1::OfferUnsavedGroup(RecordingJournal& offered, const UnsavedResults& group, QString& problems,
+                               bool& savedAny)
 {
     const QString question = ansi::FromAnsi(UnsavedResultsText(group)) +
                              " Save them now?\r\rNo drops them for good; Cancel keeps them for the next start.";

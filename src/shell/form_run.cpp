@@ -14,16 +14,16 @@
 #include "definitions/vo2max.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
-#include "widgets/glyph_button.h"
-#include "widgets/message_box.h"
 #include "platform/number_text.h"
-#include "sound/sound_player.h"
 #include "run/lap_step.h"
 #include "run/run_trace.h"
 #include "run/status_texts.h"
 #include "shell/form_sounds.h"
 #include "shell/form_voice.h"
+#include "sound/sound_player.h"
 #include "track/drawing.h"
+#include "widgets/glyph_button.h"
+#include "widgets/message_box.h"
 
 #include <QComboBox>
 #include <QMetaObject>
@@ -33,11 +33,14 @@
 namespace {
 
 constexpr int FirstStage = 1;
-constexpr int LastStage = StageCount - 1;  // 21
+constexpr int LastStage = StageCount - 1; // 21
 
-bool StageInRange(std::int64_t stage) { return stage >= FirstStage && stage <= LastStage; }
+bool StageInRange(std::int64_t stage)
+{
+    return stage >= FirstStage && stage <= LastStage;
+}
 
-}  // namespace
+} // namespace
 
 // ---- Start and Stop ---------------------------------------------------------
 
@@ -192,7 +195,8 @@ void TForm1::EndRunByItself()
     } catch (const IoError& e) {
         // Reported once the beep in progress has done its work.
         const QString text = QString::fromStdString(e.what());
-        QMetaObject::invokeMethod(this, [this, text] { msgbox::Error(this, text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, text] { msgbox::Error(this, text); }, Qt::QueuedConnection);
     }
 }
 

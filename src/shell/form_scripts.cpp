@@ -6,8 +6,8 @@
 #include "definitions/script_catalogue.h"
 #include "definitions/script_display_names.h"
 #include "definitions/script_reader.h"
-#include "widgets/message_box.h"
 #include "shell/form_voice.h"
+#include "widgets/message_box.h"
 
 #include <QComboBox>
 
@@ -25,7 +25,7 @@ void InsertSorted(QComboBox* combo, const QString& entry)
     combo->insertItem(index, shown, entry);
 }
 
-}  // namespace
+} // namespace
 
 void TForm1::InitialiseScriptCombo()
 {
@@ -58,7 +58,7 @@ void TForm1::ScriptFileComboChange()
 
     RestoreScriptDefaults(Settings);
     const QString fileName = ScriptFileName(ProgramFolder, entry);
-    Read_ScriptFile(Keywords, Fields, Log, ProgramFolder, fileName);  // an unreadable script ends here
+    Read_ScriptFile(Keywords, Fields, Log, ProgramFolder, fileName); // an unreadable script ends here
     ComputeLapTimes(Settings, Schedule);
     setWindowTitle(ScriptCaption(Settings.LapDistance, VersionText));
     ReadTestProgramme(Programme, Log, ProgramFolder, fileName);

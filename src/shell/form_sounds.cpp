@@ -6,12 +6,12 @@
 
 #include "platform/clock.h"
 #include "platform/errors.h"
-#include "widgets/message_box.h"
-#include "sound/sound_player.h"
-#include "sound/sound_status.h"
 #include "run/lap_step.h"
 #include "run/sound_outlook.h"
 #include "shell/main_window.h"
+#include "sound/sound_player.h"
+#include "sound/sound_status.h"
+#include "widgets/message_box.h"
 
 #include <QLabel>
 #include <QMetaObject>
@@ -29,7 +29,7 @@ void HandAhead(TForm1& form, SoundPlayer* player, const char* fileName, std::int
         FallbackTone(ticks);
 }
 
-}  // namespace
+} // namespace
 
 // Each beep's sound is handed to the beep channel a little ahead of its
 // moment and starts exactly then, however late the beep's handler runs. The
@@ -92,7 +92,10 @@ void PlayBeep(TForm1& form, const char* fileName)
 // The signal to run (at Start, at a resume, at the end of a rest) begins a
 // period of beeps: it is placed on the period's first moment like the beeps
 // after it, cutting off what the beep channel plays then.
-void PlayRunSignal(TForm1& form) { form.PlayCueAt(form.MediaPlayer1, "beep.wav", form.Beeps.ReferenceTicks()); }
+void PlayRunSignal(TForm1& form)
+{
+    form.PlayCueAt(form.MediaPlayer1, "beep.wav", form.Beeps.ReferenceTicks());
+}
 
 void CreateSoundNotice(TForm1& form, QWidget* parent)
 {
@@ -101,7 +104,8 @@ void CreateSoundNotice(TForm1& form, QWidget* parent)
     notice->setGeometry(240, 60, 560, 38);
     notice->setWordWrap(true);
     notice->setAlignment(Qt::AlignCenter);
-    notice->setStyleSheet("QLabel { background: #fff2a8; color: #a00000; border: 1px solid #a00000; font-weight: bold; }");
+    notice->setStyleSheet(
+        "QLabel { background: #fff2a8; color: #a00000; border: 1px solid #a00000; font-weight: bold; }");
     notice->setVisible(!sound_status::Works());
     form.SoundNotice = notice;
     sound_status::Watch(notice, [notice](bool works) { notice->setVisible(!works); });
@@ -158,8 +162,7 @@ void TForm1::ReportSoundError(const QString& text)
     if (soundErrorReported_)
         return;
     soundErrorReported_ = true;
-    const QString message =
-        text + QStringLiteral("\n\nThe test goes on with a plain tone in place of this sound.");
+    const QString message = text + QStringLiteral("\n\nThe test goes on with a plain tone in place of this sound.");
     QMetaObject::invokeMethod(
         this, [this, message] { msgbox::ShowNonModal(this, "Error", message, msgbox::Icon::Error); },
         Qt::QueuedConnection);

@@ -1,27 +1,27 @@
 // Start-up: the program folder and its required files, the diagnostic log,
 // the performance counter, the shared settings and the first layout.
 
+#include "shell/coach_messages.h"
 #include "shell/main_window.h"
 #include "shell/startup_text.h"
-#include "shell/coach_messages.h"
 
 #include "definitions/script_catalogue.h"
 #include "definitions/script_reader.h"
-#include "widgets/clip_player.h"
 #include "platform/clock.h"
-#include "platform/locale_facts.h"
-#include "platform/screen_size.h"
-#include "platform/os_facts.h"
-#include "widgets/error_guard.h"
 #include "platform/errors.h"
+#include "platform/file_check.h"
+#include "platform/locale_facts.h"
+#include "platform/number_text.h"
+#include "platform/os_facts.h"
+#include "platform/screen_size.h"
+#include "platform/text_file.h"
+#include "sound/sound_player.h"
+#include "widgets/clip_player.h"
+#include "widgets/error_guard.h"
 #include "widgets/glyph_button.h"
 #include "widgets/message_box.h"
-#include "platform/number_text.h"
-#include "widgets/shell_opener.h"
-#include "sound/sound_player.h"
-#include "platform/file_check.h"
-#include "platform/text_file.h"
 #include "widgets/paint_box.h"
+#include "widgets/shell_opener.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -29,14 +29,26 @@
 namespace {
 
 const char* const RequiredFiles[] = {
-    "ButtonRunnerBlack.bmp",        "ButtonRunnerGreen.bmp",   "ButtonRunnerRed.bmp", "Standard Beeptest Script.txt",
-    "Rest Animation Left.avi",      "Rest Animation Right.avi", "Beep.wav",            "Beep3.wav",
-    "EnterRestTavrin2.wav",         "ExitRestTavrin.wav",      "BeepTestHelpFile.pdf", "ReadMe.txt",
+    "ButtonRunnerBlack.bmp",
+    "ButtonRunnerGreen.bmp",
+    "ButtonRunnerRed.bmp",
+    "Standard Beeptest Script.txt",
+    "Rest Animation Left.avi",
+    "Rest Animation Right.avi",
+    "Beep.wav",
+    "Beep3.wav",
+    "EnterRestTavrin2.wav",
+    "ExitRestTavrin.wav",
+    "BeepTestHelpFile.pdf",
+    "ReadMe.txt",
 };
 
-}  // namespace
+} // namespace
 
-std::vector<std::string> RequiredFileNames() { return {std::begin(RequiredFiles), std::end(RequiredFiles)}; }
+std::vector<std::string> RequiredFileNames()
+{
+    return {std::begin(RequiredFiles), std::end(RequiredFiles)};
+}
 
 bool IsInsideZipFolder(const QString& programFolder)
 {
@@ -77,8 +89,9 @@ std::string OsNameFor(environment::OsFamily family, int major, int minor)
 std::string PrecisionTimerLogEntry(bool available, std::int64_t frequency)
 {
     const double oneUs = double(frequency) * 0.000001;
-    return "Precision Timer OK " + LogFlag(available) + "\n\r" + "Precision Timer Frequency =" +
-           numtext::Scientific23(double(frequency)) + "\n\r" + "OneUs =" + numtext::FixedWidth(oneUs, 8, 6);
+    return "Precision Timer OK " + LogFlag(available) + "\n\r" +
+           "Precision Timer Frequency =" + numtext::Scientific23(double(frequency)) + "\n\r" +
+           "OneUs =" + numtext::FixedWidth(oneUs, 8, 6);
 }
 
 bool TForm1::StartupFileCheck()

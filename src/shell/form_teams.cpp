@@ -8,21 +8,21 @@
 #include "shell/main_window.h"
 #include "widgets/paint_box.h"
 
+#include "platform/ansi_text.h"
 #include "platform/clock.h"
-#include "widgets/error_guard.h"
 #include "platform/errors.h"
 #include "platform/file_check.h"
 #include "platform/file_names.h"
-#include "widgets/glyph_button.h"
-#include "widgets/message_box.h"
 #include "platform/text_file.h"
-#include "platform/ansi_text.h"
+#include "shell/team_selection.h"
 #include "teams/players_file.h"
 #include "teams/players_file_text.h"
 #include "teams/players_form.h"
 #include "teams/team_deletion.h"
 #include "teams/team_names.h"
-#include "shell/team_selection.h"
+#include "widgets/error_guard.h"
+#include "widgets/glyph_button.h"
+#include "widgets/message_box.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -63,7 +63,7 @@ private:
     QPointer<QWidget> bin_;
 };
 
-}  // namespace
+} // namespace
 
 int SelectedTeamFile(const TForm1& form)
 {
@@ -71,7 +71,10 @@ int SelectedTeamFile(const TForm1& form)
     return index >= 0 && std::size_t(index) < form.TeamFiles.size() ? index : -1;
 }
 
-QString TeamFilePath(const TForm1& form, int index) { return TeamFilePath(form, form.TeamFiles[std::size_t(index)]); }
+QString TeamFilePath(const TForm1& form, int index)
+{
+    return TeamFilePath(form, form.TeamFiles[std::size_t(index)]);
+}
 
 QString TeamFilePath(const TForm1& form, const std::string& fileName)
 {
@@ -125,7 +128,10 @@ void TForm1::InitialiseTeamCombo()
         TeamCombo->setCurrentIndex(-1);
 }
 
-void TForm1::TeamComboDropDown() { PreviousTeamIndex = TeamCombo->currentIndex(); }
+void TForm1::TeamComboDropDown()
+{
+    PreviousTeamIndex = TeamCombo->currentIndex();
+}
 
 void TForm1::TeamComboChange()
 {
@@ -135,7 +141,7 @@ void TForm1::TeamComboChange()
         TeamCombo->setCurrentIndex(PreviousTeamIndex);
         return;
     }
-    if (TeamCombo->currentIndex() == TeamCombo->count() - 1) {  // "Add New Team"
+    if (TeamCombo->currentIndex() == TeamCombo->count() - 1) { // "Add New Team"
         NewTeamMode = true;
         if (PlayersForm)
             PlayersForm->exec();
@@ -188,7 +194,7 @@ void TForm1::PlayersEditorClosed(const PlayersEditorOutcome& outcome)
 void TForm1::DeleteTeamButtonClick()
 {
     if (Run.Running)
-        return;  // the bin is disabled while a test runs
+        return; // the bin is disabled while a test runs
     if (TeamCombo->count() <= 2) {
         msgbox::Error(this, "Cannot delete the last team");
         return;
@@ -204,8 +210,8 @@ void TForm1::DeleteTeamButtonClick()
     QString outcome;
     bool moved = false;
     try {
-        const QString aside = MoveTeamFileAside(ProgramFolder, QString::fromStdString(fileName),
-                                                clock_source::LocalNow());
+        const QString aside =
+            MoveTeamFileAside(ProgramFolder, QString::fromStdString(fileName), clock_source::LocalNow());
         moved = true;
         outcome = "Team " + name + " was deleted. Its file was moved to:\r" + QDir::toNativeSeparators(aside);
     } catch (const IoError& error) {
@@ -231,8 +237,8 @@ void TForm1::Read_PlayersFile()
     LogLine(Log, "Reading Application Players.txt File");
     // With no team in the list the roster is empty.
     const int team = SelectedTeamFile(*this);
-    const std::vector<std::string> lines = team >= 0 ? ReadPlayersFileLines(TeamFilePath(*this, team))
-                                                     : std::vector<std::string>();
+    const std::vector<std::string> lines =
+        team >= 0 ? ReadPlayersFileLines(TeamFilePath(*this, team)) : std::vector<std::string>();
     const RosterLoadOutcome loaded = LoadRoster(Roster, Settings.TeamName, Fields, Log, lines);
     // A result of the last run can no longer be set on the players loaded.
     Undo.Clear();
@@ -255,7 +261,8 @@ void TForm1::Read_PlayersFile()
     for (const std::string& name : loaded.LeftOut)
         leftOut << ansi::FromAnsi(name);
     if (!leftOut.isEmpty())
-        msgbox::Warning(this, "Team " + ansi::FromAnsi(Roster.TeamName) + " has more players than this screen has "
-                              "buttons for. These players have no button and cannot be recorded:\r" +
+        msgbox::Warning(this, "Team " + ansi::FromAnsi(Roster.TeamName) +
+                                  " has more players than this screen has "
+                                  "buttons for. These players have no button and cannot be recorded:\r" +
                                   leftOut.join(", "));
 }

@@ -5,8 +5,8 @@
 
 #include "track/drawing.h"
 #include "track/frame_timing.h"
-#include "widgets/paint_box.h"
 #include "track/runner.h"
+#include "widgets/paint_box.h"
 
 void TForm1::PaintBox1Paint()
 {

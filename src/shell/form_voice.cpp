@@ -7,13 +7,13 @@
 
 #include "platform/clock.h"
 #include "platform/errors.h"
-#include "widgets/message_box.h"
-#include "sound/sound_decoder.h"
-#include "sound/sound_player.h"
 #include "run/lap_step.h"
 #include "run/voice_schedule.h"
 #include "shell/form_sounds.h"
 #include "shell/main_window.h"
+#include "sound/sound_decoder.h"
+#include "sound/sound_player.h"
+#include "widgets/message_box.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,7 +53,10 @@ std::int64_t ReadFrames(const QString& folder, const std::string& name)
     }
 }
 
-std::int64_t SecondsToFrames(double seconds) { return std::llround(seconds * ClipRate); }
+std::int64_t SecondsToFrames(double seconds)
+{
+    return std::llround(seconds * ClipRate);
+}
 
 std::int64_t TicksToFrames(std::int64_t ticks)
 {
@@ -73,14 +76,17 @@ void Hand(TForm1& form, const std::vector<SpokenClip>& clips, std::int64_t momen
                                     momentTicks + FramesToTicks(clip.Frame));
 }
 
-bool Lapping(const TForm1& form) { return form.Run.Running && !form.Run.Paused && !form.Run.Resting; }
+bool Lapping(const TForm1& form)
+{
+    return form.Run.Running && !form.Run.Paused && !form.Run.Resting;
+}
 
 float LapTimeOf(const TForm1& form, int stage)
 {
     return form.Schedule.LapTime[std::size_t(std::clamp(stage, 0, StageCount - 1))];
 }
 
-}  // namespace
+} // namespace
 
 BeepHandAhead WithVoice(TForm1& form, BeepHandAhead beeps)
 {
@@ -135,8 +141,7 @@ void PrepareVoice(TForm1& form)
     if (!missing.isEmpty())
         msgbox::Warning(&form, QStringLiteral("These voice clips cannot be read from the program folder, so they "
                                               "will not be said:\n\n") +
-                                   missing.join('\n') +
-                                   QStringLiteral("\n\nThe beeps of the test are not affected."));
+                                   missing.join('\n') + QStringLiteral("\n\nThe beeps of the test are not affected."));
 }
 
 void SayAtRunSignal(TForm1& form, bool afterRest)

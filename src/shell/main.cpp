@@ -10,7 +10,7 @@ int main(int argc, char* argv[])
     platform_signals::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Korvalindesset");
-    QGuiApplication::setDesktopFileName("org.korvalindesset.Korvalindesset");  // its icon on Wayland
+    QGuiApplication::setDesktopFileName("org.korvalindesset.Korvalindesset"); // its icon on Wayland
 
     ApplicationWindows windows = CreateApplicationWindows();
     QObject::connect(windows.Form1, &TForm1::TerminateRequested, &app, &QApplication::quit, Qt::QueuedConnection);

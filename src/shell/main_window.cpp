@@ -1,33 +1,39 @@
 #include "shell/main_window.h"
 
-#include "widgets/clip_player.h"
-#include "widgets/error_guard.h"
 #include "platform/fonts.h"
-#include "widgets/glyph_button.h"
-#include "widgets/message_box.h"
-#include "sound/sound_player.h"
 #include "shell/form_sounds.h"
 #include "shell/form_voice.h"
+#include "sound/sound_player.h"
+#include "widgets/clip_player.h"
+#include "widgets/error_guard.h"
+#include "widgets/glyph_button.h"
+#include "widgets/message_box.h"
 #include "widgets/paint_box.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QTimer>
 #include <QToolTip>
-#include <QHelpEvent>
 
 // The pictures built into the program (logo and button glyphs).
-static void InitKorvalindessetResources() { Q_INIT_RESOURCE(korvalindesset); }
+static void InitKorvalindessetResources()
+{
+    Q_INIT_RESOURCE(korvalindesset);
+}
 
 namespace {
 
-QPixmap Resource(const char* name) { return QPixmap(QString(":/korvalindesset/") + name); }
+QPixmap Resource(const char* name)
+{
+    return QPixmap(QString(":/korvalindesset/") + name);
+}
 
-}  // namespace
+} // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
@@ -47,7 +53,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // A trace that cannot be written is reported once, from the event loop,
     // after the loading, saving or run that wrote it has done its work.
     Log.OnFailure = [this](const std::string& text) {
-        QMetaObject::invokeMethod(this, [this, text] { ShowErrorBox(this, text.c_str()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, text] { ShowErrorBox(this, text.c_str()); }, Qt::QueuedConnection);
     };
 }
 
@@ -207,7 +214,9 @@ void TForm1::CreateControls()
 void TForm1::ConnectHandlers()
 {
     // Every handler body runs inside the error guard.
-    auto guarded = [this](auto member) { return [this, member] { Guarded(this, [this, member] { (this->*member)(); }); }; };
+    auto guarded = [this](auto member) {
+        return [this, member] { Guarded(this, [this, member] { (this->*member)(); }); };
+    };
 
     connect(EditStaffFile1, &QAction::triggered, this, guarded(&TForm1::EditStaffFile1Click));
     connect(Statistics1, &QAction::triggered, this, guarded(&TForm1::Statistics1Click));
@@ -226,9 +235,10 @@ void TForm1::ConnectHandlers()
     for (TBitBtnWithColor* button : PlayerButtons) {
         connect(button, &QPushButton::clicked, this,
                 [this, button] { Guarded(this, [this, button] { Player1BitBtnClick(button); }); });
-        connect(button, &TBitBtnWithColor::MouseDown, this, [this, button](Qt::MouseButton which, Qt::KeyboardModifiers, QPoint) {
-            Guarded(this, [this, button, which] { Player1BitBtnMouseDown(button, which); });
-        });
+        connect(button, &TBitBtnWithColor::MouseDown, this,
+                [this, button](Qt::MouseButton which, Qt::KeyboardModifiers, QPoint) {
+                    Guarded(this, [this, button, which] { Player1BitBtnMouseDown(button, which); });
+                });
     }
 
     connect(BeepTimer, &QTimer::timeout, this, guarded(&TForm1::BeepTimerTimer));

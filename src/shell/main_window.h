@@ -9,13 +9,13 @@
 #include "definitions/line_fields.h"
 #include "definitions/script_settings.h"
 #include "definitions/stage_schedule.h"
+#include "platform/diagnostic_log.h"
+#include "platform/folder_lock.h"
 #include "run/beep_clock.h"
 #include "run/rest_clock.h"
 #include "run/run_course.h"
 #include "run/run_state.h"
 #include "run/voice_schedule.h"
-#include "platform/diagnostic_log.h"
-#include "platform/folder_lock.h"
 #include "teams/player_roster.h"
 #include "teams/recorded_results.h"
 #include "teams/recording_journal.h"
@@ -85,7 +85,7 @@ public:
     void RestoreLastChoices();
     void RememberChoices();
 
-    QString ProgramFolder;  // ends in the path separator
+    QString ProgramFolder; // ends in the path separator
     DiagnosticLog Log;
     std::int64_t PerformanceFrequency = 0;
     bool PrecisionTimerAvailable = false;
@@ -304,10 +304,10 @@ private:
     bool startupFailed_ = false;
     bool startupQueued_ = false;
     bool closed_ = false;
-    bool soundErrorReported_ = false;    // a sound failure was reported in this run
-    bool restEnding_ = false;            // the programme runs at a rest's end
-    bool journalErrorReported_ = false;  // a journal failure was reported in this run
-    std::unique_ptr<ProgramFolderLock> folderLock_;  // held while this copy runs on the folder
+    bool soundErrorReported_ = false;               // a sound failure was reported in this run
+    bool restEnding_ = false;                       // the programme runs at a rest's end
+    bool journalErrorReported_ = false;             // a journal failure was reported in this run
+    std::unique_ptr<ProgramFolderLock> folderLock_; // held while this copy runs on the folder
 
     // The frame loop: what its pass waits for (None: no loop is running),
     // the timer of its passes, and the counter reading of the current pass.

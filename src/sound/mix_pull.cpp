@@ -5,12 +5,8 @@
 
 MixPuller::MixPuller(SoundMixer& mixer, StreamClock& clock, Samples samples, LateFrames late, double idleSeconds,
                      std::function<void()> idle)
-    : mixer_(mixer),
-      clock_(clock),
-      samples_(samples),
-      late_(late),
-      idleLimit_(std::int64_t(idleSeconds * mixer.Format().Rate)),
-      idle_(std::move(idle))
+    : mixer_(mixer), clock_(clock), samples_(samples), late_(late),
+      idleLimit_(std::int64_t(idleSeconds * mixer.Format().Rate)), idle_(std::move(idle))
 {
 }
 

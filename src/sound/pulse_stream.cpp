@@ -11,13 +11,10 @@
 #include <vector>
 
 PulseStream::PulseStream(SoundMixer& mixer, StreamClock& clock, double idleSeconds, double placingLead, Hooks hooks)
-    : mixer_(mixer),
-      clock_(clock),
-      placingLead_(placingLead),
+    : mixer_(mixer), clock_(clock), placingLead_(placingLead),
       puller_(mixer, clock, MixPuller::Samples::Int16, MixPuller::LateFrames::DroppedByDevice, idleSeconds,
               [this] { idle_ = true; }),
-      hooks_(std::move(hooks)),
-      latency_(QueueSeconds)
+      hooks_(std::move(hooks)), latency_(QueueSeconds)
 {
     puller_.LeaveNotesToCaller();
     connection_ = Connect();
@@ -59,8 +56,8 @@ pa_simple* PulseStream::Connect()
     attributes.minreq = std::uint32_t(BlockSeconds * bytesPerSecond) & ~3u;
     attributes.fragsize = std::uint32_t(-1);
     int error = 0;
-    pa_simple* connection = pa_simple_new(nullptr, "Korvalindesset", PA_STREAM_PLAYBACK, nullptr, "Beeps",
-                                          &spec, nullptr, &attributes, &error);
+    pa_simple* connection = pa_simple_new(nullptr, "Korvalindesset", PA_STREAM_PLAYBACK, nullptr, "Beeps", &spec,
+                                          nullptr, &attributes, &error);
     if (!connection)
         error_ = pa_strerror(error);
     return connection;
@@ -81,7 +78,10 @@ void PulseStream::Resume()
     wake_.notify_all();
 }
 
-double PulseStream::LatencySeconds() const { return latency_; }
+double PulseStream::LatencySeconds() const
+{
+    return latency_;
+}
 
 // After a gap in the writes (this program was held up, or the server's
 // output was suspended) the server has either dropped what came too late and
@@ -169,7 +169,8 @@ void PulseStream::Write()
         const pa_usec_t held = pa_simple_get_latency(connection_, &error);
         if (held != pa_usec_t(-1) && held > 0) {
             const double perSecond = double(clock_source::TicksPerSecond());
-            const std::int64_t at = clock_source::Now() + std::int64_t((double(held) * 1e-6 - QueueSeconds) * perSecond);
+            const std::int64_t at =
+                clock_source::Now() + std::int64_t((double(held) * 1e-6 - QueueSeconds) * perSecond);
             // A reading that puts the output ahead of where it stood is taken
             // only once it has held for half a second: a single stale one
             // would move every sound placed after it.

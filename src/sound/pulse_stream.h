@@ -34,7 +34,7 @@ public:
         // (writer thread).
         std::function<bool()> ShouldRest;
         std::function<void()> Failed;  // the server went away (writer thread)
-        std::function<void()> Resumed;  // woken by a sound placed as it went to rest (writer thread)
+        std::function<void()> Resumed; // woken by a sound placed as it went to rest (writer thread)
     };
 
     // Connects at once; Failed() says whether that worked. The stream clock
@@ -66,18 +66,18 @@ private:
     MixPuller puller_;
     Hooks hooks_;
     std::atomic<bool> failed_ = false;
-    bool idle_ = false;  // the writer's own
+    bool idle_ = false; // the writer's own
     std::string error_;
     std::atomic<double> latency_;
-    double heldSum_ = 0.0;  // the writer's own, as are the next three
+    double heldSum_ = 0.0; // the writer's own, as are the next three
     std::int64_t watchUntil_ = 0;
     double leastBehind_ = 0.0;
-    int aheadCount_ = 0;  // the writer's own
+    int aheadCount_ = 0; // the writer's own
     int heldCount_ = 0;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool suspended_ = false;
     bool quit_ = false;
-    pa_simple* connection_ = nullptr;  // the writer's own once it runs
+    pa_simple* connection_ = nullptr; // the writer's own once it runs
     std::thread writer_;
 };

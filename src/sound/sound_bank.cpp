@@ -32,7 +32,7 @@ QString ResolveCase(const QString& path)
     return path;
 }
 
-}  // namespace
+} // namespace
 
 SoundClipPtr SoundBank::Clip(const QString& path)
 {

@@ -22,7 +22,7 @@ private:
     SoundFormat format_;
     struct Entry {
         SoundClipPtr Clip;
-        std::string ErrorText;  // the refusal; empty when read
+        std::string ErrorText; // the refusal; empty when read
         std::string ErrorPath;
     };
     QHash<QString, Entry> bank_;

@@ -25,7 +25,10 @@ struct MemoryFile {
     sf_count_t Pos = 0;
 };
 
-sf_count_t Length(void* user) { return static_cast<MemoryFile*>(user)->Bytes->size(); }
+sf_count_t Length(void* user)
+{
+    return static_cast<MemoryFile*>(user)->Bytes->size();
+}
 
 sf_count_t Seek(sf_count_t offset, int whence, void* user)
 {
@@ -49,8 +52,14 @@ sf_count_t Read(void* ptr, sf_count_t count, void* user)
     return n;
 }
 
-sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
-sf_count_t Tell(void* user) { return static_cast<MemoryFile*>(user)->Pos; }
+sf_count_t Write(const void*, sf_count_t, void*)
+{
+    return 0;
+}
+sf_count_t Tell(void* user)
+{
+    return static_cast<MemoryFile*>(user)->Pos;
+}
 
 bool IsPcm(int format)
 {
@@ -119,16 +128,16 @@ std::vector<float> Resample(std::vector<float> in, long long frames, int speaker
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
     std::size_t done = 0;
-    const soxr_error_t error = soxr_oneshot(double(fromRate), double(toRate), unsigned(speakers), in.data(),
-                                            std::size_t(frames), nullptr, out.data(), std::size_t(outFrames), &done,
-                                            &io, &quality, nullptr);
+    const soxr_error_t error =
+        soxr_oneshot(double(fromRate), double(toRate), unsigned(speakers), in.data(), std::size_t(frames), nullptr,
+                     out.data(), std::size_t(outFrames), &done, &io, &quality, nullptr);
     if (error)
         Refuse(path, std::string("cannot convert its sample rate: ") + error);
     out.resize(done * std::size_t(speakers));
     return out;
 }
 
-}  // namespace
+} // namespace
 
 SoundClipPtr DecodeFile(const QString& path, const SoundFormat& out)
 {
@@ -206,4 +215,4 @@ SoundClipPtr Tone(const SoundFormat& out, double hertz, double seconds, float le
     return clip;
 }
 
-}  // namespace sound_decoder
+} // namespace sound_decoder

@@ -25,4 +25,4 @@ SoundClipPtr DecodeBytes(const QByteArray& bytes, const QString& path, const Sou
 // A tone of the given pitch and length, faded in and out over 5 ms.
 SoundClipPtr Tone(const SoundFormat& out, double hertz, double seconds, float level);
 
-}  // namespace sound_decoder
+} // namespace sound_decoder

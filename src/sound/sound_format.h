@@ -8,14 +8,14 @@
 #include <vector>
 
 struct SoundFormat {
-    int Rate = 44100;     // frames per second
-    int Speakers = 2;     // interleaved samples per frame
+    int Rate = 44100; // frames per second
+    int Speakers = 2; // interleaved samples per frame
 };
 
 // A sound read into memory, in the output's format. Shared between the bank
 // that holds it and the mixer that plays it.
 struct SoundClip {
-    std::vector<float> Samples;  // interleaved, Frames() x Speakers
+    std::vector<float> Samples; // interleaved, Frames() x Speakers
     int Speakers = 1;
     std::int64_t Frames() const { return Speakers > 0 ? std::int64_t(Samples.size()) / Speakers : 0; }
 };

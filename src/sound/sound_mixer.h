@@ -61,18 +61,18 @@ public:
 
 private:
     struct Waiting {
-        std::int64_t Frame = 0;   // where it starts
-        std::int64_t Wanted = 0;  // the frame it was placed for
+        std::int64_t Frame = 0;  // where it starts
+        std::int64_t Wanted = 0; // the frame it was placed for
         SoundClipPtr Clip;
     };
     struct Channel {
-        SoundClipPtr Clip;         // playing; null when silent
-        std::int64_t Offset = 0;   // next frame of Clip
-        std::int64_t Wanted = -1;  // the frame Clip was placed for
-        std::vector<Waiting> Queue;  // handed in, in order of Frame
-        SoundClipPtr Fading;       // cut off, fading out
+        SoundClipPtr Clip;          // playing; null when silent
+        std::int64_t Offset = 0;    // next frame of Clip
+        std::int64_t Wanted = -1;   // the frame Clip was placed for
+        std::vector<Waiting> Queue; // handed in, in order of Frame
+        SoundClipPtr Fading;        // cut off, fading out
         std::int64_t FadingOffset = 0;
-        std::int64_t FadeLeft = 0;   // frames of the fade still to come
+        std::int64_t FadeLeft = 0; // frames of the fade still to come
     };
 
     void Cut(Channel& channel);
@@ -86,7 +86,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Channel> channels_;
     std::int64_t position_ = 0;
-    float gain_ = 1.0f;         // the limiter's gain
-    float release_ = 0.0f;      // per-frame step back towards 1
+    float gain_ = 1.0f;    // the limiter's gain
+    float release_ = 0.0f; // per-frame step back towards 1
     std::int64_t fadeFrames_ = 1;
 };

@@ -12,10 +12,10 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QCoreApplication>
+#include <QFile>
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
-#include <QFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -35,8 +35,8 @@
 class MixerDevice final : public QIODevice {
 public:
     MixerDevice(SoundMixer& mixer, StreamClock& clock, QAudioFormat format, std::function<void()> idle)
-        : format_(format), puller_(mixer, clock, Samples(format), MixPuller::LateFrames::PlayedLate, SoundOutput::IdleSeconds,
-                  std::move(idle))
+        : format_(format), puller_(mixer, clock, Samples(format), MixPuller::LateFrames::PlayedLate,
+                                   SoundOutput::IdleSeconds, std::move(idle))
     {
     }
     bool isSequential() const override { return true; }
@@ -74,9 +74,11 @@ private:
 class SoundStream final : public QObject {
 public:
     SoundStream(SoundOutput& output, const QAudioDevice& device, const QAudioFormat& format)
-        : output_(output),
-          device_(output.Mixer(), output.Clock(), format,
-                  [this] { QMetaObject::invokeMethod(this, [this] { SuspendWhenIdle(); }, Qt::QueuedConnection); }),
+        : output_(output), device_(output.Mixer(), output.Clock(), format,
+                                   [this] {
+                                       QMetaObject::invokeMethod(
+                                           this, [this] { SuspendWhenIdle(); }, Qt::QueuedConnection);
+                                   }),
           sink_(device, format)
     {
         device_.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
@@ -211,7 +213,7 @@ QAudioFormat StreamFormat(const QAudioDevice& device, const SoundFormat& mix)
     return format;
 }
 
-}  // namespace
+} // namespace
 
 SoundOutput& SoundOutput::Instance()
 {
@@ -318,7 +320,8 @@ void SoundOutput::StreamFailed()
     sound_status::Report(false);
     // One try at once: the server may be back already. After that, the next
     // Start, pause or resume tries again.
-    QMetaObject::invokeMethod(this, [this] { Reopen(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Reopen(); }, Qt::QueuedConnection);
 }
 
 void SoundOutput::SetWorking(bool working)
@@ -399,15 +402,18 @@ void SoundOutput::Wake()
         QThread::msleep(1);
 }
 
-SoundClipPtr SoundOutput::Clip(const QString& path) { return bank_->Clip(path); }
-
+SoundClipPtr SoundOutput::Clip(const QString& path)
+{
+    return bank_->Clip(path);
+}
 
 void SoundOutput::Anchor(std::int64_t ticks)
 {
     Wake();
     const std::int64_t ticksPerSecond = clock_source::TicksPerSecond();
-    timeline_ = SoundTimeline{ticks, FrameNow() + (ticks - clock_source::Now()) * mixer_->Format().Rate / ticksPerSecond,
-                              ticksPerSecond, mixer_->Format().Rate};
+    timeline_ =
+        SoundTimeline{ticks, FrameNow() + (ticks - clock_source::Now()) * mixer_->Format().Rate / ticksPerSecond,
+                      ticksPerSecond, mixer_->Format().Rate};
 }
 
 void SoundOutput::Continue(std::int64_t ticks)
@@ -419,7 +425,7 @@ void SoundOutput::Continue(std::int64_t ticks)
     }
     const std::int64_t ticksPerSecond = clock_source::TicksPerSecond();
     const std::int64_t fresh = FrameNow() + (ticks - clock_source::Now()) * mixer_->Format().Rate / ticksPerSecond;
-    const std::int64_t tolerance = mixer_->Format().Rate / 50;  // 20 ms
+    const std::int64_t tolerance = mixer_->Format().Rate / 50; // 20 ms
     if (std::abs(fresh - timeline_.FrameAt(ticks)) > tolerance)
         Anchor(ticks);
 }

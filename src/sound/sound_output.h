@@ -105,9 +105,9 @@ private:
     std::unique_ptr<SoundMixer> mixer_;
     std::unique_ptr<StreamClock> clock_;
     QThread* thread_ = nullptr;
-    std::unique_ptr<QObject> streamSide_;      // lives on thread_
-    std::unique_ptr<SoundStream> stream_;      // made and released on thread_
-    std::unique_ptr<PulseStream> pulse_;       // a stream of its own thread, where the server speaks PulseAudio
+    std::unique_ptr<QObject> streamSide_; // lives on thread_
+    std::unique_ptr<SoundStream> stream_; // made and released on thread_
+    std::unique_ptr<PulseStream> pulse_;  // a stream of its own thread, where the server speaks PulseAudio
     std::atomic<bool> working_ = false;
     std::atomic<bool> runActive_ = false;
     std::atomic<bool> suspended_ = false;

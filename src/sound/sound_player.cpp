@@ -78,10 +78,10 @@ private:
     SoundOutput& output_;
     int channel_;
     SoundClipPtr opened_;
-    std::optional<std::int64_t> handedFrame_;  // where the sound handed ahead starts
+    std::optional<std::int64_t> handedFrame_; // where the sound handed ahead starts
 };
 
-}  // namespace
+} // namespace
 
 SoundPlayer* CreateSoundPlayer(QObject* parent)
 {
@@ -105,9 +105,15 @@ QStringList LoadSounds(const QString& folder, const QStringList& names)
     return errors;
 }
 
-void AnchorSoundTimeline(std::int64_t ticks) { SoundOutput::Instance().Anchor(ticks); }
+void AnchorSoundTimeline(std::int64_t ticks)
+{
+    SoundOutput::Instance().Anchor(ticks);
+}
 
-void ContinueSoundTimeline(std::int64_t ticks) { SoundOutput::Instance().Continue(ticks); }
+void ContinueSoundTimeline(std::int64_t ticks)
+{
+    SoundOutput::Instance().Continue(ticks);
+}
 
 std::int64_t SoundLatencyTicks()
 {
@@ -116,11 +122,20 @@ std::int64_t SoundLatencyTicks()
     return SoundOutput::Instance().LatencyTicks();
 }
 
-void SetSoundRunActive(bool active) { SoundOutput::Instance().SetRunActive(active); }
+void SetSoundRunActive(bool active)
+{
+    SoundOutput::Instance().SetRunActive(active);
+}
 
-void WithdrawHandedSounds() { SoundOutput::Instance().Mixer().WithdrawAll(); }
+void WithdrawHandedSounds()
+{
+    SoundOutput::Instance().Mixer().WithdrawAll();
+}
 
-void FallbackTone() { FallbackTone(clock_source::Now()); }
+void FallbackTone()
+{
+    FallbackTone(clock_source::Now());
+}
 
 void FallbackTone(std::int64_t ticks)
 {
@@ -134,4 +149,3 @@ void FallbackTone(std::int64_t ticks)
     else
         QApplication::beep();
 }
-

@@ -28,7 +28,7 @@ State& Shared()
     return state;
 }
 
-}  // namespace
+} // namespace
 
 bool Works()
 {
@@ -67,4 +67,4 @@ void Retry()
     SoundOutput::Instance().Reopen();
 }
 
-}  // namespace sound_status
+} // namespace sound_status

@@ -19,4 +19,4 @@ void Watch(QObject* context, std::function<void(bool)> notify);
 // no stream opener of the tests, there is no output to open.
 void Retry();
 
-}  // namespace sound_status
+} // namespace sound_status

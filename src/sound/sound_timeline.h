@@ -12,7 +12,7 @@
 struct SoundTimeline {
     std::int64_t AnchorTicks = 0;
     std::int64_t AnchorFrame = 0;
-    std::int64_t Frequency = 0;  // counter ticks per second; 0: not anchored
+    std::int64_t Frequency = 0; // counter ticks per second; 0: not anchored
     int Rate = 44100;
 
     bool Anchored() const { return Frequency > 0; }

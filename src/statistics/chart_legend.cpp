@@ -52,7 +52,7 @@ int LegendRoom(const StatisticsChart& chart, int row, int scaleX)
     return std::min(columns[1] - columns[0] - 14, chart.Width - 4 - x) * scaleX;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> LegendNames(QPainter& canvas, const StatisticsChart& chart, int scaleX)
 {
@@ -60,8 +60,8 @@ std::vector<std::string> LegendNames(QPainter& canvas, const StatisticsChart& ch
     for (int row = 0; row < ChartedRows(chart); ++row) {
         const std::string& name = chart.Matrix.PlayerNames[std::size_t(row)];
         const int room = LegendRoom(chart, row, scaleX);
-        shown.push_back(TextWidth(canvas, name, LegendSize) <= room ? name
-                                                                     : CutToFit(canvas, name, Ellipsis, room) + Ellipsis);
+        shown.push_back(
+            TextWidth(canvas, name, LegendSize) <= room ? name : CutToFit(canvas, name, Ellipsis, room) + Ellipsis);
     }
     // Names cut alike keep more and more of their ends until they differ.
     for (std::size_t row = 0; row < shown.size(); ++row) {

@@ -3,14 +3,14 @@
 
 #include "statistics/statistics_window.h"
 
-#include "platform/clock.h"
 #include "platform/ansi_text.h"
-#include "widgets/message_box.h"
+#include "platform/clock.h"
 #include "platform/number_text.h"
 #include "platform/safe_replace.h"
-#include "statistics/results_chart.h"
 #include "statistics/player_report.h"
+#include "statistics/results_chart.h"
 #include "statistics/results_csv.h"
+#include "widgets/message_box.h"
 #include "widgets/paint_box.h"
 
 #include <QLocale>
@@ -20,7 +20,10 @@
 #include <QPrinter>
 #include <QSaveFile>
 
-bool TVelmoraStatisticsWindow::PrintDialog1(QPrinter& printer) { return msgbox::ConfirmPrint(this, printer); }
+bool TVelmoraStatisticsWindow::PrintDialog1(QPrinter& printer)
+{
+    return msgbox::ConfirmPrint(this, printer);
+}
 
 void TVelmoraStatisticsWindow::PrintBitBtnClick()
 {
@@ -51,17 +54,17 @@ bool TVelmoraStatisticsWindow::PrintChart(QPrinter& printer, int highlight)
     const int pageWidth = printer.width();
     const int pageHeight = printer.height();
     const StatisticsTrace& trace = Input.Trace;
-    trace.Line("Printer Page - Height:" + numtext::FixedWidth(pageHeight, 6, 0) + " Width:" +
-               numtext::FixedWidth(pageWidth, 6, 0));
-    trace.Line("Paintbox     - Height:" + numtext::FixedWidth(Chart.Height, 6, 0) + " Width:" +
-               numtext::FixedWidth(Chart.Width, 6, 0));
-    trace.Line("Printer Font - Name:" + canvas.font().family().toStdString() + " Size:"
-               + std::to_string(canvas.font().pointSize()));
-    trace.Line("Printer.Canvas.Font.PixelsPerInch:" + std::to_string(printer.logicalDpiY())
-               + " PaintBox1.Canvas.Font.PixelsPerInch:" + std::to_string(PaintBox1->logicalDpiY()));
+    trace.Line("Printer Page - Height:" + numtext::FixedWidth(pageHeight, 6, 0) +
+               " Width:" + numtext::FixedWidth(pageWidth, 6, 0));
+    trace.Line("Paintbox     - Height:" + numtext::FixedWidth(Chart.Height, 6, 0) +
+               " Width:" + numtext::FixedWidth(Chart.Width, 6, 0));
+    trace.Line("Printer Font - Name:" + canvas.font().family().toStdString() +
+               " Size:" + std::to_string(canvas.font().pointSize()));
+    trace.Line("Printer.Canvas.Font.PixelsPerInch:" + std::to_string(printer.logicalDpiY()) +
+               " PaintBox1.Canvas.Font.PixelsPerInch:" + std::to_string(PaintBox1->logicalDpiY()));
     const PageScales scales = ChartPageScales(pageWidth, pageHeight, Chart.Width, Chart.Height);
-    trace.Line("ScaleX:" + std::to_string(scales.ScaleX) + "  ScaleY:" + std::to_string(scales.ScaleY)
-               + " PenWidth:" + std::to_string(scales.PenWidth) + " PrintHighlitedPlayer:" + std::to_string(highlight));
+    trace.Line("ScaleX:" + std::to_string(scales.ScaleX) + "  ScaleY:" + std::to_string(scales.ScaleY) +
+               " PenWidth:" + std::to_string(scales.PenWidth) + " PrintHighlitedPlayer:" + std::to_string(highlight));
 
     DrawBeepTestResults(canvas, Chart, scales.ScaleX, scales.ScaleY, scales.PenWidth);
     if (highlight != -1)
@@ -76,8 +79,8 @@ bool TVelmoraStatisticsWindow::PrintChart(QPrinter& printer, int highlight)
 
 QString TVelmoraStatisticsWindow::OfferedFileName(const QString& extension) const
 {
-    return Input.ProgramFolder + ansi::FromAnsi(Chart.TeamName) + " statistics " + clock_source::Today().toString("yyyy-MM-dd") + "."
-           + extension;
+    return Input.ProgramFolder + ansi::FromAnsi(Chart.TeamName) + " statistics " +
+           clock_source::Today().toString("yyyy-MM-dd") + "." + extension;
 }
 
 void TVelmoraStatisticsWindow::SavePdfClick()
@@ -123,7 +126,8 @@ void TVelmoraStatisticsWindow::LegendNameMenu(int row, const QPoint& globalAt)
     if (chosen == 0) {
         PrintBitBtnClick();
     } else if (chosen == 1) {
-        SavePlayerReports({row}, Input.ProgramFolder + name + " report " + clock_source::Today().toString("yyyy-MM-dd") + ".pdf");
+        SavePlayerReports({row}, Input.ProgramFolder + name + " report " +
+                                     clock_source::Today().toString("yyyy-MM-dd") + ".pdf");
     }
 }
 

@@ -17,7 +17,7 @@ QRect Inside(QRect box, const QRect& area)
     return box;
 }
 
-}  // namespace
+} // namespace
 
 QFont ChartFont(const QPainter& canvas, int size)
 {
@@ -99,7 +99,8 @@ QRect PlaceBesidePoint(const QPoint& point, const QSize& size, const QRect& area
         const QRect inside = Inside(place, area);
         if (inside != place)
             continue;
-        const bool free = std::none_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(inside); });
+        const bool free =
+            std::none_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(inside); });
         if (free)
             return inside;
     }

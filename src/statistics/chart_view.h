@@ -11,11 +11,11 @@
 struct ChartView {
     int TopStage = 20;
     int BottomStage = 0;
-    int StageScale = 1;  // one stage is 20 x StageScale pixels
+    int StageScale = 1; // one stage is 20 x StageScale pixels
     bool Zoomed = false;
     int FirstDateColumn = 0;
     std::array<int, 9> LegendColumnX{60, 163, 266, 369, 472, 575, 678, 781, 884};
-    std::array<int, 5> LegendRowY{500, 520, 540, 560, 580};  // below the plot and its date labels
+    std::array<int, 5> LegendRowY{500, 520, 540, 560, 580}; // below the plot and its date labels
     int HoveredPlayer = -1;
     int PreviousHoveredPlayer = -1;
     int PrintHighlightPlayer = -1;
@@ -28,20 +28,20 @@ struct ChartView {
 inline constexpr int ChartPictureWidth = 865;
 inline constexpr int ChartPictureHeight = 600;
 inline constexpr int PlotBottom = 440;
-inline constexpr int LegendTop = 496;  // the date labels end above it
+inline constexpr int LegendTop = 496; // the date labels end above it
 
 // Everything one drawing of the chart reads.
 struct StatisticsChart {
     ResultsMatrix Matrix;
     ChartView View;
-    std::string TeamName;  // the title
+    std::string TeamName; // the title
     int Width = ChartPictureWidth;
     int Height = ChartPictureHeight;
-    bool ShowLegend = true;  // a one-player chart (the player report) has none
+    bool ShowLegend = true; // a one-player chart (the player report) has none
 };
 
 inline constexpr int ShownDateColumns = 22;
-inline constexpr int ChartedPlayers = 40;  // rows with a colour, a marker and a legend place
+inline constexpr int ChartedPlayers = 40; // rows with a colour, a marker and a legend place
 
 // Opening: full stage range, unzoomed, nothing hovered, the legend grid of
 // a paint box width wide.

@@ -37,7 +37,7 @@ std::string Signed(double value, int decimals)
     return (value < 0 ? "-" : "+") + text;
 }
 
-}  // namespace
+} // namespace
 
 PlayerHistory HistoryOfPlayer(const ResultsMatrix& matrix, std::size_t row, const environment::LocaleFacts& locale,
                               const QDate& today)
@@ -80,8 +80,8 @@ PlayerHistory HistoryOfPlayer(const ResultsMatrix& matrix, std::size_t row, cons
             history.Previous = i;
     for (int i = 0; i < count; ++i) {
         const HistoryEntry& entry = history.Entries[std::size_t(i)];
-        if (entry.Score > 0.0f && entry.Test == test
-            && (history.Best < 0 || entry.Score > history.Entries[std::size_t(history.Best)].Score))
+        if (entry.Score > 0.0f && entry.Test == test &&
+            (history.Best < 0 || entry.Score > history.Entries[std::size_t(history.Best)].Score))
             history.Best = i;
     }
     return history;

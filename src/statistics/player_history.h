@@ -11,19 +11,19 @@
 #include <vector>
 
 struct HistoryEntry {
-    std::string DateText;  // as stored
-    QDate Date;            // invalid when the text is no calendar date
-    std::string Test;      // the test's name; empty when the result does not say
+    std::string DateText; // as stored
+    QDate Date;           // invalid when the text is no calendar date
+    std::string Test;     // the test's name; empty when the result does not say
     std::string StageLap;
     std::string Distance;
-    std::string Vo2;       // with a decimal point
-    float Score = 0.0f;    // 0 when the chart cannot place it
+    std::string Vo2;    // with a decimal point
+    float Score = 0.0f; // 0 when the chart cannot place it
 };
 
 struct PlayerHistory {
     std::string Name;
     std::string Number;
-    std::vector<HistoryEntry> Entries;  // calendar order; one day's results in file order
+    std::vector<HistoryEntry> Entries; // calendar order; one day's results in file order
     // Indexes into Entries, -1 for none: the latest placed result, the one
     // before it of the same test, and the best of that test (the highest
     // score; the first to reach it).

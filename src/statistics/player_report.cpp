@@ -5,10 +5,10 @@
 #include "platform/fonts.h"
 #include "statistics/results_chart.h"
 
+#include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QFontMetrics>
 #include <QPdfWriter>
 
 namespace {
@@ -26,8 +26,11 @@ struct Column {
     int Right;
     bool Number;
 };
-const Column Columns[] = {{"Date", 6, 110, false},     {"Test", 118, 380, false}, {"Stage:Lap", 388, 470, true},
-                          {"Distance", 478, 570, true}, {"VO2 max", 578, 674, true}};
+const Column Columns[] = {{"Date", 6, 110, false},
+                          {"Test", 118, 380, false},
+                          {"Stage:Lap", 388, 470, true},
+                          {"Distance", 478, 570, true},
+                          {"VO2 max", 578, 674, true}};
 
 QFont Font(int points, bool bold = false)
 {
@@ -46,7 +49,10 @@ void Cell(QPainter& painter, const QFontMetrics& metrics, const QString& text, i
     painter.drawText(x, baseline, metrics.elidedText(text, Qt::ElideRight, right - left));
 }
 
-QString Text(const std::string& ansiText) { return ansi::FromAnsi(ansiText); }
+QString Text(const std::string& ansiText)
+{
+    return ansi::FromAnsi(ansiText);
+}
 
 void Heading(QPainter& painter, const PlayerHistory& history, const std::string& teamName, const QString& printedOn,
              bool continued)
@@ -88,8 +94,8 @@ void Summary(QPainter& painter, const PlayerHistory& history)
         lines << "Best:  " + Describe(history.Entries[std::size_t(history.Best)]);
         const auto change = ChangeSincePrevious(history);
         if (change)
-            lines << "Change since the previous test (" + Text(history.Entries[std::size_t(history.Previous)].DateText)
-                         + "):  " + Text(*change);
+            lines << "Change since the previous test (" +
+                         Text(history.Entries[std::size_t(history.Previous)].DateText) + "):  " + Text(*change);
         else
             lines << "Change since the previous test:  no earlier result of this test.";
     }
@@ -146,7 +152,7 @@ void Table(QPainter& painter, const PlayerHistory& history, std::size_t first, s
     }
 }
 
-}  // namespace
+} // namespace
 
 int WritePlayerReports(QIODevice& out, const std::vector<PlayerHistory>& histories, const std::string& teamName,
                        const QString& printedOn)

@@ -5,7 +5,10 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 bool IsDateSeparator(char c, char localeSeparator)
 {
@@ -21,8 +24,8 @@ std::array<std::string, 3> DateParts(const std::string& text, char localeSeparat
     for (char c : text) {
         if (IsDigit(c)) {
             parts[part] += c;
-        } else if (IsDateSeparator(c, localeSeparator) && part < 2 && !parts[part].empty()
-                   && (separator == 0 || c == separator)) {
+        } else if (IsDateSeparator(c, localeSeparator) && part < 2 && !parts[part].empty() &&
+                   (separator == 0 || c == separator)) {
             separator = c;
             ++part;
         } else {
@@ -64,7 +67,7 @@ int Year(const std::string& digits, const QDate& today)
     return first + ((twoDigits - first) % 100 + 100) % 100;
 }
 
-}  // namespace
+} // namespace
 
 bool ValidDate(const std::string& text, char localeSeparator)
 {

@@ -1,8 +1,8 @@
 #include "statistics/results_chart.h"
 
+#include "definitions/line_fields.h"
 #include "platform/ansi_text.h"
 #include "platform/number_text.h"
-#include "definitions/line_fields.h"
 #include "statistics/chart_texts.h"
 #include "statistics/script_schedules.h"
 #include "track/drawing.h"
@@ -29,7 +29,10 @@ int ChartedRows(const StatisticsChart& chart)
     return int(std::min<std::size_t>(chart.Matrix.PlayerNames.size(), ChartedPlayers));
 }
 
-int DateCount(const StatisticsChart& chart) { return int(chart.Matrix.DateTexts.size()); }
+int DateCount(const StatisticsChart& chart)
+{
+    return int(chart.Matrix.DateTexts.size());
+}
 
 // The shown columns that exist: FirstDateColumn onwards, 22 at most.
 int LastShownColumn(const StatisticsChart& chart)
@@ -84,7 +87,7 @@ std::array<std::string, 6> LabelParts(const std::string& result)
     return parts;
 }
 
-constexpr double DateAngle = 30.0;  // clockwise: descending to the right
+constexpr double DateAngle = 30.0; // clockwise: descending to the right
 constexpr int DateSize = 16;
 constexpr int LegendSize = 15;
 constexpr int ResultLabelSize = 13;
@@ -113,18 +116,24 @@ int TextWidth(QPainter& canvas, const std::string& text, int size)
     return TextExtent(canvas, text, ChartFace, size).width();
 }
 
-}  // namespace
+} // namespace
 
-int StageLineY(const ChartView& view, int stage) { return (view.TopStage - stage) * 20 * view.StageScale + 40; }
+int StageLineY(const ChartView& view, int stage)
+{
+    return (view.TopStage - stage) * 20 * view.StageScale + 40;
+}
 
 int ScoreY(const ChartView& view, float value)
 {
-    const double offset = (double(view.TopStage) - double(TruncScore(value, view.BottomStage, view.TopStage)))
-                          * 20.0 * double(view.StageScale);
+    const double offset = (double(view.TopStage) - double(TruncScore(value, view.BottomStage, view.TopStage))) * 20.0 *
+                          double(view.StageScale);
     return int(numtext::RoundHalfEven(offset)) + 40;
 }
 
-int DateColumnX(const ChartView& view, int column) { return (column - view.FirstDateColumn + 1) * 35 + 40; }
+int DateColumnX(const ChartView& view, int column)
+{
+    return (column - view.FirstDateColumn + 1) * 35 + 40;
+}
 
 QColor PlayerColour(int row)
 {
@@ -219,7 +228,8 @@ std::string RowTestTag(const StatisticsChart& chart, int row)
 
 std::vector<std::string> ResultLabelLines(const StatisticsChart& chart, int row, int column)
 {
-    const std::array<std::string, 6> parts = LabelParts(chart.Matrix.ResultTexts[std::size_t(row)][std::size_t(column)]);
+    const std::array<std::string, 6> parts =
+        LabelParts(chart.Matrix.ResultTexts[std::size_t(row)][std::size_t(column)]);
     std::vector<std::string> lines;
     std::string first = parts[0];
     if (!parts[1].empty())
@@ -333,8 +343,7 @@ void DrawBeepTestResults(QPainter& canvas, const StatisticsChart& chart, int sca
     }
 }
 
-void DrawHighlitedPlayer(QPainter& canvas, const StatisticsChart& chart, int row, int scaleX, int scaleY,
-                         int penWidth)
+void DrawHighlitedPlayer(QPainter& canvas, const StatisticsChart& chart, int row, int scaleX, int scaleY, int penWidth)
 {
     if (row < 0 || row >= ChartedRows(chart))
         return;
@@ -369,4 +378,3 @@ void DrawHighlitedPlayer(QPainter& canvas, const StatisticsChart& chart, int row
         if (Score(chart, row, c) != 0.0f)
             DrawTextBox(canvas, ResultLabelLines(chart, row, c), boxes[i++], ResultLabelSize, Yellow);
 }
-

@@ -31,8 +31,7 @@ void DrawGraphPoint(QPainter& canvas, int scaleX, int scaleY, int x, int y, int 
 // the test when the shown results share one) on yellow, the line over a broad yellow band, the markers and, beside each
 // result, a yellow box with its score, distance, VO2 max and test, placed
 // inside the picture and clear of the other boxes.
-void DrawHighlitedPlayer(QPainter& canvas, const StatisticsChart& chart, int row, int scaleX, int scaleY,
-                         int penWidth);
+void DrawHighlitedPlayer(QPainter& canvas, const StatisticsChart& chart, int row, int scaleX, int scaleY, int penWidth);
 
 // The row whose legend name lies under (x, y) on a screen canvas; -1 for none.
 int LegendPlayerAt(QPainter& canvas, const StatisticsChart& chart, int x, int y);

@@ -10,7 +10,10 @@
 
 namespace {
 
-std::string Utf8(const std::string& ansiText) { return ansi::FromAnsi(ansiText).toUtf8().toStdString(); }
+std::string Utf8(const std::string& ansiText)
+{
+    return ansi::FromAnsi(ansiText).toUtf8().toStdString();
+}
 
 std::vector<std::string> BlankParts(const std::string& text)
 {
@@ -29,7 +32,7 @@ std::string DecimalPoint(std::string vo2)
     return vo2;
 }
 
-}  // namespace
+} // namespace
 
 std::string CsvField(const std::string& utf8)
 {
@@ -57,11 +60,11 @@ std::string ResultsCsv(const ResultsMatrix& matrix, const environment::LocaleFac
         const std::string dateText = date.isValid() ? date.toString("yyyy-MM-dd").toStdString() : Utf8(result.Date);
         std::vector<std::string> parts = BlankParts(result.Text);
         parts.resize(std::max<std::size_t>(parts.size(), 3));
-        csv += CsvField(Utf8(matrix.PlayerNames[result.Row])) + "," + CsvField(dateText) + ","
-               + CsvField(Utf8(parts[0])) + "," + CsvField(Utf8(parts[1])) + ","
-               + CsvField(Utf8(DecimalPoint(parts[2]))) + ","
-               + (result.Score == 0.0f ? std::string() : numtext::Fixed(result.Score, 2)) + ","
-               + CsvField(TestNameOfTag(result.Tag)) + "\r\n";
+        csv += CsvField(Utf8(matrix.PlayerNames[result.Row])) + "," + CsvField(dateText) + "," +
+               CsvField(Utf8(parts[0])) + "," + CsvField(Utf8(parts[1])) + "," +
+               CsvField(Utf8(DecimalPoint(parts[2]))) + "," +
+               (result.Score == 0.0f ? std::string() : numtext::Fixed(result.Score, 2)) + "," +
+               CsvField(TestNameOfTag(result.Tag)) + "\r\n";
     }
     return csv;
 }

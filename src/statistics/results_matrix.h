@@ -16,22 +16,22 @@ class ResultSchedules;
 
 // One saved result as it stands in the file.
 struct SavedResult {
-    std::size_t Row = 0;   // the player's row
-    std::string Date;      // the date text as stored
-    std::string Text;      // the result text without its test tag
-    std::string Tag;       // the test tag; empty when the result has none
-    float Score = 0.0f;    // 0 when it is not charted
+    std::size_t Row = 0; // the player's row
+    std::string Date;    // the date text as stored
+    std::string Text;    // the result text without its test tag
+    std::string Tag;     // the test tag; empty when the result has none
+    float Score = 0.0f;  // 0 when it is not charted
 };
 
 struct ResultsMatrix {
-    std::vector<std::string> PlayerNames;               // rows, in order of first appearance
-    std::vector<std::string> PlayerNumbers;             // each row's shirt number, from its first line
-    std::vector<std::string> DateTexts;                 // columns, by calendar date once read
-    std::vector<std::vector<float>> Scores;             // [row][column]; 0 means no result
-    std::vector<std::vector<std::string>> ResultTexts;  // [row][column]; empty means no result
-    std::vector<std::vector<std::string>> TestTags;     // [row][column]; the result's test tag, if any
-    std::vector<SavedResult> SavedResults;              // every result, in file order
-    std::string TeamLineName;                           // the file's own (last) TEAM line, if any
+    std::vector<std::string> PlayerNames;              // rows, in order of first appearance
+    std::vector<std::string> PlayerNumbers;            // each row's shirt number, from its first line
+    std::vector<std::string> DateTexts;                // columns, by calendar date once read
+    std::vector<std::vector<float>> Scores;            // [row][column]; 0 means no result
+    std::vector<std::vector<std::string>> ResultTexts; // [row][column]; empty means no result
+    std::vector<std::vector<std::string>> TestTags;    // [row][column]; the result's test tag, if any
+    std::vector<SavedResult> SavedResults;             // every result, in file order
+    std::string TeamLineName;                          // the file's own (last) TEAM line, if any
 };
 
 // A result that has no place on the chart, and why.
@@ -44,9 +44,9 @@ struct SkippedResult {
 
 // What a reading found besides the matrix.
 struct ResultsReading {
-    std::vector<SkippedResult> Skipped;         // results that are not charted
-    std::vector<std::string> UnreadableDates;   // date texts that are no calendar date; sorted last
-    std::map<std::string, int> MissingScripts;  // test tags without a script file, and their results
+    std::vector<SkippedResult> Skipped;        // results that are not charted
+    std::vector<std::string> UnreadableDates;  // date texts that are no calendar date; sorted last
+    std::map<std::string, int> MissingScripts; // test tags without a script file, and their results
 };
 
 // How a result text decodes.
@@ -85,8 +85,8 @@ QDate ResultDate(const std::string& text, const environment::LocaleFacts& locale
 // A result that carries a test tag is scored with its own script's lap
 // times (see ResultSchedules), one without with the selected script's.
 ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::string>& lines,
-                                 ResultSchedules& schedules, const environment::LocaleFacts& locale,
-                                 const QDate& today, const StatisticsTrace& trace);
+                                 ResultSchedules& schedules, const environment::LocaleFacts& locale, const QDate& today,
+                                 const StatisticsTrace& trace);
 // Every result scored with one schedule.
 ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::string>& lines,
                                  const StageSchedule& schedule, const environment::LocaleFacts& locale,

@@ -18,13 +18,16 @@ namespace {
 // main window reads them.
 const KeptCharacters& ResultKeptCharacters()
 {
-    static const KeptCharacters kept = MakeKeptCharacters(
-        " +-./0123456789:ABCDEFGHIJKLMNOPQRSTUVWXYZ\\_abcdefghijklmnopqrstuvwxyz");
+    static const KeptCharacters kept =
+        MakeKeptCharacters(" +-./0123456789:ABCDEFGHIJKLMNOPQRSTUVWXYZ\\_abcdefghijklmnopqrstuvwxyz");
     return kept;
 }
 
 // Look-ups ignore letter case.
-std::string CaseKey(const std::string& text) { return ansi::FromAnsi(text).toCaseFolded().toStdString(); }
+std::string CaseKey(const std::string& text)
+{
+    return ansi::FromAnsi(text).toCaseFolded().toStdString();
+}
 
 class CaselessIndex {
 public:
@@ -112,7 +115,7 @@ bool PlainScoreWord(const std::string& trimmed)
 void SortDateColumns(ResultsMatrix& matrix, ResultsReading& reading, const environment::LocaleFacts& locale,
                      const QDate& today, const StatisticsTrace& trace);
 
-}  // namespace
+} // namespace
 
 ScoreReading DecodeScore(const std::string& text, const StageSchedule& schedule, const StatisticsTrace& trace)
 {
@@ -177,8 +180,8 @@ ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::s
 }
 
 ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::string>& lines,
-                                 ResultSchedules& schedules, const environment::LocaleFacts& locale,
-                                 const QDate& today, const StatisticsTrace& trace)
+                                 ResultSchedules& schedules, const environment::LocaleFacts& locale, const QDate& today,
+                                 const StatisticsTrace& trace)
 {
     matrix = ResultsMatrix();
     ResultsReading reading;
@@ -225,9 +228,9 @@ ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::s
             matrix.TestTags[row][column] = tagged.Tag;
             matrix.SavedResults.push_back({row, fields[j], result, tagged.Tag, score.Value});
             if (score.Status != ScoreStatus::Charted)
-                reading.Skipped.push_back({matrix.PlayerNames[row], fields[j], result,
-                                           score.Status == ScoreStatus::NotAResult ? "not a result"
-                                                                                   : "stage out of range"});
+                reading.Skipped.push_back(
+                    {matrix.PlayerNames[row], fields[j], result,
+                     score.Status == ScoreStatus::NotAResult ? "not a result" : "stage out of range"});
             j += step;
         }
     }
@@ -240,7 +243,8 @@ ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::s
     for (std::size_t r = 0; r < matrix.PlayerNames.size(); ++r) {
         std::string line = RightAligned(matrix.PlayerNames[r], 20);
         for (std::size_t c = 0; c < matrix.DateTexts.size(); ++c)
-            line += " " + numtext::FixedWidth(matrix.Scores[r][c], 10, 2) + " " + RightAligned(matrix.ResultTexts[r][c], 16);
+            line += " " + numtext::FixedWidth(matrix.Scores[r][c], 10, 2) + " " +
+                    RightAligned(matrix.ResultTexts[r][c], 16);
         trace.Line(line);
     }
     return reading;
@@ -288,4 +292,4 @@ void SortDateColumns(ResultsMatrix& matrix, ResultsReading& reading, const envir
     trace.End();
 }
 
-}  // namespace
+} // namespace

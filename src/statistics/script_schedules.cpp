@@ -24,7 +24,7 @@ std::optional<StageSchedule> ScheduleOfTaggedScript(const QString& programFolder
         BuildScriptKeywordTable(table, settings);
         RestoreScriptDefaults(settings);
         LineFields fields;
-        DiagnosticLog quiet;  // never opened: the window's own trace says what was read
+        DiagnosticLog quiet; // never opened: the window's own trace says what was read
         try {
             Read_ScriptFile(table, fields, quiet, programFolder, entry);
         } catch (const IoError&) {

@@ -6,8 +6,8 @@
 #include <string>
 
 struct StatisticsTrace {
-    std::function<void(const std::string&)> Write;  // text on the current line
-    std::function<void()> EndLine;                  // ends the current line
+    std::function<void(const std::string&)> Write; // text on the current line
+    std::function<void()> EndLine;                 // ends the current line
 
     void Text(const std::string& text) const
     {

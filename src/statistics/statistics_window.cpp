@@ -1,14 +1,14 @@
 #include "statistics/statistics_window.h"
 
-#include "platform/clock.h"
-#include "platform/screen_size.h"
 #include "platform/ansi_text.h"
-#include "widgets/error_guard.h"
-#include "widgets/message_box.h"
+#include "platform/clock.h"
 #include "platform/number_text.h"
+#include "platform/screen_size.h"
 #include "platform/text_file.h"
 #include "statistics/results_chart.h"
 #include "statistics/script_schedules.h"
+#include "widgets/error_guard.h"
+#include "widgets/message_box.h"
 #include "widgets/paint_box.h"
 
 #include <QFrame>
@@ -23,7 +23,7 @@ namespace {
 
 constexpr int PaintBoxWidth = ChartPictureWidth;
 constexpr int PaintBoxHeight = ChartPictureHeight;
-constexpr int Taller = PaintBoxHeight - 489;  // the legend band below the plot; the window grows with it
+constexpr int Taller = PaintBoxHeight - 489; // the legend band below the plot; the window grows with it
 constexpr int ButtonTop = 530 + Taller;
 
 // A button as wide as its caption needs, at least 77 pixels, ending at right.
@@ -52,8 +52,8 @@ QString ReadingWarning(const ResultsReading& reading, const std::string& selecte
                      .arg(QString::fromStdString(TestNameOfTag(selectedTag)));
     QStringList cells;
     for (const SkippedResult& skipped : reading.Skipped)
-        cells << ansi::FromAnsi(skipped.Player) + ", " + ansi::FromAnsi(skipped.Date) + ": \""
-                     + ansi::FromAnsi(skipped.Text) + "\" (" + QString::fromStdString(skipped.Reason) + ")";
+        cells << ansi::FromAnsi(skipped.Player) + ", " + ansi::FromAnsi(skipped.Date) + ": \"" +
+                     ansi::FromAnsi(skipped.Text) + "\" (" + QString::fromStdString(skipped.Reason) + ")";
     for (const std::string& date : reading.UnreadableDates)
         cells << ansi::FromAnsi(date) + " is not a date; its results are shown after all others.";
     if (!cells.isEmpty())
@@ -66,7 +66,7 @@ QString ReadingWarning(const ResultsReading& reading, const std::string& selecte
     return lines.join("\n");
 }
 
-}  // namespace
+} // namespace
 
 TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(QWidget* parent) : QDialog(parent)
 {
@@ -131,9 +131,8 @@ TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(QWidget* parent) : QDialog(pa
     connect(SavePdfButton, &QPushButton::clicked, this, [this] { Guarded(this, [this] { SavePdfClick(); }); });
     connect(ExportCsvButton, &QPushButton::clicked, this, [this] { Guarded(this, [this] { ExportCsvClick(); }); });
     connect(TeamReportButton, &QPushButton::clicked, this, [this] { Guarded(this, [this] { TeamReportClick(); }); });
-    connect(ScrollBarHorizontal, &QScrollBar::valueChanged, this, [this](int position) {
-        ScrollBarHorizontalChange(position);
-    });
+    connect(ScrollBarHorizontal, &QScrollBar::valueChanged, this,
+            [this](int position) { ScrollBarHorizontalChange(position); });
 }
 
 void TVelmoraStatisticsWindow::showEvent(QShowEvent* event)
@@ -300,8 +299,8 @@ void TVelmoraStatisticsWindow::PaintBox1MouseDown(Qt::MouseButton button, int x,
     ChartView& view = Chart.View;
     const int stage = StageClicked(y);
     ZoomAtStage(view, stage);
-    Input.Trace.Line("StageClicked:" + std::to_string(stage) + " TOP STAGE: " + std::to_string(view.TopStage)
-                     + "  BOTTOM STAGE: " + std::to_string(view.BottomStage));
+    Input.Trace.Line("StageClicked:" + std::to_string(stage) + " TOP STAGE: " + std::to_string(view.TopStage) +
+                     "  BOTTOM STAGE: " + std::to_string(view.BottomStage));
     ShowChart();
 }
 

@@ -10,8 +10,8 @@
 #include "statistics/statistics_trace.h"
 
 #include <QDialog>
-#include <QStringList>
 #include <QImage>
+#include <QStringList>
 #include <functional>
 #include <string>
 
@@ -57,7 +57,7 @@ public:
     // The chart and its off-screen picture, while the window is open.
     StatisticsChart Chart;
     QImage ChartPicture;
-    int RedrawCount = 0;  // drawings of the picture since start (tests, benchmark)
+    int RedrawCount = 0; // drawings of the picture since start (tests, benchmark)
 
     // The print dialog: true when confirmed.
     bool PrintDialog1(QPrinter& printer);

@@ -58,6 +58,6 @@ bool RemoveSettledJournal(RecordingJournal& journal)
 std::string UnsavedResultsText(const UnsavedResults& unsaved)
 {
     const std::size_t count = unsaved.Results.size();
-    return "Results recorded on " + unsaved.Date + " for " + unsaved.TeamName + " were not saved: " +
-           IntToText(int(count)) + (count == 1 ? " player." : " players.");
+    return "Results recorded on " + unsaved.Date + " for " + unsaved.TeamName +
+           " were not saved: " + IntToText(int(count)) + (count == 1 ? " player." : " players.");
 }

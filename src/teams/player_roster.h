@@ -9,22 +9,22 @@
 inline constexpr int RosterSize = 40;
 
 struct RosterSlot {
-    std::string Name;     // as read from the player's line
-    std::string Caption;  // Name, or Name + " " + Score once a result is recorded
+    std::string Name;    // as read from the player's line
+    std::string Caption; // Name, or Name + " " + Score once a result is recorded
     bool TakingPart = true;
-    std::string Score;     // stage ":" lap within stage, e.g. 9:4
-    std::string Distance;  // whole metres, e.g. 1520
-    std::string Vo2;       // two decimals, e.g. 45.20
-    bool Saved = false;    // the recorded result was written to the team's file
-    std::string TestTag;   // the script the result was recorded with (definitions/test_tag.h)
-    std::string Number;    // the shirt number (field 1 of the player's line)
+    std::string Score;    // stage ":" lap within stage, e.g. 9:4
+    std::string Distance; // whole metres, e.g. 1520
+    std::string Vo2;      // two decimals, e.g. 45.20
+    bool Saved = false;   // the recorded result was written to the team's file
+    std::string TestTag;  // the script the result was recorded with (definitions/test_tag.h)
+    std::string Number;   // the shirt number (field 1 of the player's line)
     // The result text this run saved for the player (SavedResultText): a
     // later result of the same run takes its place on the player's line.
     std::string SavedInRun;
 };
 
 struct PlayerRoster {
-    std::array<RosterSlot, RosterSize> Slots;  // slot k (1-based) is Slots[k - 1]
+    std::array<RosterSlot, RosterSize> Slots; // slot k (1-based) is Slots[k - 1]
     int NextSlot = 1;
     int PlayersCount = 0;
     bool ScoresUnsaved = false;

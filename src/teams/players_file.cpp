@@ -48,7 +48,10 @@ bool IsTeamLine(const LineFields& fields, const std::string& line)
     return Contains(line, "=") && fields[0] == "TEAM";
 }
 
-std::string TeamLine(const std::string& teamName) { return "TEAM = " + teamName + "       ;TEAM NAME"; }
+std::string TeamLine(const std::string& teamName)
+{
+    return "TEAM = " + teamName + "       ;TEAM NAME";
+}
 
 std::string PlayerFixedFields(const std::string& name, const std::string& number, const std::string& weight)
 {
@@ -56,7 +59,7 @@ std::string PlayerFixedFields(const std::string& name, const std::string& number
 }
 
 RosterLoadOutcome LoadRoster(PlayerRoster& roster, std::string& teamName, LineFields& fields, DiagnosticLog& log,
-                        const std::vector<std::string>& lines)
+                             const std::vector<std::string>& lines)
 {
     RosterLoadOutcome loaded;
     roster.NextSlot = 1;

@@ -52,10 +52,13 @@ struct RosterLoadOutcome {
     std::vector<std::string> LeftOut;
 };
 RosterLoadOutcome LoadRoster(PlayerRoster& roster, std::string& teamName, LineFields& fields, DiagnosticLog& log,
-                        const std::vector<std::string>& lines);
+                             const std::vector<std::string>& lines);
 
 // True when a result was recorded on the slot in this run.
-inline bool HasRecordedResult(const RosterSlot& slot) { return slot.Caption != slot.Name; }
+inline bool HasRecordedResult(const RosterSlot& slot)
+{
+    return slot.Caption != slot.Name;
+}
 
 // ",  " + date + ", " + Score + " " + Distance + " " + Vo2, and " " + the
 // slot's test tag when it has one (definitions/test_tag.h).

@@ -30,7 +30,7 @@ bool LooksUtf8(const std::vector<std::string>& lines)
     return multiByte;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> PlayersLinesInAnsi(std::vector<std::string> lines, const QString& path)
 {

@@ -1,19 +1,19 @@
 #include "teams/players_form.h"
 
 #include "definitions/line_fields.h"
-#include "platform/locale_facts.h"
-#include "widgets/error_guard.h"
-#include "platform/errors.h"
-#include "platform/fonts.h"
-#include "widgets/message_box.h"
-#include "platform/file_check.h"
-#include "platform/safe_replace.h"
-#include "platform/text_file.h"
 #include "platform/ansi_text.h"
 #include "platform/diagnostic_log.h"
+#include "platform/errors.h"
+#include "platform/file_check.h"
+#include "platform/fonts.h"
+#include "platform/locale_facts.h"
+#include "platform/safe_replace.h"
+#include "platform/text_file.h"
 #include "teams/players_file.h"
 #include "teams/players_file_text.h"
 #include "teams/team_names.h"
+#include "widgets/error_guard.h"
+#include "widgets/message_box.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -29,8 +29,8 @@ namespace {
 
 constexpr int ClientWidth = 465;
 constexpr int ClientHeight = 687;
-constexpr int ContentHeight = 1073;  // down to the foot of the scrolling panel
-constexpr int PlayerNameWidth = 25;  // the characters of a name a players file keeps
+constexpr int ContentHeight = 1073; // down to the foot of the scrolling panel
+constexpr int PlayerNameWidth = 25; // the characters of a name a players file keeps
 
 QLineEdit* MakeEdit(QWidget* parent, const QString& name, int left, int top, int width, int maxLength)
 {
@@ -51,7 +51,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int
     return label;
 }
 
-}  // namespace
+} // namespace
 
 TPlayersForm::TPlayersForm(QWidget* parent, DiagnosticLog& log, LineFields& fields)
     : QDialog(parent), log_(log), fields_(fields)
@@ -70,7 +70,7 @@ TPlayersForm::TPlayersForm(QWidget* parent, DiagnosticLog& log, LineFields& fiel
     ScrollBox->setFrameShape(QFrame::NoFrame);
     ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ScrollBox->verticalScrollBar()->setTracking(true);  // scrolls while dragged
+    ScrollBox->verticalScrollBar()->setTracking(true); // scrolls while dragged
     auto* content = new QWidget;
     content->setObjectName("PlayersContent");
     content->setFixedSize(ClientWidth - style()->pixelMetric(QStyle::PM_ScrollBarExtent), ContentHeight);
@@ -135,7 +135,10 @@ void TPlayersForm::showEvent(QShowEvent* event)
     Guarded(this, [this] { FormActivate(); });
 }
 
-PlayersEditorInput TPlayersForm::Input() const { return InputSource ? InputSource() : PlayersEditorInput(); }
+PlayersEditorInput TPlayersForm::Input() const
+{
+    return InputSource ? InputSource() : PlayersEditorInput();
+}
 
 void TPlayersForm::Tell(const PlayersEditorOutcome& outcome)
 {
@@ -156,7 +159,7 @@ void TPlayersForm::FormActivate()
         }
         TeamEdit->setFocus(Qt::OtherFocusReason);
     } else {
-        shownTexts_.clear();  // a failed fill leaves nothing to compare
+        shownTexts_.clear(); // a failed fill leaves nothing to compare
         InitialisePlayersForm();
         PlayersEdit[0]->setFocus(Qt::OtherFocusReason);
     }
@@ -192,10 +195,11 @@ bool TPlayersForm::LongNamesAccepted()
     }
     if (cut.isEmpty())
         return true;
-    return msgbox::Confirm(this,
-                           QString("A players file keeps %1 characters of a name. These names would be cut:").arg(PlayerNameWidth) +
-                               cut + "\rSave them cut?",
-                           msgbox::Yes | msgbox::No | msgbox::DefaultNo) == msgbox::Answer::Yes;
+    return msgbox::Confirm(
+               this,
+               QString("A players file keeps %1 characters of a name. These names would be cut:").arg(PlayerNameWidth) +
+                   cut + "\rSave them cut?",
+               msgbox::Yes | msgbox::No | msgbox::DefaultNo) == msgbox::Answer::Yes;
 }
 
 void TPlayersForm::InitialisePlayersForm()
@@ -211,7 +215,7 @@ void TPlayersForm::InitialisePlayersForm()
     rowLine_.fill(-1);
     rowName_.fill(std::string());
     if (input.FilePath.isEmpty())
-        return;  // no team yet: the window starts empty
+        return; // no team yet: the window starts empty
     LineFields& fields = fields_;
     int r = 1;
     RequireOwnPlayersFile(input.FilePath);
@@ -229,7 +233,7 @@ void TPlayersForm::InitialisePlayersForm()
         for (std::size_t f = 0; f < fields.Count(); ++f)
             LogWrite(log_, ">" + fields[f] + "<");
         LogEndLine(log_);
-        ++r;  // players after the 40th have no row and stay as they are
+        ++r; // players after the 40th have no row and stay as they are
     }
 }
 
@@ -251,7 +255,7 @@ QString TPlayersForm::RowsProblem() const
 {
     for (std::size_t i = 0; i < RosterSize; ++i) {
         if (PlayersEdit[i]->text().trimmed().isEmpty())
-            continue;  // not a player: No. and weight are ignored
+            continue; // not a player: No. and weight are ignored
         const std::pair<const char*, QLineEdit*> fieldsOfRow[] = {
             {"the player's name", PlayersEdit[i]}, {"the No.", NoEdit[i]}, {"the weight", WeightEdit[i]}};
         for (const auto& [what, edit] : fieldsOfRow) {
@@ -267,7 +271,8 @@ QString TPlayersForm::RowsProblem() const
                 return QString("Row %1: %2 \"%3\" cannot hold \"%4\". The players file keeps letters, digits, "
                                "blanks and ' + - . / : _ only; \",\" \";\" \"=\" and \"*\" would change how the "
                                "line reads back.")
-                    .arg(i + 1).arg(what, text, bad);
+                    .arg(i + 1)
+                    .arg(what, text, bad);
         }
     }
     return {};
@@ -316,9 +321,8 @@ void TPlayersForm::UpdatePlayersFile()
         throw IoError("File not found");
     const QString oldPath = input.FilePath;
     RequireOwnPlayersFile(oldPath);
-    const std::vector<std::string> lines =
-        RewritePlayersLines(ReadPlayersFileLines(oldPath), ansi::ToAnsi(TeamEdit->text()), Rows(),
-                            environment::Locale().DateSeparator);
+    const std::vector<std::string> lines = RewritePlayersLines(
+        ReadPlayersFileLines(oldPath), ansi::ToAnsi(TeamEdit->text()), Rows(), environment::Locale().DateSeparator);
     textfile::SafeReplaceRenamed(oldPath, input.ProgramFolder + PlayersFileNameOf(TeamEdit->text()),
                                  textfile::JoinLines(lines));
 }

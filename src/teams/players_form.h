@@ -22,19 +22,19 @@ struct DiagnosticLog;
 
 // What the editor works on.
 struct PlayersEditorInput {
-    QString ProgramFolder;   // ends in the path separator
-    bool NewTeam = false;    // a new team: the window starts empty
-    std::string TeamName;    // the team's own name (its file's team line), 8-bit
-    QString ListName;        // the team's entry in the team list
-    QString FilePath;        // the team's players file; empty when there is no team
-    QStringList OtherTeams;  // the entries of the teams a new name must not repeat
+    QString ProgramFolder;  // ends in the path separator
+    bool NewTeam = false;   // a new team: the window starts empty
+    std::string TeamName;   // the team's own name (its file's team line), 8-bit
+    QString ListName;       // the team's entry in the team list
+    QString FilePath;       // the team's players file; empty when there is no team
+    QStringList OtherTeams; // the entries of the teams a new name must not repeat
 };
 
 // What the editor did.
 struct PlayersEditorOutcome {
-    bool Written = false;  // OK wrote a players file; false: cancelled
-    QString FileName;      // the file written, in the program folder
-    QString TeamName;      // the name typed
+    bool Written = false; // OK wrote a players file; false: cancelled
+    QString FileName;     // the file written, in the program folder
+    QString TeamName;     // the name typed
     // Players whose name was edited: (old name, new name), 8-bit. What
     // follows a player by name (his mark as not taking part) follows him.
     std::vector<std::pair<std::string, std::string>> Renamed;
@@ -112,5 +112,5 @@ private:
     // Per row, the old line it was filled from and that line's name.
     std::array<int, RosterSize> rowLine_{};
     std::array<std::string, RosterSize> rowName_;
-    QStringList shownTexts_;  // as the window was filled
+    QStringList shownTexts_; // as the window was filled
 };

@@ -22,7 +22,7 @@ bool HoldsDate(const std::string& field, char dateSeparator)
     return text.size() > 3 && std::count(text.begin(), text.end(), dateSeparator) == 2;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> NewTeamLines(const std::string& teamName, const PlayerRows& rows)
 {
@@ -49,7 +49,7 @@ std::string SavedResultsTail(const std::string& line, char dateSeparator)
         if (line[i] == ',')
             commas.push_back(i);
     }
-    auto field = [&](std::size_t n) {  // the text after comma n, up to the next one
+    auto field = [&](std::size_t n) { // the text after comma n, up to the next one
         const std::size_t from = commas[n] + 1;
         const std::size_t to = n + 1 < commas.size() ? commas[n + 1] : line.size();
         return line.substr(from, to - from);

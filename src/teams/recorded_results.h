@@ -12,10 +12,10 @@
 #include <vector>
 
 struct RecordedResult {
-    std::string Score;     // stage ":" lap within stage, e.g. 9:4
-    std::string Distance;  // whole metres
-    std::string Vo2;       // two decimals, the locale's separator
-    std::string TestTag;   // the run's script
+    std::string Score;    // stage ":" lap within stage, e.g. 9:4
+    std::string Distance; // whole metres
+    std::string Vo2;      // two decimals, the locale's separator
+    std::string TestTag;  // the run's script
 };
 
 // The result of a player who drops out with the run at stage and
@@ -41,9 +41,9 @@ std::vector<int> PlayersStillRunning(const PlayerRoster& roster);
 class RecordingUndo {
 public:
     struct Step {
-        int Slot = 0;                          // 1-based
+        int Slot = 0; // 1-based
         std::string Player;
-        std::optional<RecordedResult> Before;  // the slot's result before it
+        std::optional<RecordedResult> Before; // the slot's result before it
     };
     void Recorded(int slot, const std::string& player, const std::optional<RecordedResult>& before);
     // The last recording not yet undone; nothing when there is none.

@@ -31,11 +31,20 @@ std::string Escaped(const std::string& field)
     std::string out;
     for (const char c : field) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -73,8 +82,8 @@ int SlotNumber(const std::string& text)
 // recorded, with what the reader learnt about each.
 struct ResultsSoFar {
     std::vector<JournalResult> Results;
-    std::vector<bool> MaybeSaved;            // an unfingerprinted save of its team began after it
-    std::vector<std::string> ReplacesSaved;  // the result its run saved earlier for the player
+    std::vector<bool> MaybeSaved;           // an unfingerprinted save of its team began after it
+    std::vector<std::string> ReplacesSaved; // the result its run saved earlier for the player
     // Per team file, slot and player: the result this run saved.
     std::map<std::tuple<std::string, int, std::string>, std::string> SavedInRun;
 
@@ -85,8 +94,8 @@ struct ResultsSoFar {
             if (r.TeamFile != teamFile || r.Slot != slot || r.Player != player)
                 continue;
             if (saved)
-                SavedInRun[{teamFile, slot, player}] = ",  " + r.Date + ", " + r.Score + " " + r.Distance + " " + r.Vo2 +
-                                                       (r.TestTag.empty() ? "" : " " + r.TestTag);
+                SavedInRun[{teamFile, slot, player}] = ",  " + r.Date + ", " + r.Score + " " + r.Distance + " " +
+                                                       r.Vo2 + (r.TestTag.empty() ? "" : " " + r.TestTag);
             Results.erase(Results.begin() + std::ptrdiff_t(i));
             MaybeSaved.erase(MaybeSaved.begin() + std::ptrdiff_t(i));
             ReplacesSaved.erase(ReplacesSaved.begin() + std::ptrdiff_t(i));
@@ -127,7 +136,7 @@ public:
             if (filecheck::Exists(path))
                 hash = JournalContentHash(filecheck::ReadRegularFile(path, filecheck::MaxTextFileBytes).toStdString());
         } catch (const IoError&) {
-            hash.clear();  // a file that cannot be read holds no save
+            hash.clear(); // a file that cannot be read holds no save
         }
         return hashes_[teamFile] = hash;
     }
@@ -149,7 +158,7 @@ std::vector<std::vector<std::string>> WholeRecords(const std::string& text)
     return records;
 }
 
-}  // namespace
+} // namespace
 
 std::string JournalContentHash(const std::string& content)
 {
@@ -245,7 +254,7 @@ JournalReading ReadJournal(const QString& path)
     const std::vector<std::vector<std::string>> records =
         WholeRecords(filecheck::ReadRegularFile(path, filecheck::MaxTextFileBytes).toStdString());
 
-    std::set<std::pair<std::string, std::string>> confirmed;  // REPLACED (file, fingerprint)
+    std::set<std::pair<std::string, std::string>> confirmed; // REPLACED (file, fingerprint)
     for (const std::vector<std::string>& f : records) {
         if (f[0] == ReplacedRecord && f.size() >= 3)
             confirmed.insert({f[1], f[2]});
@@ -269,7 +278,7 @@ JournalReading ReadJournal(const QString& path)
         } else if (f[0] == SavingRecord && f.size() >= 3) {
             const bool wasConfirmed = confirmed.count({f[1], f[2]}) > 0;
             if (!wasConfirmed && current.Hash(f[1]) != f[2])
-                continue;  // the file was never replaced with this content
+                continue; // the file was never replaced with this content
             for (std::size_t i = 3; i + 1 < f.size(); i += 2)
                 so.Forget(f[1], SlotNumber(f[i]), f[i + 1], true);
             if (!wasConfirmed) {
@@ -294,4 +303,7 @@ JournalReading ReadJournal(const QString& path)
     return reading;
 }
 
-std::vector<UnsavedResults> ReadUnsavedResults(const QString& path) { return ReadJournal(path).Unsaved; }
+std::vector<UnsavedResults> ReadUnsavedResults(const QString& path)
+{
+    return ReadJournal(path).Unsaved;
+}

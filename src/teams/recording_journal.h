@@ -31,15 +31,15 @@ inline constexpr const char* JournalFileName = "Recording journal.log";
 
 // One recorded result as the journal keeps it.
 struct JournalResult {
-    std::string TeamFile;  // the players file's name in the program folder
+    std::string TeamFile; // the players file's name in the program folder
     std::string TeamName;
-    int Slot = 0;          // the button it was recorded on (1-based)
+    int Slot = 0; // the button it was recorded on (1-based)
     std::string Player;
-    std::string Date;      // the short date of the day its run started
+    std::string Date; // the short date of the day its run started
     std::string Score;
     std::string Distance;
     std::string Vo2;
-    std::string TestTag;   // the run's script; empty in journals written before it was kept
+    std::string TestTag; // the run's script; empty in journals written before it was kept
 };
 
 // A player whose result a save writes: the button and the name.
@@ -98,7 +98,7 @@ struct UnsavedResults {
     std::string TeamFile;
     std::string TeamName;
     std::string Date;
-    std::vector<JournalResult> Results;  // one per player, the last recorded
+    std::vector<JournalResult> Results; // one per player, the last recorded
     // Per result: a save of its team began after it and was never confirmed,
     // so the result may already stand at the end of its player's line (only
     // journals written before saves carried a fingerprint).

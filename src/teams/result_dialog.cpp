@@ -102,6 +102,6 @@ void TResultDialog::Check()
     }
     const CoursePoint& p = *found.Point;
     result_ = ResultAt(p.Stage, p.LapInStage, p.TotalLaps, p.Vo2Max, course_.LapDistance(), course_.TestTag());
-    CheckLabel->setText(QString::fromStdString(result_.Score + "   " + result_.Distance + " m   VO2 max " +
-                                               result_.Vo2));
+    CheckLabel->setText(
+        QString::fromStdString(result_.Score + "   " + result_.Distance + " m   VO2 max " + result_.Vo2));
 }

@@ -28,7 +28,7 @@ public:
 
     QSpinBox* StageEdit = nullptr;
     QSpinBox* LapEdit = nullptr;
-    QLabel* CheckLabel = nullptr;  // distance and VO2 max, or why the result is not possible
+    QLabel* CheckLabel = nullptr; // distance and VO2 max, or why the result is not possible
     QPushButton* OKBtn = nullptr;
     QPushButton* ClearBtn = nullptr;
     QPushButton* CancelBtn = nullptr;

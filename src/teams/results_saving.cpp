@@ -97,7 +97,7 @@ bool EndsWithResult(const PlayerRoster& roster, int k, const std::string& date)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 JournalSaveOutcome SaveJournalResults(const QString& folder, const UnsavedResults& unsaved, LineFields& fields,
                                       DiagnosticLog& log, const SaveJournalling& journalling)

@@ -12,9 +12,9 @@
 struct JournalPlayer;
 
 struct ResultsSaveOutcome {
-    std::vector<int> Saved;      // slots (1-based) whose result was written now
-    std::vector<int> Unmatched;  // slots whose player has no line in the file
-    bool NewFile = false;        // the file was missing and was written anew
+    std::vector<int> Saved;     // slots (1-based) whose result was written now
+    std::vector<int> Unmatched; // slots whose player has no line in the file
+    bool NewFile = false;       // the file was missing and was written anew
 };
 
 // How a save tells the recording journal what it does: Saving before the
@@ -54,8 +54,8 @@ struct LineFields;
 struct JournalSaveOutcome {
     bool NewFile = false;
     int Saved = 0;
-    int AlreadySaved = 0;  // found on their lines after a save cut short
-    std::vector<std::string> NotSaved;  // "Ann Smith 9:4": no line of the player
+    int AlreadySaved = 0;              // found on their lines after a save cut short
+    std::vector<std::string> NotSaved; // "Ann Smith 9:4": no line of the player
 };
 
 // Saves the results a journal kept unsaved into their team's file in folder

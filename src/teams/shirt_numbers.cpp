@@ -24,7 +24,7 @@ bool SameNumber(const std::string& a, const std::string& b)
     return a == b;
 }
 
-}  // namespace
+} // namespace
 
 ShirtNumberMatch FindShirtNumber(const PlayerRoster& roster, const std::string& typed)
 {

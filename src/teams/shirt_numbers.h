@@ -11,7 +11,7 @@
 struct ShirtNumberMatch {
     enum class Kind { Empty, Unknown, Shared, Found };
     Kind What = Kind::Empty;
-    std::vector<int> Slots;  // 1-based: the one found, or those that share it
+    std::vector<int> Slots; // 1-based: the one found, or those that share it
 };
 
 ShirtNumberMatch FindShirtNumber(const PlayerRoster& roster, const std::string& typed);

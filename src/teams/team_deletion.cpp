@@ -16,6 +16,7 @@ QString MoveTeamFileAside(const QString& folder, const QString& fileName, const 
         throw IoError("File not found", local);
     const QString aside = folder + DeletedTeamsFolder;
     if (!QDir().mkpath(aside))
-        throw IoError(textfile::OpenErrorText(aside + "/" + fileName, true), QDir::toNativeSeparators(aside).toStdString());
+        throw IoError(textfile::OpenErrorText(aside + "/" + fileName, true),
+                      QDir::toNativeSeparators(aside).toStdString());
     return textfile::MoveAsideDated(from, aside, now);
 }

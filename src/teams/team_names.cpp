@@ -14,9 +14,15 @@ bool IsPlayersFileName(const QString& fileName)
     return fileName.endsWith(".txt", Qt::CaseInsensitive) && fileName.toUpper().contains("PLAYERS");
 }
 
-QString TeamNameOfFile(const QString& fileName) { return fileName.left(std::max<qsizetype>(0, fileName.size() - 11)); }
+QString TeamNameOfFile(const QString& fileName)
+{
+    return fileName.left(std::max<qsizetype>(0, fileName.size() - 11));
+}
 
-QString PlayersFileNameOf(const QString& teamName) { return teamName + PlayersFileSuffix; }
+QString PlayersFileNameOf(const QString& teamName)
+{
+    return teamName + PlayersFileSuffix;
+}
 
 int SortedTeamPosition(const QStringList& names, const QString& name)
 {
@@ -33,7 +39,10 @@ bool OnlyOf(const QString& name, QChar c)
     return std::all_of(name.begin(), name.end(), [c](QChar x) { return x == c; });
 }
 
-bool IsEdge(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('.'); }
+bool IsEdge(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('.');
+}
 
 // The first character of name that the team line does not give back, or a
 // null character when the line reads back as name.
@@ -55,7 +64,7 @@ QChar FirstUnkept(const QString& name)
     return QLatin1Char('?');
 }
 
-}  // namespace
+} // namespace
 
 QString TeamNameProblem(const QString& name, const QStringList& otherTeams)
 {
@@ -71,11 +80,11 @@ QString TeamNameProblem(const QString& name, const QStringList& otherTeams)
         return TeamNameLongMessage;
     if (std::any_of(name.begin(), name.end(), [](QChar c) { return QStringView(u",;=*").contains(c); }))
         return TeamNameSeparatorMessage;
-    const bool unusable = name.contains("..") || !ansi::IsAnsi(name) ||
-                          std::any_of(name.begin(), name.end(), [](QChar c) {
-                              return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) ||
-                                     QStringView(u"\\/:*?\"<>|").contains(c);
-                          });
+    const bool unusable =
+        name.contains("..") || !ansi::IsAnsi(name) || std::any_of(name.begin(), name.end(), [](QChar c) {
+            return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) ||
+                   QStringView(u"\\/:*?\"<>|").contains(c);
+        });
     if (unusable)
         return TeamNameUnusableMessage;
     if (const QChar c = FirstUnkept(name); !c.isNull())

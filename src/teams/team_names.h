@@ -23,7 +23,8 @@ inline constexpr const char* TeamNameLongMessage = "A Team Name can have at most
 inline constexpr const char* TeamNameSeparatorMessage =
     "A Team Name cannot hold \",\", \";\", \"=\" or \"*\": the players file would read it back differently";
 // %1 is the character.
-inline constexpr const char* TeamNameUnkeptMessage = "A Team Name cannot hold \"%1\": the players file would not keep it";
+inline constexpr const char* TeamNameUnkeptMessage =
+    "A Team Name cannot hold \"%1\": the players file would not keep it";
 
 inline constexpr const char* PlayersFileLinkWarning =
     "This players file is a link to another file: it is not used as a team, nothing is read from it or saved "

@@ -22,8 +22,8 @@ constexpr int MaxFrames = 100000;
 
 struct Chunk {
     QByteArray Id;
-    qint64 Body = 0;  // offset of the chunk's data
-    qint64 Size = 0;  // size of the chunk's data
+    qint64 Body = 0; // offset of the chunk's data
+    qint64 Size = 0; // size of the chunk's data
 };
 
 class ClipReader {
@@ -199,7 +199,7 @@ Clip ReadClip(const QString& path)
     return clip;
 }
 
-}  // namespace
+} // namespace
 
 struct ClipPlayer::Impl {
     QString FileName;
@@ -242,7 +242,10 @@ void ClipPlayer::SetFileName(const QString& path)
     impl_->Current = std::clamp(impl_->StopFrame, 0, FrameCount() - 1);
 }
 
-QString ClipPlayer::FileName() const { return impl_->FileName; }
+QString ClipPlayer::FileName() const
+{
+    return impl_->FileName;
+}
 
 void ClipPlayer::SetStopFrame(int frame)
 {
@@ -270,11 +273,20 @@ void ClipPlayer::SetActive(bool active)
     update();
 }
 
-bool ClipPlayer::Active() const { return impl_->Active; }
+bool ClipPlayer::Active() const
+{
+    return impl_->Active;
+}
 
-int ClipPlayer::FrameCount() const { return int(impl_->Loaded.Frames.size()); }
+int ClipPlayer::FrameCount() const
+{
+    return int(impl_->Loaded.Frames.size());
+}
 
-int ClipPlayer::CurrentFrame() const { return impl_->Current; }
+int ClipPlayer::CurrentFrame() const
+{
+    return impl_->Current;
+}
 
 QImage ClipPlayer::Frame(int index) const
 {

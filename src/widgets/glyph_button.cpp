@@ -12,9 +12,12 @@
 
 namespace {
 constexpr qint64 MaxGlyphBytes = 16LL * 1024 * 1024;
-}  // namespace
+} // namespace
 
-QColor WindowTextColor() { return QColor(0, 0, 0); }
+QColor WindowTextColor()
+{
+    return QColor(0, 0, 0);
+}
 
 TBitBtnWithColor::TBitBtnWithColor(QWidget* parent) : QPushButton(parent), fontColor_(WindowTextColor())
 {
@@ -50,7 +53,10 @@ void TBitBtnWithColor::SetGlyph(const QPixmap& glyph)
     update();
 }
 
-void TBitBtnWithColor::ClearGlyph() { SetGlyph(QPixmap()); }
+void TBitBtnWithColor::ClearGlyph()
+{
+    SetGlyph(QPixmap());
+}
 
 void TBitBtnWithColor::SetHint(const QString& hint)
 {
@@ -64,16 +70,22 @@ void TBitBtnWithColor::SetShowHint(bool show)
     UpdateToolTip();
 }
 
-void TBitBtnWithColor::UpdateToolTip() { setToolTip(showHint_ ? hint_ : QString()); }
+void TBitBtnWithColor::UpdateToolTip()
+{
+    setToolTip(showHint_ ? hint_ : QString());
+}
 
-void TBitBtnWithColor::SetCaptionToolTip(bool on) { captionToolTip_ = on; }
+void TBitBtnWithColor::SetCaptionToolTip(bool on)
+{
+    captionToolTip_ = on;
+}
 
 QString TBitBtnWithColor::ShownCaption(int room) const
 {
     const QFontMetrics fm(font());
     const QString caption = text();
-    if (!captionToolTip_ || fm.horizontalAdvance(caption) <= room || hint_.isEmpty() ||
-        !caption.startsWith(hint_) || caption.size() == hint_.size())
+    if (!captionToolTip_ || fm.horizontalAdvance(caption) <= room || hint_.isEmpty() || !caption.startsWith(hint_) ||
+        caption.size() == hint_.size())
         return fm.elidedText(caption, Qt::ElideRight, room);
     const QString tail = caption.mid(hint_.size());
     const int tailWidth = fm.horizontalAdvance(tail);
@@ -127,7 +139,8 @@ void TBitBtnWithColor::paintEvent(QPaintEvent*)
     QColor color = isEnabled() ? fontColor_ : QColor(0x80, 0x80, 0x80);
     painter.setPen(color);
     const QString shown = ShownCaption(textRoom);
-    painter.drawText(QRect(x, area.top() + (isDown() ? 1 : 0), textRoom, area.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+    painter.drawText(QRect(x, area.top() + (isDown() ? 1 : 0), textRoom, area.height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, shown);
     if (!glyph_.isNull()) {
         const int gx = x + textRoom + spacing;
         const int gy = area.top() + (area.height() - glyph_.height()) / 2 + (isDown() ? 1 : 0);

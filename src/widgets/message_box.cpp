@@ -20,11 +20,16 @@ BoxFake& Fake()
 QMessageBox::Icon BoxIcon(Icon icon)
 {
     switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Error: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::None: break;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Error:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -40,11 +45,20 @@ Answer DefaultAnswer(int buttons)
     return Answer::None;
 }
 
-}  // namespace
+} // namespace
 
-void ScriptAnswers(std::deque<Answer> answers) { Fake().Answers = std::move(answers); }
-std::vector<Shown>& History() { return Fake().History; }
-void ClearHistory() { Fake().History.clear(); }
+void ScriptAnswers(std::deque<Answer> answers)
+{
+    Fake().Answers = std::move(answers);
+}
+std::vector<Shown>& History()
+{
+    return Fake().History;
+}
+void ClearHistory()
+{
+    Fake().History.clear();
+}
 
 Answer Show(QWidget* parent, const QString& title, const QString& text, Icon icon, int buttons)
 {
@@ -77,11 +91,16 @@ Answer Show(QWidget* parent, const QString& title, const QString& text, Icon ico
     if ((buttons & DefaultNo) && (buttons & No))
         box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
-    case QMessageBox::Ok: return Answer::Ok;
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Cancel: return Answer::Cancel;
-    default: return (buttons & Cancel) ? Answer::Cancel : Answer::None;
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        return (buttons & Cancel) ? Answer::Cancel : Answer::None;
     }
 }
 
@@ -96,9 +115,15 @@ QWidget* ShowNonModal(QWidget* parent, const QString& title, const QString& text
     return box;
 }
 
-void Error(QWidget* parent, const QString& text) { Show(parent, "Error", text, Icon::Error, Ok); }
+void Error(QWidget* parent, const QString& text)
+{
+    Show(parent, "Error", text, Icon::Error, Ok);
+}
 
-void Warning(QWidget* parent, const QString& text) { Show(parent, "Warning", text, Icon::Warning, Ok); }
+void Warning(QWidget* parent, const QString& text)
+{
+    Show(parent, "Warning", text, Icon::Warning, Ok);
+}
 
 Answer Confirm(QWidget* parent, const QString& text, int buttons)
 {
@@ -131,4 +156,4 @@ int ChooseFromMenu(QWidget* parent, const QPoint& globalAt, const QStringList& e
     return chosen ? int(menu.actions().indexOf(chosen)) : -1;
 }
 
-}  // namespace msgbox
+} // namespace msgbox

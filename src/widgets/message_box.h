@@ -35,9 +35,9 @@ Answer Show(QWidget* parent, const QString& title, const QString& text, Icon ico
 QWidget* ShowNonModal(QWidget* parent, const QString& title, const QString& text, Icon icon);
 
 // Shorthands for the program's three box kinds.
-void Error(QWidget* parent, const QString& text);                   // "Error", OK
-void Warning(QWidget* parent, const QString& text);                 // "Warning", OK
-Answer Confirm(QWidget* parent, const QString& text, int buttons);  // "Confirmation"
+void Error(QWidget* parent, const QString& text);                  // "Error", OK
+void Warning(QWidget* parent, const QString& text);                // "Warning", OK
+Answer Confirm(QWidget* parent, const QString& text, int buttons); // "Confirmation"
 
 // The print dialog for printer; true when the coach confirms it.
 bool ConfirmPrint(QWidget* parent, QPrinter& printer);
@@ -72,4 +72,4 @@ void ScriptAnswers(std::deque<Answer> answers);
 std::vector<Shown>& History();
 void ClearHistory();
 
-}  // namespace msgbox
+} // namespace msgbox

@@ -22,11 +22,12 @@ bool HasApplicationFor(const QString& path)
     if (query.isEmpty())
         return true;
     QProcess process;
-    process.start(query, {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(path).name()});
+    process.start(query,
+                  {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(path).name()});
     if (!process.waitForFinished(5000)) {
         process.kill();
         process.waitForFinished(1000);
-        return true;  // no answer: let the opener try
+        return true; // no answer: let the opener try
     }
     return !process.readAllStandardOutput().trimmed().isEmpty();
 #else
@@ -34,7 +35,7 @@ bool HasApplicationFor(const QString& path)
     return true;
 #endif
 }
-}  // namespace
+} // namespace
 
 bool OpenDocument(const QString& path)
 {
@@ -54,4 +55,4 @@ void OpenUrl(const QString& url)
     QDesktopServices::openUrl(QUrl(url));
 }
 
-}  // namespace shell
+} // namespace shell

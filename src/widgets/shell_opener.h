@@ -23,4 +23,4 @@ struct OpenerFake : ScopedFake<OpenerFake> {
     bool ViewerAvailable = true;
 };
 
-}  // namespace shell
+} // namespace shell

@@ -28,16 +28,19 @@ private slots:
 void TestLineFields::splitsAtSeparators_data()
 {
     QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<QStringList>("fields");  // the first fields; the rest must be empty
+    QTest::addColumn<QStringList>("fields"); // the first fields; the rest must be empty
     QTest::addColumn<int>("lastIndex");
 
     QTest::newRow("no separator") << QByteArray("  Bob Smith  ") << QStringList{"Bob Smith"} << 0;
-    QTest::newRow("keyword line") << QByteArray("STAGE1LAPS = 8 ; warm-up") << QStringList{"STAGE1LAPS", "8", "warm-up"} << 2;
+    QTest::newRow("keyword line") << QByteArray("STAGE1LAPS = 8 ; warm-up") << QStringList{"STAGE1LAPS", "8", "warm-up"}
+                                  << 2;
     QTest::newRow("two separators in a row") << QByteArray("a,,b") << QStringList{"a", "", "b"} << 2;
-    QTest::newRow("comma splits a decimal comma") << QByteArray("STAGE3SPEED = 9,75") << QStringList{"STAGE3SPEED", "9", "75"} << 2;
+    QTest::newRow("comma splits a decimal comma")
+        << QByteArray("STAGE3SPEED = 9,75") << QStringList{"STAGE3SPEED", "9", "75"} << 2;
     QTest::newRow("dropped characters vanish") << QByteArray("Smith (jnr),(8)") << QStringList{"Smith jnr", "8"} << 1;
     QTest::newRow("star and hash are dropped") << QByteArray("*#STAGE1LAPS = 8") << QStringList{"STAGE1LAPS", "8"} << 1;
-    QTest::newRow("tab is dropped, blanks trimmed") << QByteArray("\tTEAM =\tUnder 16's ") << QStringList{"TEAM", "Under 16's"} << 1;
+    QTest::newRow("tab is dropped, blanks trimmed")
+        << QByteArray("\tTEAM =\tUnder 16's ") << QStringList{"TEAM", "Under 16's"} << 1;
     QTest::newRow("trailing separator") << QByteArray("x=") << QStringList{"x", ""} << 1;
     QTest::newRow("only separators") << QByteArray(";;;") << QStringList{"", "", "", ""} << 3;
 }
@@ -83,7 +86,7 @@ void TestLineFields::emptiesEveryFieldBeforeALine()
     SplitLineFields(f, "one");
     QCOMPARE(f.Count(), MinLineFields);
     QCOMPARE(f[0], std::string("one"));
-    QCOMPARE(f[300], std::string());  // past the fields: empty, not a crash
+    QCOMPARE(f[300], std::string()); // past the fields: empty, not a crash
     QCOMPARE(f.LastFieldIndex, std::size_t(0));
 }
 
@@ -138,7 +141,8 @@ void TestLineFields::longLineMemoryIsGivenBack()
 void TestLineFields::otherKeptSetForOtherReaders()
 {
     LineFields f;
-    SplitLineFields(f, "O'Neil, 9:4", MakeKeptCharacters("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789: "));
+    SplitLineFields(f, "O'Neil, 9:4",
+                    MakeKeptCharacters("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789: "));
     QCOMPARE(f[0], std::string("ONeil"));
     QCOMPARE(f[1], std::string("9:4"));
 }
@@ -166,7 +170,8 @@ void TestLineFields::fixWidth_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<QByteArray>("result");
     QTest::newRow("padded") << QByteArray("Bob") << 5 << QByteArray("Bob  ");
-    QTest::newRow("cut") << QByteArray("Abcdefghijklmnopqrstuvwxyz1234") << 25 << QByteArray("Abcdefghijklmnopqrstuvwxy");
+    QTest::newRow("cut") << QByteArray("Abcdefghijklmnopqrstuvwxyz1234") << 25
+                         << QByteArray("Abcdefghijklmnopqrstuvwxy");
     QTest::newRow("exact") << QByteArray("Bob") << 3 << QByteArray("Bob");
     QTest::newRow("zero width") << QByteArray("Bob") << 0 << QByteArray("");
     QTest::newRow("negative width") << QByteArray("Bob") << -2 << QByteArray("");

@@ -41,7 +41,7 @@ struct LoggedRead {
     }
 };
 
-}  // namespace
+} // namespace
 
 class TestProgrammeReader : public QObject {
     Q_OBJECT
@@ -77,7 +77,7 @@ void TestProgrammeReader::defaultProgramme()
 void TestProgrammeReader::steps_data()
 {
     QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<QString>("steps");  // the first steps; every later one must be blank with value 0
+    QTest::addColumn<QString>("steps"); // the first steps; every later one must be blank with value 0
 
     QTest::newRow("intermittent example")
         << QStringList{"START 5", "REPEAT 2 RUN 2 REST 10", "START 9", "RUN 4", "LAPDISTANCE = 20"}
@@ -96,7 +96,8 @@ void TestProgrammeReader::steps_data()
     QTest::newRow("keyword line only: its digits are step 0's value") << QStringList{"LAPDISTANCE = 15"} << "R15 _0";
     QTest::newRow("heading without digits keeps the default run")
         << QStringList{"Slower opening for juniors", "LAPDISTANCE = 15", "STAGE1SPEED = 7.5"} << "R250 _15 _175";
-    QTest::newRow("empty line takes no step, a blank line does") << QStringList{"START 2", "", "   ", "RUN 3"} << "S2 _0 R3";
+    QTest::newRow("empty line takes no step, a blank line does")
+        << QStringList{"START 2", "", "   ", "RUN 3"} << "S2 _0 R3";
     QTest::newRow("digits beyond 32 bits leave the value")
         << QStringList{"RUN 99999999999", "REST 2147483648", "START 2147483647"} << "R250 P0 S2147483647";
     QTest::newRow("leading zeros") << QStringList{"RUN 007"} << "R7";
@@ -112,7 +113,8 @@ void TestProgrammeReader::steps()
     const int count = int(steps.split(' ').size());
     QCOMPARE(Describe(programme, count), steps);
     for (int i = count; i < ProgrammeSteps; ++i)
-        QVERIFY2(programme.Steps[i].Kind == ' ' && programme.Steps[i].Value == 0, qPrintable(QString("step %1").arg(i)));
+        QVERIFY2(programme.Steps[i].Kind == ' ' && programme.Steps[i].Value == 0,
+                 qPrintable(QString("step %1").arg(i)));
 }
 
 void TestProgrammeReader::linesBeyondTheLastStepWriteIntoIt()
@@ -187,10 +189,12 @@ void TestProgrammeReader::repeatTraceIsBounded()
     const QByteArray log = read.Text();
 
     const qint64 expanded = qint64(count) * pairs;
-    const qint64 traced = std::min<qint64>({expanded, qint64(MaxTracedRepeatSteps), qint64(MaxTracedRepeatRounds) * pairs});
+    const qint64 traced =
+        std::min<qint64>({expanded, qint64(MaxTracedRepeatSteps), qint64(MaxTracedRepeatRounds) * pairs});
     QCOMPARE(log.count("\r\nRUN 3\r\n") + log.count("\r\nREST 7\r\n"), traced);
     if (expanded > traced)
-        QVERIFY(log.endsWith("REPEAT: " + QByteArray::number(expanded - traced) + " more steps not traced\r\n----START 2----\r\n"));
+        QVERIFY(log.endsWith("REPEAT: " + QByteArray::number(expanded - traced) +
+                             " more steps not traced\r\n----START 2----\r\n"));
     else
         QVERIFY(!log.contains("not traced"));
     QVERIFY(log.size() < 40000);
@@ -205,12 +209,18 @@ void TestProgrammeReader::badRepeatWordStopsAtThatLine_data()
 {
     QTest::addColumn<QString>("badLine");
     QTest::addColumn<QString>("error");
-    QTest::addColumn<QString>("steps");  // the steps after the error
-    QTest::newRow("value with a unit")
-        << "REPEAT 2 RUN 2 REST 10s" << "'10s' is not a valid integer value" << "S5 R2 P0";
-    QTest::newRow("count not a number") << "REPEAT twice RUN 2" << "'twice' is not a valid integer value" << "S5 _0";
-    QTest::newRow("no count") << "REPEAT" << "'' is not a valid integer value" << "S5 _0";
-    QTest::newRow("count beyond 32 bits") << "REPEAT 3000000000 RUN 2" << "'3000000000' is not a valid integer value"
+    QTest::addColumn<QString>("steps"); // the steps after the error
+    QTest::newRow("value with a unit") << "REPEAT 2 RUN 2 REST 10s"
+                                       << "'10s' is not a valid integer value"
+                                       << "S5 R2 P0";
+    QTest::newRow("count not a number") << "REPEAT twice RUN 2"
+                                        << "'twice' is not a valid integer value"
+                                        << "S5 _0";
+    QTest::newRow("no count") << "REPEAT"
+                              << "'' is not a valid integer value"
+                              << "S5 _0";
+    QTest::newRow("count beyond 32 bits") << "REPEAT 3000000000 RUN 2"
+                                          << "'3000000000' is not a valid integer value"
                                           << "S5 _0";
 }
 
@@ -231,7 +241,7 @@ void TestProgrammeReader::badRepeatWordStopsAtThatLine()
     QCOMPARE(Describe(programme, int(steps.split(' ').size())), steps);
     const QByteArray log = read.Text();
     QVERIFY(log.contains("----" + badLine.toLatin1() + "----"));
-    QVERIFY(!log.contains("----RUN 3----"));  // later lines are not read
+    QVERIFY(!log.contains("----RUN 3----")); // later lines are not read
 }
 
 void TestProgrammeReader::logLines()

@@ -19,7 +19,7 @@ const QString Published = "Published Table Script";
 const int PublishedLaps[22] = {7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 11, 12, 12, 13, 13, 13, 14, 14, 15, 15, 16, 16};
 const int StandardLaps[22] = {7, 7, 8, 8, 8, 9, 9, 10, 10, 10, 11, 11, 12, 12, 13, 13, 13, 14, 14, 15, 15, 15};
 
-}  // namespace
+} // namespace
 
 class TestPublishedTableScript : public QObject {
     Q_OBJECT

@@ -8,11 +8,17 @@
 
 namespace {
 
-void Touch(const QString& path) { WriteBytes(path, "LAPDISTANCE = 20\r\n"); }
+void Touch(const QString& path)
+{
+    WriteBytes(path, "LAPDISTANCE = 20\r\n");
+}
 
-QStringList ToList(const std::vector<QString>& entries) { return QStringList(entries.begin(), entries.end()); }
+QStringList ToList(const std::vector<QString>& entries)
+{
+    return QStringList(entries.begin(), entries.end());
+}
 
-}  // namespace
+} // namespace
 
 class TestScriptCatalogue : public QObject {
     Q_OBJECT
@@ -34,10 +40,11 @@ void TestScriptCatalogue::listsScriptsSortedAndLogsEveryTxtEntry()
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + "/";
-    for (const char* name : {"Standard Beeptest Script.txt", "IRTL1 Script.txt", "U16 ScriptPlayers.txt", "ReadMe.txt",
-                             "beta script.txt", "Alpha SCRIPT.txt", "zeta script.doc", "Scripted notes.TXT", "test.txt"})
+    for (const char* name :
+         {"Standard Beeptest Script.txt", "IRTL1 Script.txt", "U16 ScriptPlayers.txt", "ReadMe.txt", "beta script.txt",
+          "Alpha SCRIPT.txt", "zeta script.doc", "Scripted notes.TXT", "test.txt"})
         Touch(folder + name);
-    QVERIFY(QDir(folder).mkdir("Old Scripts.txt"));  // folders are listed too
+    QVERIFY(QDir(folder).mkdir("Old Scripts.txt")); // folders are listed too
 
     DiagnosticLog log;
     LogOpen(log, folder + "test.txt");
@@ -65,7 +72,8 @@ void TestScriptCatalogue::selectsTheStandardScriptIgnoringCase_data()
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<int>("selected");
-    QTest::newRow("shipped scripts") << QStringList{"Standard Beeptest Script.txt", "IRTL1 Script.txt", "IRTL2 Script.txt"}
+    QTest::newRow("shipped scripts") << QStringList{"Standard Beeptest Script.txt", "IRTL1 Script.txt",
+                                                    "IRTL2 Script.txt"}
                                      << QStringList{"IRTL1 Script", "IRTL2 Script", "Standard Beeptest Script"} << 2;
     QTest::newRow("other case") << QStringList{"STANDARD BEEPTEST SCRIPT.txt", "a script.txt"}
                                 << QStringList{"a script", "STANDARD BEEPTEST SCRIPT"} << 1;
@@ -90,7 +98,7 @@ void TestScriptCatalogue::selectsTheStandardScriptIgnoringCase()
 void TestScriptCatalogue::sortedPosition()
 {
     const std::vector<QString> sorted{"alpha", "Beta", "gamma"};
-    QCOMPARE(SortedEntryPosition(sorted, "ALPHA"), std::size_t(1));  // after an equal entry
+    QCOMPARE(SortedEntryPosition(sorted, "ALPHA"), std::size_t(1)); // after an equal entry
     QCOMPARE(SortedEntryPosition(sorted, "b"), std::size_t(1));
     QCOMPARE(SortedEntryPosition(sorted, "BETAMAX"), std::size_t(2));
     QCOMPARE(SortedEntryPosition(sorted, "Zed"), std::size_t(3));
@@ -139,7 +147,8 @@ void TestScriptCatalogue::caption_data()
     QTest::newRow("20") << 20.0f << '.' << "Korvalindesset  20 metres   Version 4.0";
     QTest::newRow("15") << 15.0f << '.' << "Korvalindesset  15 metres   Version 4.0";
     QTest::newRow("15.5") << 15.5f << '.' << "Korvalindesset  15.5 metres   Version 4.0";
-    QTest::newRow("18.288, its single value") << 18.288f << '.' << "Korvalindesset  18.2880001068115 metres   Version 4.0";
+    QTest::newRow("18.288, its single value")
+        << 18.288f << '.' << "Korvalindesset  18.2880001068115 metres   Version 4.0";
     QTest::newRow("decimal comma") << 15.5f << ',' << "Korvalindesset  15,5 metres   Version 4.0";
 }
 

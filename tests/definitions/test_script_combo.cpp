@@ -2,12 +2,12 @@
 // sets the settings, lap times, caption and programme.
 
 #include "platform/clock.h"
-#include "widgets/message_box.h"
-#include "sound/sound_player.h"
 #include "shell/main_window.h"
+#include "sound/sound_player.h"
 #include "support/manual_clock.h"
 #include "support/program_folder.h"
 #include "support/sound_recorder.h"
+#include "widgets/message_box.h"
 
 #include <QComboBox>
 #include <QTest>
@@ -58,12 +58,13 @@ QString Steps(const TestProgramme& programme, int count)
 {
     QStringList steps;
     for (int i = 0; i < count; ++i)
-        steps << QString("%1%2").arg(programme.Steps[i].Kind == ' ' ? QChar('_') : QChar(programme.Steps[i].Kind))
+        steps << QString("%1%2")
+                     .arg(programme.Steps[i].Kind == ' ' ? QChar('_') : QChar(programme.Steps[i].Kind))
                      .arg(programme.Steps[i].Value);
     return steps.join(' ');
 }
 
-}  // namespace
+} // namespace
 
 class TestScriptCombo : public QObject {
     Q_OBJECT
@@ -99,7 +100,7 @@ private slots:
     void choosingAScriptPreparesARun()
     {
         Window w({{"Juniors Script.txt", "LAPDISTANCE = 15\r\n"}});
-        w.Form->Settings.StageBeep = true;  // left by an earlier script
+        w.Form->Settings.StageBeep = true; // left by an earlier script
         w.Choose("Juniors Script");
         TForm1& f = *w.Form;
         QVERIFY(msgbox::History().empty());

@@ -45,7 +45,7 @@ bool SameSettings(const ScriptSettings& a, const ScriptSettings& b)
 
 const QByteArray Prefix("\n\r\n\rReading Script File\r\n");
 
-}  // namespace
+} // namespace
 
 class TestScriptReader : public QObject {
     Q_OBJECT
@@ -72,7 +72,11 @@ void TestScriptReader::keywordTableSlots()
         expected << QString("STAGE%1LAPS").arg(n);
     for (int n = 1; n <= 21; ++n)
         expected << QString("STAGE%1SPEED").arg(n);
-    expected << "STAGEBEEP" << "TEAM" << "LAPDISTANCE" << "SPEAKLEVELS" << "SPEAKBREAKS";
+    expected << "STAGEBEEP"
+             << "TEAM"
+             << "LAPDISTANCE"
+             << "SPEAKLEVELS"
+             << "SPEAKBREAKS";
     while (expected.size() < KeywordSlots)
         expected << "xx";
     for (int slot = 0; slot < KeywordSlots; ++slot)
@@ -127,7 +131,8 @@ void TestScriptReader::defaultsRestoreLapsSpeedsAndDistanceOnly()
     QCOMPARE(settings.StageSpeed[0], 8.0f);
     for (int i = 2; i < StageCount; ++i)
         QCOMPARE(settings.StageSpeed[i], 9.0f + 0.5f * float(i - 2));
-    const std::array<std::int32_t, StageCount> laps{7, 7, 8, 8, 8, 9, 9, 10, 10, 10, 11, 11, 12, 12, 13, 13, 13, 14, 14, 15, 15, 15};
+    const std::array<std::int32_t, StageCount> laps{7,  7,  8,  8,  8,  9,  9,  10, 10, 10, 11,
+                                                    11, 12, 12, 13, 13, 13, 14, 14, 15, 15, 15};
     QVERIFY(settings.StageLaps == laps);
     QCOMPARE(settings.StageBeep, true);
     QCOMPARE(settings.TeamName, std::string("U16"));
@@ -137,13 +142,14 @@ void TestScriptReader::keywordLine_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<bool>("beepBefore");
-    QTest::addColumn<QString>("target");  // laps<n>, speed<n>, beep, team, distance, or none
+    QTest::addColumn<QString>("target"); // laps<n>, speed<n>, beep, team, distance, or none
     QTest::addColumn<QString>("value");
-    QTest::addColumn<QByteArray>("logged");  // the Match line, or empty
+    QTest::addColumn<QByteArray>("logged"); // the Match line, or empty
 
     auto row = [](const char* name, const char* line, const char* target, const char* value, const char* logged,
                   bool beepBefore = false) {
-        QTest::newRow(name) << QByteArray(line) << beepBefore << QString(target) << QString(value) << QByteArray(logged);
+        QTest::newRow(name) << QByteArray(line) << beepBefore << QString(target) << QString(value)
+                            << QByteArray(logged);
     };
     row("lower case", "stage1laps = 8", "laps1", "8", "Match >STAGE1LAPS<>8<><");
     row("no equals sign", "STAGE1LAPS 8", "none", "", "");

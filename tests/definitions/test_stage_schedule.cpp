@@ -32,7 +32,7 @@ StageSchedule LapTimesOf(const ScriptSettings& settings)
     return schedule;
 }
 
-}  // namespace
+} // namespace
 
 class TestStageSchedule : public QObject {
     Q_OBJECT
@@ -59,9 +59,9 @@ void TestStageSchedule::standardLapTimes_data()
 {
     QTest::addColumn<int>("stage");
     QTest::addColumn<float>("lapTime");
-    const float table[] = {9.0f,      8.0f,      7.5789475f, 7.2f,      6.857143f, 6.5454545f, 6.2608695f,
-                           6.0f,      5.76f,     5.5384617f, 5.3333335f, 5.142857f, 4.965517f, 4.8f,
-                           4.645161f, 4.5f,      4.3636365f, 4.2352943f, 4.114286f, 4.0f,      3.891892f};
+    const float table[] = {9.0f,      8.0f,  7.5789475f, 7.2f,       6.857143f, 6.5454545f, 6.2608695f,
+                           6.0f,      5.76f, 5.5384617f, 5.3333335f, 5.142857f, 4.965517f,  4.8f,
+                           4.645161f, 4.5f,  4.3636365f, 4.2352943f, 4.114286f, 4.0f,       3.891892f};
     QTest::newRow("stage 0") << 0 << 9.0f;
     for (int stage = 1; stage <= 21; ++stage)
         QTest::newRow(qPrintable(QString("stage %1").arg(stage))) << stage << table[stage - 1];
@@ -113,12 +113,12 @@ void TestStageSchedule::lapTimeUsable()
 
 void TestStageSchedule::unusableStage_data()
 {
-    QTest::addColumn<int>("stage");        // stage whose speed is changed
+    QTest::addColumn<int>("stage"); // stage whose speed is changed
     QTest::addColumn<float>("speed");
     QTest::addColumn<float>("distance");
     QTest::addColumn<int>("startStage");
-    QTest::addColumn<int>("startStep");    // a START step at step 0, or 0 for the default programme
-    QTest::addColumn<int>("reported");     // stage named, 0 for none
+    QTest::addColumn<int>("startStep"); // a START step at step 0, or 0 for the default programme
+    QTest::addColumn<int>("reported");  // stage named, 0 for none
 
     QTest::newRow("standard script") << 1 << 8.0f << 20.0f << 1 << 0 << 0;
     QTest::newRow("speed 0 in stage 3") << 3 << 0.0f << 20.0f << 1 << 0 << 3;
@@ -169,10 +169,11 @@ void TestStageSchedule::messageNamesScriptStageAndValues()
     settings.StageSpeed[4] = 0.0f;
     const auto message = UnusableStageMessage(settings, LapTimesOf(settings), DefaultProgramme(), 1, "Juniors Script");
     QVERIFY(message.has_value());
-    QCOMPARE(*message, QString("The script \"Juniors Script\" cannot be run: stage 3 has no lap time (speed 0 km/h, lap "
-                               "distance 20 metres).\rEvery stage a run can reach needs a speed and a lap distance "
-                               "above 0 that give a lap time between 0.001 seconds and 24 days. Please correct the "
-                               "script."));
+    QCOMPARE(*message,
+             QString("The script \"Juniors Script\" cannot be run: stage 3 has no lap time (speed 0 km/h, lap "
+                     "distance 20 metres).\rEvery stage a run can reach needs a speed and a lap distance "
+                     "above 0 that give a lap time between 0.001 seconds and 24 days. Please correct the "
+                     "script."));
 
     settings = Defaults();
     settings.LapDistance = 0.0f;
@@ -200,7 +201,7 @@ void TestStageSchedule::messageUsesLocaleDecimalSeparator()
 void TestStageSchedule::startStepOutsideStages_data()
 {
     QTest::addColumn<int>("stage");
-    QTest::addColumn<bool>("afterEnd");  // the START step lies after the programme's end
+    QTest::addColumn<bool>("afterEnd"); // the START step lies after the programme's end
     QTest::addColumn<bool>("reported");
     QTest::newRow("stage 1") << 1 << false << false;
     QTest::newRow("stage 21") << 21 << false << false;
@@ -248,16 +249,17 @@ void TestStageSchedule::refusalChecksStartStepsFirst()
 void TestStageSchedule::runStepBelowOneLap_data()
 {
     QTest::addColumn<QStringList>("script");
-    QTest::addColumn<QString>("refusal");  // empty: the run may start
+    QTest::addColumn<QString>("refusal"); // empty: the run may start
     const QString tail = " laps, but a RUN step needs at least 1 lap.\rPlease correct the RUN line of the script.";
     const QString head = "The script \"Odd Script\" cannot be run: step ";
     QTest::newRow("one lap") << QStringList{"START 2", "RUN 1"} << QString();
     QTest::newRow("the default programme") << QStringList{"Juniors"} << QString();
-    QTest::newRow("the lowest 32-bit value") << QStringList{"START 2", "REPEAT 1 RUN -2147483648"}
-                                            << head + "2 of its programme runs -2147483648" + tail;
-    QTest::newRow("zero laps") << QStringList{"START 2", "REST 10", "RUN 0"} << head + "3 of its programme runs 0" + tail;
-    QTest::newRow("the third pair of a REPEAT") << QStringList{"REPEAT 2 RUN 3 REST 5 RUN -1"}
-                                     << head + "3 of its programme runs -1" + tail;
+    QTest::newRow("the lowest 32-bit value")
+        << QStringList{"START 2", "REPEAT 1 RUN -2147483648"} << head + "2 of its programme runs -2147483648" + tail;
+    QTest::newRow("zero laps") << QStringList{"START 2", "REST 10", "RUN 0"}
+                               << head + "3 of its programme runs 0" + tail;
+    QTest::newRow("the third pair of a REPEAT")
+        << QStringList{"REPEAT 2 RUN 3 REST 5 RUN -1"} << head + "3 of its programme runs -1" + tail;
     QTest::newRow("after the programme's end") << QStringList{"RUN 4", "", "Notes", "REPEAT 1 RUN -2"} << QString();
 }
 

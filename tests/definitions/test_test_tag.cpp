@@ -9,11 +9,16 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("tag");
-        QTest::newRow("shipped") << "Standard Beeptest Script.txt" << "Standard_Beeptest_Script";
-        QTest::newRow("folder and upper-case extension") << "/x/y/IRTL1 Script.TXT" << "IRTL1_Script";
-        QTest::newRow("separators and accents") << "Juniors, 15m; Caf\xe9 Script.txt" << "Juniors__15m__Caf__Script";
-        QTest::newRow("date separators") << "A/B.C-D Script.txt" << "B_C_D_Script";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("shipped") << "Standard Beeptest Script.txt"
+                                 << "Standard_Beeptest_Script";
+        QTest::newRow("folder and upper-case extension") << "/x/y/IRTL1 Script.TXT"
+                                                         << "IRTL1_Script";
+        QTest::newRow("separators and accents") << "Juniors, 15m; Caf\xe9 Script.txt"
+                                                << "Juniors__15m__Caf__Script";
+        QTest::newRow("date separators") << "A/B.C-D Script.txt"
+                                         << "B_C_D_Script";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void tagOfScript()
     {

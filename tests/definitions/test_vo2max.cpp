@@ -56,14 +56,17 @@ void TestVo2Max::estimate_data()
     QTest::addColumn<QString>("shown");
 
     QTest::newRow("standard L1 N0") << 1 << 0.0f << 0.0f << 20.0f << false << false << 15.66f << "15.66 ml/kg/min ";
-    QTest::newRow("standard L10 N5") << 10 << 5.0f << 99.0f << 20.0f << false << false << 48.326946f << "48.33 ml/kg/min ";
+    QTest::newRow("standard L10 N5") << 10 << 5.0f << 99.0f << 20.0f << false << false << 48.326946f
+                                     << "48.33 ml/kg/min ";
     QTest::newRow("standard L8 N3") << 8 << 3.0f << 0.0f << 20.0f << false << false << 40.871895f << "40.87 ml/kg/min ";
-    QTest::newRow("standard L21 N15") << 21 << 15.0f << 0.0f << 20.0f << false << false << 88.08615f << "88.09 ml/kg/min ";
+    QTest::newRow("standard L21 N15") << 21 << 15.0f << 0.0f << 20.0f << false << false << 88.08615f
+                                      << "88.09 ml/kg/min ";
     QTest::newRow("IRTL1 800 m") << 3 << 2.0f << 40.0f << 20.0f << true << false << 43.12f << "43.12 ml/kg/min ";
     QTest::newRow("IRTL2 800 m") << 3 << 2.0f << 40.0f << 20.0f << false << true << 56.18f << "56.18 ml/kg/min ";
     QTest::newRow("IRTL1 at start") << 1 << 0.0f << 0.0f << 20.0f << true << false << 36.4f << "36.40 ml/kg/min ";
     QTest::newRow("both flags: IRTL2") << 1 << 0.0f << 40.0f << 20.0f << true << true << 56.18f << "56.18 ml/kg/min ";
-    QTest::newRow("IRTL1, negative distance") << 1 << 0.0f << 300.0f << -20.0f << true << false << -14.0f << " N/A       ";
+    QTest::newRow("IRTL1, negative distance")
+        << 1 << 0.0f << 300.0f << -20.0f << true << false << -14.0f << " N/A       ";
 }
 
 void TestVo2Max::estimate()

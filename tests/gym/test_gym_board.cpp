@@ -22,7 +22,7 @@ GymInput Lapping(int stage, float lapInStage, float totalLaps, double secondsRun
     return run;
 }
 
-}  // namespace
+} // namespace
 
 class TestGymBoard : public QObject {
     Q_OBJECT
@@ -132,8 +132,7 @@ private slots:
         roster.Slots[2].Distance = "1520";
         roster.Slots[3].Name = "DOT";
         roster.Slots[5].Name = "beyond the players";
-        const std::vector<GymTile> expected = {
-            {"ANN", false, ""}, {"CID", true, "9:4  1520 m"}, {"DOT", false, ""}};
+        const std::vector<GymTile> expected = {{"ANN", false, ""}, {"CID", true, "9:4  1520 m"}, {"DOT", false, ""}};
         QCOMPARE(GymTiles(roster), expected);
     }
 

@@ -35,7 +35,10 @@ int InkHeight(const QImage& image, const QRect& box)
     return top < 0 ? 0 : bottom - top + 1;
 }
 
-bool AnyInk(const QImage& image, const QRect& box) { return InkHeight(image, box) > 0; }
+bool AnyInk(const QImage& image, const QRect& box)
+{
+    return InkHeight(image, box) > 0;
+}
 
 GymDisplayWindow* OpenGym(TForm1& f, QSize size)
 {
@@ -52,7 +55,7 @@ QImage Shot(GymDisplayWindow* gym)
     return gym->grab().toImage();
 }
 
-}  // namespace
+} // namespace
 
 class TestGymDisplay : public QObject {
     Q_OBJECT
@@ -84,7 +87,7 @@ private slots:
         shot = Shot(gym);
         QVERIFY(std::abs(gym->Frame().LapLeft - 0.5) < 1e-6);
         const QRect bar = layout.Bar;
-        QVERIFY(qRed(shot.pixel(bar.left() + bar.width() / 4, bar.center().y())) > 200);  // filled
+        QVERIFY(qRed(shot.pixel(bar.left() + bar.width() / 4, bar.center().y())) > 200); // filled
         QVERIFY(qRed(shot.pixel(bar.left() + bar.width() * 3 / 4, bar.center().y())) < 100);
 
         // A click: Ann's tile turns to her result at the next frame.

@@ -10,9 +10,12 @@
 
 namespace {
 
-QDateTime At(int day, int hour) { return QDateTime(QDate(2026, 12, day), QTime(hour, 0)); }
+QDateTime At(int day, int hour)
+{
+    return QDateTime(QDate(2026, 12, day), QTime(hour, 0));
+}
 
-}  // namespace
+} // namespace
 
 class TestClock : public QObject {
     Q_OBJECT
@@ -53,7 +56,7 @@ private slots:
         auto inner = std::make_unique<clock_source::ClockFake>();
         inner->LocalTime = [] { return At(2, 0); };
         QCOMPARE(clock_source::Today().day(), 2);
-        outer.reset();  // the covered one goes first: the inner still answers
+        outer.reset(); // the covered one goes first: the inner still answers
         QCOMPARE(clock_source::Today().day(), 2);
         inner.reset();
         QCOMPARE(clock_source::Today(), QDate::currentDate());

@@ -1,5 +1,5 @@
-#include "platform/errors.h"
 #include "platform/diagnostic_log.h"
+#include "platform/errors.h"
 #include "support/file_bytes.h"
 
 #include <QFile>
@@ -27,7 +27,8 @@ private slots:
         LogLine(log, LogFlag(true) + LogFlag(false));
         LogClose(log);
         LogLine(log, "after the close: ignored");
-        QCOMPARE(ReadBytes(dir.filePath("test.txt")), QByteArray("Stage 1   Interval 9.000\r\n\n\r\n\rINTO Exit1Click\r\nTRUEFALSE\r\n"));
+        QCOMPARE(ReadBytes(dir.filePath("test.txt")),
+                 QByteArray("Stage 1   Interval 9.000\r\n\n\r\n\rINTO Exit1Click\r\nTRUEFALSE\r\n"));
     }
 
     // A log that can no longer be written reports it once, not at every

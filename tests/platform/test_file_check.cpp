@@ -3,12 +3,12 @@
 // pipe must never block: if it did, this test would hang and fail by its
 // time limit.
 
-#include "widgets/clip_player.h"
 #include "platform/errors.h"
 #include "platform/file_check.h"
-#include "widgets/glyph_button.h"
 #include "platform/text_file.h"
 #include "support/file_bytes.h"
+#include "widgets/clip_player.h"
+#include "widgets/glyph_button.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,7 +82,7 @@ QString ErrorOf(const ReadFn& read, const QString& path)
     return "<read>";
 }
 
-}  // namespace
+} // namespace
 
 class TestFileCheck : public QObject {
     Q_OBJECT
@@ -99,10 +99,12 @@ private slots:
             const qint64 over = r == "rest clip" ? 300LL * 1024 * 1024 : overText;
             auto row = [&](const char* what) { return (r + ": " + what).toUtf8(); };
             QTest::newRow(row("named pipe").constData()) << r << int(Bad::Fifo) << qint64(0) << "(a named pipe)";
-            QTest::newRow(row("link to a device").constData()) << r << int(Bad::DeviceLink) << qint64(0) << "(a device)";
+            QTest::newRow(row("link to a device").constData())
+                << r << int(Bad::DeviceLink) << qint64(0) << "(a device)";
             QTest::newRow(row("folder").constData()) << r << int(Bad::Folder) << qint64(0) << "(a folder)";
             QTest::newRow(row("oversize sparse file").constData()) << r << int(Bad::Sparse) << over << "too large";
-            QTest::newRow(row("link to nothing").constData()) << r << int(Bad::DanglingLink) << qint64(0) << "File not found";
+            QTest::newRow(row("link to nothing").constData())
+                << r << int(Bad::DanglingLink) << qint64(0) << "File not found";
         }
     }
     void badFilesAreRefused()
@@ -139,9 +141,10 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("lines");
         QTest::newRow("one 10 MB line") << QByteArray(10 * 1024 * 1024, 'x') << 1;
-        QTest::newRow("the most line ends") << QByteArray(int(textfile::MaxTextLines), '\n') << int(textfile::MaxTextLines);
-        QTest::newRow("CR LF counts once") << QByteArray("a\r\n").repeated(int(textfile::MaxTextLines))
-                                          << int(textfile::MaxTextLines);
+        QTest::newRow("the most line ends")
+            << QByteArray(int(textfile::MaxTextLines), '\n') << int(textfile::MaxTextLines);
+        QTest::newRow("CR LF counts once")
+            << QByteArray("a\r\n").repeated(int(textfile::MaxTextLines)) << int(textfile::MaxTextLines);
     }
     void largeButSaneFilesAreRead()
     {

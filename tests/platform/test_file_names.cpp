@@ -33,7 +33,7 @@ QStringList Sorted(const std::vector<QString>& names)
 
 enum class Operation { Replace, ReplaceUnderItsOwnName, ReplaceRenamed, Delete, MoveAside };
 
-}  // namespace
+} // namespace
 
 class TestFileNames : public QObject {
     Q_OBJECT
@@ -80,10 +80,10 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("replace") << int(Operation::Replace) << QList<QByteArray>{"Caf\xE9Players.txt"}
                                  << QByteArray("new\r\n");
-        QTest::newRow("replace under its own name")
-            << int(Operation::ReplaceUnderItsOwnName) << QList<QByteArray>{"Caf\xE9Players.txt"} << QByteArray("new\r\n");
-        QTest::newRow("replace renamed") << int(Operation::ReplaceRenamed)
-                                         << QList<QByteArray>{"CAF\xC9Players.txt"} << QByteArray("new\r\n");
+        QTest::newRow("replace under its own name") << int(Operation::ReplaceUnderItsOwnName)
+                                                    << QList<QByteArray>{"Caf\xE9Players.txt"} << QByteArray("new\r\n");
+        QTest::newRow("replace renamed") << int(Operation::ReplaceRenamed) << QList<QByteArray>{"CAF\xC9Players.txt"}
+                                         << QByteArray("new\r\n");
         QTest::newRow("delete") << int(Operation::Delete) << QList<QByteArray>{} << QByteArray();
         QTest::newRow("move aside") << int(Operation::MoveAside)
                                     << QList<QByteArray>{"Caf\xE9Players 2026-12-13 20-05-00.txt"}
@@ -149,9 +149,9 @@ private slots:
         const QByteArray folder = QFile::encodeName(dir.path()) + "/";
         WriteBytesAt(folder + "Caf\xE9Players.txt", "cafe\r\n");
         WriteBytesAt(folder + "Th\xE9Players.txt", "the\r\n");
-        QVERIFY_THROWS_EXCEPTION(IoError, textfile::SafeReplaceRenamed(dir.filePath(Cafe),
-                                                                       dir.filePath(QString::fromUtf8("Th\u00e9Players.txt")),
-                                                                       "new\r\n"));
+        QVERIFY_THROWS_EXCEPTION(
+            IoError, textfile::SafeReplaceRenamed(dir.filePath(Cafe),
+                                                  dir.filePath(QString::fromUtf8("Th\u00e9Players.txt")), "new\r\n"));
         QCOMPARE(ReadBytesAt(folder + "Caf\xE9Players.txt"), QByteArray("cafe\r\n"));
         QCOMPARE(ReadBytesAt(folder + "Th\xE9Players.txt"), QByteArray("the\r\n"));
 

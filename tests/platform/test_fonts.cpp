@@ -29,7 +29,7 @@ int RightmostInk(const QImage& image)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 class TestFonts : public QObject {
     Q_OBJECT

@@ -13,12 +13,18 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<char>("separator");
         QTest::addColumn<char>("decimal");
-        QTest::newRow("C has month names") << "C" << "dd/MM/yyyy" << '/' << '.';
-        QTest::newRow("en_GB") << "en_GB" << "dd/MM/yyyy" << '/' << '.';
-        QTest::newRow("en_US") << "en_US" << "MM/dd/yyyy" << '/' << '.';
-        QTest::newRow("de_DE") << "de_DE" << "dd.MM.yyyy" << '.' << ',';
-        QTest::newRow("nl_NL") << "nl_NL" << "dd-MM-yyyy" << '-' << ',';
-        QTest::newRow("sv_SE") << "sv_SE" << "yyyy-MM-dd" << '-' << ',';
+        QTest::newRow("C has month names") << "C"
+                                           << "dd/MM/yyyy" << '/' << '.';
+        QTest::newRow("en_GB") << "en_GB"
+                               << "dd/MM/yyyy" << '/' << '.';
+        QTest::newRow("en_US") << "en_US"
+                               << "MM/dd/yyyy" << '/' << '.';
+        QTest::newRow("de_DE") << "de_DE"
+                               << "dd.MM.yyyy" << '.' << ',';
+        QTest::newRow("nl_NL") << "nl_NL"
+                               << "dd-MM-yyyy" << '-' << ',';
+        QTest::newRow("sv_SE") << "sv_SE"
+                               << "yyyy-MM-dd" << '-' << ',';
     }
     void shortDatePattern()
     {
@@ -38,8 +44,9 @@ private slots:
     {
         environment::ApplySystemLocale();
         const auto& facts = environment::Locale();
-        QVERIFY2(QRegularExpression("^(dd|MM|yyyy)(.)(dd|MM|yyyy)\\2(dd|MM|yyyy)$").match(facts.ShortDatePattern).hasMatch(),
-                 qPrintable(facts.ShortDatePattern));
+        QVERIFY2(
+            QRegularExpression("^(dd|MM|yyyy)(.)(dd|MM|yyyy)\\2(dd|MM|yyyy)$").match(facts.ShortDatePattern).hasMatch(),
+            qPrintable(facts.ShortDatePattern));
         const QDate date(2026, 3, 12);
         const std::string text = environment::FormatShortDate(date);
         QCOMPARE(int(std::count(text.begin(), text.end(), facts.DateSeparator)), 2);

@@ -15,8 +15,8 @@ class TestLogBounds : public QObject {
 private slots:
     void longLinesAreCut_data()
     {
-        QTest::addColumn<QList<int>>("pieces");  // lengths of the writes making one line
-        QTest::addColumn<int>("cut");            // characters left out; 0 when the line fits
+        QTest::addColumn<QList<int>>("pieces"); // lengths of the writes making one line
+        QTest::addColumn<int>("cut");           // characters left out; 0 when the line fits
         const int max = int(MaxLogLineChars);
         QTest::newRow("fits exactly") << QList<int>{max} << 0;
         QTest::newRow("one write too long") << QList<int>{max + 1} << 1;

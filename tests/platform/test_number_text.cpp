@@ -101,8 +101,8 @@ private slots:
         QTest::newRow("sci 3579545") << QString::fromStdString(numtext::Scientific23(3579545.0))
                                      << " 3.57954500000000E+0006";
         QTest::newRow("sci zero") << QString::fromStdString(numtext::Scientific23(0.0)) << " 0.00000000000000E+0000";
-        QTest::newRow("sci negative small") << QString::fromStdString(numtext::Scientific23(-0.0125))
-                                            << "-1.25000000000000E-0002";
+        QTest::newRow("sci negative small")
+            << QString::fromStdString(numtext::Scientific23(-0.0125)) << "-1.25000000000000E-0002";
         QTest::newRow("8:6 of 3.579545") << QString::fromStdString(numtext::FixedWidth(3.579545, 8, 6)) << "3.579545";
         QTest::newRow("8:6 of 1") << QString::fromStdString(numtext::FixedWidth(1.0, 8, 6)) << "1.000000";
         QTest::newRow("4:3 of 9") << QString::fromStdString(numtext::FixedWidth(9.0, 4, 3)) << "9.000";

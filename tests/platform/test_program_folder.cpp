@@ -22,7 +22,10 @@ void Write(const QString& path, const QByteArray& bytes)
     WriteBytes(path, bytes);
 }
 
-QByteArray Read(const QString& path) { return ReadBytes(path); }
+QByteArray Read(const QString& path)
+{
+    return ReadBytes(path);
+}
 
 // A shipped data folder and a coach's folder in a temporary directory.
 struct Folders {
@@ -35,7 +38,7 @@ struct Folders {
     QByteArray CoachFile(const QString& name) const { return Read(Coach + name); }
 };
 
-}  // namespace
+} // namespace
 
 class TestProgramFolder : public QObject {
     Q_OBJECT
@@ -50,26 +53,36 @@ private slots:
         QTest::addColumn<bool>("installedData");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("shipped");
-        QTest::newRow("installed: the coach's own folder")
-            << "" << "" << false << true << "@home/Korvalindesset/" << "@data/";
-        QTest::newRow("installed, a folder named by the option")
-            << "@opt" << "" << false << true << "@opt/" << "@data/";
-        QTest::newRow("installed, a folder named in the environment")
-            << "" << "@env" << false << true << "@env/" << "@data/";
-        QTest::newRow("the option wins over the environment")
-            << "@opt" << "@env" << false << true << "@opt/" << "@data/";
-        QTest::newRow("a folder of its own, as built")
-            << "" << "" << true << true << "@bin/" << "";
-        QTest::newRow("a copied folder without a data folder")
-            << "" << "" << true << false << "@bin/" << "";
-        QTest::newRow("a build started with --folder")
-            << "@opt" << "" << true << true << "@opt/" << "@data/";
-        QTest::newRow("the option names the data folder itself")
-            << "@data" << "" << false << true << "@data/" << "";
-        QTest::newRow("nothing anywhere: the executable's folder")
-            << "" << "" << false << false << "@bin/" << "";
-        QTest::newRow("a folder named, nothing to fill it from")
-            << "@opt" << "" << false << false << "@opt/" << "";
+        QTest::newRow("installed: the coach's own folder") << ""
+                                                           << "" << false << true << "@home/Korvalindesset/"
+                                                           << "@data/";
+        QTest::newRow("installed, a folder named by the option") << "@opt"
+                                                                 << "" << false << true << "@opt/"
+                                                                 << "@data/";
+        QTest::newRow("installed, a folder named in the environment") << ""
+                                                                      << "@env" << false << true << "@env/"
+                                                                      << "@data/";
+        QTest::newRow("the option wins over the environment") << "@opt"
+                                                              << "@env" << false << true << "@opt/"
+                                                              << "@data/";
+        QTest::newRow("a folder of its own, as built") << ""
+                                                       << "" << true << true << "@bin/"
+                                                       << "";
+        QTest::newRow("a copied folder without a data folder") << ""
+                                                               << "" << true << false << "@bin/"
+                                                               << "";
+        QTest::newRow("a build started with --folder") << "@opt"
+                                                       << "" << true << true << "@opt/"
+                                                       << "@data/";
+        QTest::newRow("the option names the data folder itself") << "@data"
+                                                                 << "" << false << true << "@data/"
+                                                                 << "";
+        QTest::newRow("nothing anywhere: the executable's folder") << ""
+                                                                   << "" << false << false << "@bin/"
+                                                                   << "";
+        QTest::newRow("a folder named, nothing to fill it from") << "@opt"
+                                                                 << "" << false << false << "@opt/"
+                                                                 << "";
     }
     void choice()
     {
@@ -209,7 +222,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString folder = dir.path() + "/";
-        QCOMPARE(ReadCoachSettings(folder), CoachSettings{});  // none yet
+        QCOMPARE(ReadCoachSettings(folder), CoachSettings{}); // none yet
         const CoachSettings chosen{QString::fromUtf8("Caf\u00e9 Juniors Script.txt"), "TigersPlayers.txt"};
         QVERIFY(WriteCoachSettings(folder, chosen));
         QCOMPARE(ReadCoachSettings(folder), chosen);
@@ -223,12 +236,16 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("team");
-        QTest::newRow("binary") << QByteArray("\0\x01\xff=\xfe\n", 6) << "" << "";
-        QTest::newRow("no equals signs") << QByteArray("Script\nTeam\n") << "" << "";
+        QTest::newRow("binary") << QByteArray("\0\x01\xff=\xfe\n", 6) << ""
+                                << "";
+        QTest::newRow("no equals signs") << QByteArray("Script\nTeam\n") << ""
+                                         << "";
         QTest::newRow("a path is not a file name")
-            << QByteArray("Script=../../etc/passwd\nTeam=LionsPlayers.txt\n") << "" << "LionsPlayers.txt";
+            << QByteArray("Script=../../etc/passwd\nTeam=LionsPlayers.txt\n") << ""
+            << "LionsPlayers.txt";
         QTest::newRow("other lines skipped, blanks trimmed")
-            << QByteArray("[Korvalindesset]\r\n Team = LionsPlayers.txt \r\nColour=red\r\n") << "" << "LionsPlayers.txt";
+            << QByteArray("[Korvalindesset]\r\n Team = LionsPlayers.txt \r\nColour=red\r\n") << ""
+            << "LionsPlayers.txt";
     }
     void brokenCoachSettingsAreHarmless()
     {
@@ -245,7 +262,7 @@ private slots:
     void unwritableCoachSettingsAreHarmless()
     {
         QTemporaryDir dir;
-        QVERIFY(QDir().mkpath(dir.path() + "/" + CoachSettingsFileName));  // a folder in its place
+        QVERIFY(QDir().mkpath(dir.path() + "/" + CoachSettingsFileName)); // a folder in its place
         QVERIFY(!WriteCoachSettings(dir.path() + "/", CoachSettings{"A Script.txt", ""}));
     }
 };

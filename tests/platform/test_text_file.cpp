@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 class TestTextFile : public QObject {
     Q_OBJECT
 private slots:

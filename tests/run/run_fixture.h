@@ -5,13 +5,13 @@
 
 #include "definitions/programme.h"
 #include "platform/clock.h"
-#include "widgets/glyph_button.h"
-#include "widgets/message_box.h"
-#include "sound/sound_player.h"
 #include "shell/main_window.h"
+#include "sound/sound_player.h"
 #include "support/manual_clock.h"
 #include "support/program_folder.h"
 #include "support/sound_recorder.h"
+#include "widgets/glyph_button.h"
+#include "widgets/message_box.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -23,7 +23,7 @@
 
 namespace runtest {
 
-inline constexpr std::int64_t Frequency = 1000000;  // the fake counter counts microseconds
+inline constexpr std::int64_t Frequency = 1000000; // the fake counter counts microseconds
 
 using testsupport::PlayersFile;
 
@@ -101,4 +101,4 @@ inline void HandAheadThenBeep(Window& w)
     f.BeepTimerTimer();
 }
 
-}  // namespace runtest
+} // namespace runtest

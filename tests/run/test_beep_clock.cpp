@@ -3,8 +3,8 @@
 // moment of the beep in hand, and no burst after a long stall.
 
 #include "platform/clock.h"
-#include "support/manual_clock.h"
 #include "run/beep_clock.h"
+#include "support/manual_clock.h"
 
 #include <QTest>
 #include <QTimer>
@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace {
-constexpr std::int64_t Frequency = 1000000000;  // nanoseconds, as the real counter
+constexpr std::int64_t Frequency = 1000000000; // nanoseconds, as the real counter
 }
 
 class TestBeepClock : public QObject {

@@ -3,8 +3,8 @@
 // main window drives them, without a window.
 
 #include "definitions/programme.h"
-#include "run/programme_stepper.h"
 #include "platform/diagnostic_log.h"
+#include "run/programme_stepper.h"
 
 #include <QTest>
 #include <string>
@@ -18,7 +18,7 @@ TestProgramme Read(const QStringList& lines)
     for (const QString& line : lines)
         text.push_back(line.toStdString());
     TestProgramme programme;
-    DiagnosticLog log;  // not open: the reader's trace goes nowhere
+    DiagnosticLog log; // not open: the reader's trace goes nowhere
     ReadProgrammeLines(programme, log, text);
     return programme;
 }
@@ -33,7 +33,7 @@ QString Drive(const TestProgramme& programme, RunState& run)
     run.Running = true;
     QStringList calls;
     for (int call = 0; call < 5000 && run.Running; ++call) {
-        run.Resting = false;  // a rest ends before the call that follows it
+        run.Resting = false; // a rest ends before the call that follows it
         ProgrammeStepper steps(run, programme);
         QStringList actions;
         while (const auto action = steps.Next()) {
@@ -77,7 +77,7 @@ QString Countdown(int laps)
     return calls.join(" | ");
 }
 
-}  // namespace
+} // namespace
 
 class TestProgrammeStepper : public QObject {
     Q_OBJECT
@@ -89,8 +89,7 @@ private slots:
         QTest::addColumn<int>("endPosition");
 
         QTest::newRow("REPEAT 3 RUN 2 REST 10")
-            << QStringList{"REPEAT 3 RUN 2 REST 10"}
-            << "R2 | R1 | P10 | R2 | R1 | P10 | R2 | R1 | P10 | E" << 6;
+            << QStringList{"REPEAT 3 RUN 2 REST 10"} << "R2 | R1 | P10 | R2 | R1 | P10 | R2 | R1 | P10 | E" << 6;
         QTest::newRow("START, RUN, REST twice")
             << QStringList{"START 5", "RUN 2", "REST 10", "START 5", "RUN 2", "REST 10"}
             << "S5 R2 | R1 | P10 | S5 R2 | R1 | P10 | E" << 6;
@@ -104,8 +103,7 @@ private slots:
         QTest::newRow("the default programme: RUN 250") << QStringList{} << Countdown(250) + " | E" << 1;
         // Steps 0 to 999 pass at once; the RUN in step 1000 counts its laps
         // and the programme ends past it.
-        QTest::newRow("a run past step 1000")
-            << (Repeated("RUN 0", 1000) << "RUN 2") << "R2 | R1 | E" << 1001;
+        QTest::newRow("a run past step 1000") << (Repeated("RUN 0", 1000) << "RUN 2") << "R2 | R1 | E" << 1001;
     }
     void programmes()
     {

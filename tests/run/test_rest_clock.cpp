@@ -3,8 +3,8 @@
 // conversion of counter ticks to timer milliseconds.
 
 #include "platform/clock.h"
-#include "support/manual_clock.h"
 #include "run/rest_clock.h"
+#include "support/manual_clock.h"
 
 #include <QTest>
 #include <QTimer>
@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace {
-constexpr std::int64_t Frequency = 1000000;  // a counter of microseconds
+constexpr std::int64_t Frequency = 1000000; // a counter of microseconds
 
 struct Timers {
     QTimer Rest;
@@ -21,7 +21,7 @@ struct Timers {
     RestClock Clock;
     Timers() { Clock.Attach(&Rest, &ExitCue); }
 };
-}  // namespace
+} // namespace
 
 class TestRestClock : public QObject {
     Q_OBJECT
@@ -32,7 +32,7 @@ private slots:
     {
         QTest::addColumn<int>("seconds");
         QTest::addColumn<int>("restMs");
-        QTest::addColumn<int>("cueMs");  // -1: no exit cue
+        QTest::addColumn<int>("cueMs"); // -1: no exit cue
         QTest::newRow("10 s") << 10 << 10000 << 7500;
         QTest::newRow("3 s: the cue after 0.5 s") << 3 << 3000 << 500;
         QTest::newRow("2 s: no cue") << 2 << 2000 << -1;
@@ -137,7 +137,7 @@ private slots:
         t.Clock.SetHandAhead(hands);
         t.Clock.SetDisplayDelay(40000);
         const std::int64_t beep = 20 * Frequency;
-        clock.Advance(beep + 12000);  // the beep's handler runs 12 ms late
+        clock.Advance(beep + 12000); // the beep's handler runs 12 ms late
         t.Clock.Begin(5, beep);
         QCOMPARE(t.Clock.EndTicks(), beep + 5 * Frequency);
         QCOMPARE(t.Clock.ExitCueTicks(), beep + 2500000);
@@ -154,7 +154,7 @@ private slots:
 
         clock.Advance(250000);
         t.Clock.ExitCueGiven();
-        clock.Advance(2300000);  // 0.2 s before the end
+        clock.Advance(2300000); // 0.2 s before the end
         t.Clock.HandAheadDue();
         QCOMPARE(handed.back(), std::make_pair('e', beep + 5 * Frequency));
         t.Clock.Freeze();
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(t.Rest.interval(), 200 + 40);
         t.Clock.Ended();
         t.Clock.Cancel();
-        QCOMPARE(withdrawn, 1);  // the end was the handler's to take
+        QCOMPARE(withdrawn, 1); // the end was the handler's to take
     }
 
     void ticksToTimerMs_data()

@@ -62,8 +62,8 @@ private slots:
     {
         Window w;
         w.Start();
-        w.Beeps(9);  // 2:2
-        w.Start();   // Stop
+        w.Beeps(9); // 2:2
+        w.Start();  // Stop
         const RunCourse& course = w->Course;
         QVERIFY(course.HasEnded());
         QVERIFY(course.Find(2, 2).Point.has_value());

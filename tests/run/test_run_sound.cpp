@@ -28,7 +28,7 @@ QMessageBox* OpenBox(const QWidget* parent)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 class TestRunSound : public QObject {
     Q_OBJECT
@@ -50,7 +50,7 @@ private slots:
         const std::vector<std::pair<QString, std::int64_t>> expected = {
             {"beep.wav", start},
             {"beep.wav", start + LapTicks(f, 1)},
-            {"beep3.wav", start + 2 * LapTicks(f, 1)},  // stage 1 ends
+            {"beep3.wav", start + 2 * LapTicks(f, 1)}, // stage 1 ends
             {"beep.wav", start + 2 * LapTicks(f, 1) + LapTicks(f, 2)},
         };
         const auto handed = w.Sounds.Of(SoundEvent::HandedAhead, "MediaPlayer1");
@@ -60,7 +60,7 @@ private slots:
             QCOMPARE(handed[i].Ticks, expected[i].second);
         }
         QCOMPARE(w.Beeped(), (QStringList{"beep.wav", "beep.wav", "beep3.wav", "beep.wav"}));
-        QVERIFY(w.Sounds.Of(SoundEvent::Opened, "MediaPlayer1").empty());  // nothing played late
+        QVERIFY(w.Sounds.Of(SoundEvent::Opened, "MediaPlayer1").empty()); // nothing played late
         QVERIFY(w.Sounds.Of(SoundEvent::Withdrawn, "MediaPlayer1").empty());
     }
 
@@ -99,7 +99,7 @@ private slots:
         f.Beeps.HandAheadDue();
         f.PausePlayClick();
         QCOMPARE(w.Sounds.Of(SoundEvent::Withdrawn, "MediaPlayer1").size(), std::size_t(1));
-        f.Beeps.HandAheadDue();  // a late tick of the lead timer hands in nothing
+        f.Beeps.HandAheadDue(); // a late tick of the lead timer hands in nothing
         QCOMPARE(w.Sounds.Of(SoundEvent::HandedAhead, "MediaPlayer1").size(), std::size_t(2));
 
         w.Clock.AdvanceSeconds(20.0);
@@ -108,7 +108,7 @@ private slots:
         HandAheadThenBeep(w);
         const auto handed = w.Sounds.Of(SoundEvent::HandedAhead, "MediaPlayer1");
         QCOMPARE(handed.size(), std::size_t(4));
-        QCOMPARE(handed[2].Ticks, resumed);  // the signal to run
+        QCOMPARE(handed[2].Ticks, resumed); // the signal to run
         QCOMPARE(handed[3].Ticks, resumed + LapTicks(f, 1));
         QCOMPARE(w.Beeped(), (QStringList{"beep.wav", "beep.wav", "beep.wav"}));
 

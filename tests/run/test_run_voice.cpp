@@ -6,9 +6,9 @@
 
 #include "run_fixture.h"
 
+#include "run/voice_schedule.h"
 #include "sound/sound_decoder.h"
 #include "sound/sound_mixer.h"
-#include "run/voice_schedule.h"
 #include "support/file_bytes.h"
 
 #include <QFile>
@@ -53,7 +53,7 @@ QByteArray StandardScript(const QByteArray& extra, bool keepVoice)
 
 using Said_t = std::vector<std::pair<QString, std::int64_t>>;
 
-}  // namespace
+} // namespace
 
 class TestRunVoice : public QObject {
     Q_OBJECT
@@ -123,13 +123,13 @@ private slots:
         QCOMPARE(w.Sounds.Of(SoundEvent::Withdrawn, "VoicePlayer").size(), std::size_t(1));
         QCOMPARE(QFileInfo(w.Sounds.Of(SoundEvent::Withdrawn, "VoicePlayer")[0].Path).fileName(),
                  QString("Voice Level 2.wav"));
-        f.PausePlayClick();  // resume: the level is not said again
+        f.PausePlayClick(); // resume: the level is not said again
         QCOMPARE(Said(w).size(), std::size_t(2));
 
         for (int i = 0; i < 8; ++i)
             HandAheadThenBeep(w);
         QCOMPARE(f.Run.Stage, 3);
-        f.StartGymTestClick();  // Stop
+        f.StartGymTestClick(); // Stop
         QCOMPARE(w.Sounds.Of(SoundEvent::Withdrawn, "VoicePlayer").size(), std::size_t(2));
         w.Sounds.Clear();
         w.Start();
@@ -218,7 +218,7 @@ private slots:
             std::vector<float> out(std::size_t(3 * ClipRate));
             mixer.Render(out.data(), 500);
             if (withdraw)
-                mixer.Withdraw(spoken);  // a pause before the level began
+                mixer.Withdraw(spoken); // a pause before the level began
             mixer.Render(out.data() + 500, std::int64_t(out.size()) - 500);
             const std::int64_t voiceAt = beepAt + said[0].Frame;
             // The beep's sound (its trailing silence included) ends where the voice begins.

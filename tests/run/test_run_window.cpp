@@ -9,8 +9,8 @@
 #include "definitions/script_catalogue.h"
 #include "definitions/vo2max.h"
 #include "platform/number_text.h"
-#include "widgets/clip_player.h"
 #include "track/drawing.h"
+#include "widgets/clip_player.h"
 #include "widgets/paint_box.h"
 
 #include <QApplication>
@@ -101,7 +101,7 @@ int CountRed(const QImage& image, const QRect& area)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 class TestRunWindow : public QObject {
     Q_OBJECT
@@ -119,15 +119,17 @@ private slots:
 
         QVERIFY(f.Run.Running);
         QCOMPARE(f.Run.Stage, 1);
-        const QImage expected = Expected(f.TrackPicture, {
-            {"Stage 1  ", 295, 30, 200, "hgfdfa", Qt::black},
-            {"VO2 Max", 10, 180, 30, "hgfdfa", Qt::black},
-            {":0  ", 1000, 135, 70, "hgfdfa", Qt::black},
-            {"VO2 Max table courtesy of Department of Physical Education and Sports Science Loughborough University, 1987",
-             5, 0, 17, "hgfdfa", Qt::black},
-            {"0  ", 10, 275, 50, "hgfdfa", Qt::black},
-            {"0 m      ", 10, 360, 30, "hgfdfa", Qt::black},
-        });
+        const QImage expected =
+            Expected(f.TrackPicture, {
+                                         {"Stage 1  ", 295, 30, 200, "hgfdfa", Qt::black},
+                                         {"VO2 Max", 10, 180, 30, "hgfdfa", Qt::black},
+                                         {":0  ", 1000, 135, 70, "hgfdfa", Qt::black},
+                                         {"VO2 Max table courtesy of Department of Physical Education and Sports "
+                                          "Science Loughborough University, 1987",
+                                          5, 0, 17, "hgfdfa", Qt::black},
+                                         {"0  ", 10, 275, 50, "hgfdfa", Qt::black},
+                                         {"0 m      ", 10, 360, 30, "hgfdfa", Qt::black},
+                                     });
         QVERIFY(SameTexts(f.TrackPicture, expected));
         const QImage shown = f.PaintBox1->Shown();
         QCOMPARE(shown, f.TrackPicture.copy(QRect(QPoint(0, 0), shown.size())));
@@ -206,18 +208,21 @@ private slots:
         QCOMPARE(f.Beeps.NextTicks() - f.Beeps.ReferenceTicks(), 8 * runtest::Frequency);
         QCOMPARE(f.Run.LevelEquivalent, 2);
         QCOMPARE(f.Run.Vo2Max, Vo2MaxEstimate(2, 0.0f, 7.0f, 20.0f, false, false));
-        QCOMPARE(f.Run.RunnerDirection, -1);  // seven turns
+        QCOMPARE(f.Run.RunnerDirection, -1); // seven turns
         QVERIFY(SameTexts(f.TrackPicture, [&] {
-            QImage e = Expected(f.TrackPicture, {
-                {"Stage 2 ", 295, 30, 200, "ffhhfh", Qt::black},
-                {"VO2 Max", 10, 180, 30, "hgfdfa", Qt::black},
-                {":0  ", 1000, 135, 70, "hgfdfa", Qt::black},
-                {"VO2 Max table courtesy of Department of Physical Education and Sports Science Loughborough "
-                 "University, 1987", 5, 0, 17, "hgfdfa", Qt::black},
-                {"7  ", 10, 275, 50, "hgfdfa", Qt::black},
-                {"140 m      ", 10, 360, 30, "hgfdfa", Qt::black},
-                {Vo2MaxText(f.Run.Vo2Max), 10, 210, 20, "hgfdfa", Qt::black},
-            });
+            QImage e = Expected(
+                f.TrackPicture,
+                {
+                    {"Stage 2 ", 295, 30, 200, "ffhhfh", Qt::black},
+                    {"VO2 Max", 10, 180, 30, "hgfdfa", Qt::black},
+                    {":0  ", 1000, 135, 70, "hgfdfa", Qt::black},
+                    {"VO2 Max table courtesy of Department of Physical Education and Sports Science Loughborough "
+                     "University, 1987",
+                     5, 0, 17, "hgfdfa", Qt::black},
+                    {"7  ", 10, 275, 50, "hgfdfa", Qt::black},
+                    {"140 m      ", 10, 360, 30, "hgfdfa", Qt::black},
+                    {Vo2MaxText(f.Run.Vo2Max), 10, 210, 20, "hgfdfa", Qt::black},
+                });
             return e;
         }()));
     }
@@ -249,10 +254,13 @@ private slots:
         QVERIFY(CountRed(f.TrackPicture, QRect(295, 30, 300, 120)) > 500);
         QVERIFY(CountRed(f.PaintBox1->Shown(), QRect(295, 30, 300, 120)) > 500);
         QVERIFY(EndLinesWhole(f));
-        QVERIFY(SameTexts(f.TrackPicture.copy(0, 245, 95, 200), Expected(f.TrackPicture, {
-            {"20  ", 10, 275, 50, "hgfdfa", Qt::black},
-            {"400 m      ", 10, 360, 30, "hgfdfa", Qt::black},
-        }).copy(0, 245, 95, 200)));
+        QVERIFY(SameTexts(f.TrackPicture.copy(0, 245, 95, 200),
+                          Expected(f.TrackPicture,
+                                   {
+                                       {"20  ", 10, 275, 50, "hgfdfa", Qt::black},
+                                       {"400 m      ", 10, 360, 30, "hgfdfa", Qt::black},
+                                   })
+                              .copy(0, 245, 95, 200)));
 
         QVERIFY(!f.PausePlay->isEnabled());
         QVERIFY(f.ScriptFileCombo->isEnabled());
@@ -324,7 +332,7 @@ private slots:
         f.RestTimerTimer();
         QVERIFY(!f.Run.Running);
         QVERIFY(CountRed(f.TrackPicture, QRect(295, 30, 300, 120)) > 500);
-        QCOMPARE(w.Beeped().size(), beepsBefore + 1);  // the signal to run still sounds
+        QCOMPARE(w.Beeped().size(), beepsBefore + 1); // the signal to run still sounds
         QCOMPARE(w.Beeped().last(), QString("beep.wav"));
         QVERIFY(!f.Beeps.Enabled());
         QVERIFY(!f.PausePlay->isEnabled());
@@ -476,7 +484,7 @@ private slots:
         w.Sounds.FailOpen = {"beep.wav"};
         w.Start();
         w.Beeps(3);
-        QVERIFY(msgbox::History().empty());  // not while a handler is at work
+        QVERIFY(msgbox::History().empty()); // not while a handler is at work
         Window::Deliver();
         QCOMPARE(msgbox::History().size(), std::size_t(1));
         QCOMPARE(msgbox::History()[0].Title, QString("Error"));
@@ -485,10 +493,13 @@ private slots:
         QCOMPARE(f.Run.TotalLaps, 3.0f);
         QCOMPARE(f.Run.RunLapsLeft, 247);
         QVERIFY(f.Run.Running);
-        QVERIFY(SameTexts(f.TrackPicture.copy(0, 245, 95, 200), Expected(f.TrackPicture, {
-            {"3  ", 10, 275, 50, "hgfdfa", Qt::black},
-            {"60 m      ", 10, 360, 30, "hgfdfa", Qt::black},
-        }).copy(0, 245, 95, 200)));
+        QVERIFY(SameTexts(f.TrackPicture.copy(0, 245, 95, 200),
+                          Expected(f.TrackPicture,
+                                   {
+                                       {"3  ", 10, 275, 50, "hgfdfa", Qt::black},
+                                       {"60 m      ", 10, 360, 30, "hgfdfa", Qt::black},
+                                   })
+                              .copy(0, 245, 95, 200)));
 
         f.StartGymTestClick();
         f.StartGymTestClick();
@@ -517,10 +528,11 @@ private slots:
         QTest::addColumn<QStringList>("named");
         QTest::newRow("START 25") << QByteArray("START 25\r\nRUN 3\r\n") << QStringList{"Odd Script", "stage 25"};
         QTest::newRow("START 0") << QByteArray("RUN 2\r\nSTART 0\r\nRUN 3\r\n") << QStringList{"Odd Script", "stage 0"};
-        QTest::newRow("speed 0 in stage 3") << QByteArray("STAGE3SPEED = 0\r\n") << QStringList{"Odd Script", "stage 3"};
+        QTest::newRow("speed 0 in stage 3")
+            << QByteArray("STAGE3SPEED = 0\r\n") << QStringList{"Odd Script", "stage 3"};
         QTest::newRow("lap distance 0") << QByteArray("LAPDISTANCE = 0\r\n") << QStringList{"Odd Script", "stage 1"};
-        QTest::newRow("negative lap distance") << QByteArray("LAPDISTANCE = -20\r\n")
-                                               << QStringList{"Odd Script", "stage 1"};
+        QTest::newRow("negative lap distance")
+            << QByteArray("LAPDISTANCE = -20\r\n") << QStringList{"Odd Script", "stage 1"};
     }
     void unusableScriptsAreRefused()
     {

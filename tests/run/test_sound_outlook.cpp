@@ -21,7 +21,7 @@ TestProgramme Programme(std::initializer_list<std::pair<char, int>> steps)
     return programme;
 }
 
-}  // namespace
+} // namespace
 
 class TestSoundOutlook : public QObject {
     Q_OBJECT

@@ -4,16 +4,16 @@
 // its clip; and the notice on the main window comes and goes with the sound.
 
 #include "definitions/programme.h"
-#include "widgets/message_box.h"
-#include "sound/sound_decoder.h"
-#include "sound/sound_output.h"
-#include "sound/sound_player.h"
 #include "shell/form_sounds.h"
 #include "shell/form_voice.h"
 #include "shell/main_window.h"
+#include "sound/sound_decoder.h"
+#include "sound/sound_output.h"
+#include "sound/sound_player.h"
 #include "support/manual_clock.h"
 #include "support/program_folder.h"
 #include "support/wave_bytes.h"
+#include "widgets/message_box.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr std::int64_t Frequency = 1000000;  // the fake counter counts microseconds
+constexpr std::int64_t Frequency = 1000000; // the fake counter counts microseconds
 bool streamOpens = true;
 
 // The main window with the real sound players, on a hand-set clock.
@@ -72,7 +72,7 @@ std::int64_t BestMatch(const std::vector<float>& out, int speakers, const SoundC
     return best;
 }
 
-}  // namespace
+} // namespace
 
 class TestSoundTimeline : public QObject {
     Q_OBJECT
@@ -104,7 +104,7 @@ private slots:
 
         streamOpens = false;
         SoundOutput::Instance().StreamFailed();
-        Window::Deliver();  // the one try at once fails too
+        Window::Deliver(); // the one try at once fails too
         QVERIFY(f.SoundNotice->isVisible());
         QVERIFY(!SoundOutput::Instance().Available());
         QVERIFY(f.Run.Running);
@@ -135,7 +135,7 @@ private slots:
         const SoundFormat format = mixer.Format();
         {
             std::vector<float> flush(std::size_t(format.Rate * 2 * format.Speakers));
-            mixer.Render(flush.data(), format.Rate * 2);  // whatever an earlier test left sounding
+            mixer.Render(flush.data(), format.Rate * 2); // whatever an earlier test left sounding
         }
         f.Settings.StageBeep = true;
         // The beeps and cues alone: the voice's own frames are checked with
@@ -178,24 +178,26 @@ private slots:
             }
             handler();
         };
-        handAheadThen(start + lap, [&] { f.Beeps.HandAheadDue(); }, [&] { f.BeepTimerTimer(); });
-        handAheadThen(start + 2 * lap, [&] { f.Beeps.HandAheadDue(); }, [&] { f.BeepTimerTimer(); });
+        handAheadThen(
+            start + lap, [&] { f.Beeps.HandAheadDue(); }, [&] { f.BeepTimerTimer(); });
+        handAheadThen(
+            start + 2 * lap, [&] { f.Beeps.HandAheadDue(); }, [&] { f.BeepTimerTimer(); });
         QVERIFY(f.Run.Resting);
         const std::int64_t restStart = start + 2 * lap;
-        handAheadThen(restStart + 2500000, [&] { f.Rests.HandAheadDue(); }, [&] { f.SoundTimerTimer(); });
-        handAheadThen(restStart + 5000000, [&] { f.Rests.HandAheadDue(); }, [&] { f.RestTimerTimer(); });
+        handAheadThen(
+            restStart + 2500000, [&] { f.Rests.HandAheadDue(); }, [&] { f.SoundTimerTimer(); });
+        handAheadThen(
+            restStart + 5000000, [&] { f.Rests.HandAheadDue(); }, [&] { f.RestTimerTimer(); });
         QVERIFY(!f.Run.Resting);
         QCOMPARE(f.Beeps.ReferenceTicks(), restStart + 5000000);
-        handAheadThen(restStart + 5000000 + lap, [&] { f.Beeps.HandAheadDue(); }, [&] { f.BeepTimerTimer(); });
+        handAheadThen(
+            restStart + 5000000 + lap, [&] { f.Beeps.HandAheadDue(); }, [&] { f.BeepTimerTimer(); });
         QVERIFY(!f.Run.Running);
-        handAheadThen(w.Clock.Ticks() + 2 * Frequency, [] {}, [] {});
+        handAheadThen(
+            w.Clock.Ticks() + 2 * Frequency, [] {}, [] {});
 
-        const auto frameOf = [&](std::int64_t ticks) {
-            return SoundOutput::Instance().FrameAt(ticks) - renderedFrom;
-        };
-        const auto clip = [&](const char* name) {
-            return sound_decoder::DecodeFile(w.Folder.File(name), format);
-        };
+        const auto frameOf = [&](std::int64_t ticks) { return SoundOutput::Instance().FrameAt(ticks) - renderedFrom; };
+        const auto clip = [&](const char* name) { return sound_decoder::DecodeFile(w.Folder.File(name), format); };
         const SoundClipPtr beep = clip("Beep.wav");
         const SoundClipPtr stage = clip("Beep3.wav");
         const SoundClipPtr enter = clip("EnterRestTavrin2.wav");
@@ -265,13 +267,13 @@ private slots:
         SetDefaultProgramme(f.Programme);
         f.StartGymTestClick();
         std::vector<float> block(std::size_t(mixer.Format().Rate * mixer.Format().Speakers));
-        mixer.Render(block.data(), mixer.Format().Rate);  // the start signal is over
+        mixer.Render(block.data(), mixer.Format().Rate); // the start signal is over
         w.Clock.Advance(f.Beeps.NextTicks() - 250000 - w.Clock.Ticks());
         f.Beeps.HandAheadDue();
         QVERIFY(mixer.AnyBusy());
         f.PausePlayClick();
         QVERIFY(!mixer.AnyBusy());
-        f.PausePlayClick();  // the signal to run, now
+        f.PausePlayClick(); // the signal to run, now
         mixer.Render(block.data(), mixer.Format().Rate);
         w.Clock.Advance(f.Beeps.NextTicks() - 250000 - w.Clock.Ticks());
         f.Beeps.HandAheadDue();

@@ -11,26 +11,29 @@ namespace {
 
 constexpr int Rate = 44100;
 constexpr std::int64_t Clearance = 4410;  // 100 ms
-constexpr std::int64_t StageBeep = 30429;  // the stage beep's file, 0.69 s
-constexpr std::int64_t LapBeep = 19845;    // the lap beep's file, 0.45 s
+constexpr std::int64_t StageBeep = 30429; // the stage beep's file, 0.69 s
+constexpr std::int64_t LapBeep = 19845;   // the lap beep's file, 0.45 s
 
 // Clip lengths as the shipped clips have them, roughly; "Voice Level 9.wav"
 // cannot be read.
 std::int64_t ClipFrames(const std::string& name)
 {
     static const std::map<std::string, std::int64_t> lengths = {
-        {"Voice Level 2.wav", 30000}, {"Voice Level 5.wav", 31000}, {"Voice Level 12.wav", 36000},
+        {"Voice Level 2.wav", 30000}, {"Voice Level 5.wav", 31000},   {"Voice Level 12.wav", 36000},
         {"Voice Rest.wav", 25000},    {"Voice Get Ready.wav", 35000}, {"Voice Go.wav", 20000},
     };
     const auto it = lengths.find(name);
     return it == lengths.end() ? -1 : it->second;
 }
 
-VoiceSchedule Voice(bool levels, bool breaks) { return VoiceSchedule({levels, breaks}, Rate, ClipFrames); }
+VoiceSchedule Voice(bool levels, bool breaks)
+{
+    return VoiceSchedule({levels, breaks}, Rate, ClipFrames);
+}
 
 using Clips = std::vector<SpokenClip>;
 
-}  // namespace
+} // namespace
 
 Q_DECLARE_METATYPE(Clips)
 
@@ -80,7 +83,7 @@ private slots:
     {
         QTest::addColumn<bool>("levels");
         QTest::addColumn<bool>("breaks");
-        QTest::addColumn<int>("announced");  // stage said by a stage beep before; 0: none
+        QTest::addColumn<int>("announced"); // stage said by a stage beep before; 0: none
         QTest::addColumn<int>("stage");
         QTest::addColumn<bool>("afterRest");
         QTest::addColumn<qint64>("lapFrames");
@@ -129,9 +132,9 @@ private slots:
     {
         QTest::addColumn<bool>("breaks");
         QTest::addColumn<bool>("exitCue");
-        QTest::addColumn<qint64>("restFrames");  // from the beep, or left from the exit cue
+        QTest::addColumn<qint64>("restFrames"); // from the beep, or left from the exit cue
         QTest::addColumn<Clips>("said");
-        const qint64 delay = 13230;  // 0.3 s
+        const qint64 delay = 13230; // 0.3 s
         QTest::newRow("a 10 s rest begins") << true << false << qint64(10 * Rate) << Clips{{"Voice Rest.wav", LapBeep}};
         QTest::newRow("a 1 s rest is too short for it") << true << false << qint64(Rate) << Clips{};
         QTest::newRow("rests not spoken") << false << false << qint64(10 * Rate) << Clips{};

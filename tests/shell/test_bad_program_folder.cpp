@@ -4,13 +4,13 @@
 // go on and each file is refused with a message naming it. A reader that
 // blocked on a pipe would hang here and fail by the test's time limit.
 
-#include "widgets/clip_player.h"
 #include "platform/clock.h"
-#include "widgets/glyph_button.h"
-#include "widgets/message_box.h"
 #include "shell/main_window.h"
 #include "support/manual_clock.h"
 #include "support/program_folder.h"
+#include "widgets/clip_player.h"
+#include "widgets/glyph_button.h"
+#include "widgets/message_box.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -52,7 +52,7 @@ bool AnyBoxNames(const QString& text, const QString& path)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 class TestBadProgramFolder : public QObject {
     Q_OBJECT

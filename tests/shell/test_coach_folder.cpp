@@ -77,7 +77,7 @@ private slots:
         const QString shown = f->statusBar()->currentMessage();
         QCOMPARE(shown, ResultsSavedText(2, folder.File("SquadPlayers.txt"), QTime(14, 5, 30)));
         QVERIFY(shown.contains("2 results to " + path));
-        QVERIFY(msgbox::History().empty());  // nothing to click away
+        QVERIFY(msgbox::History().empty()); // nothing to click away
 
         // Saving again writes nothing new, and says so.
         f->SaveClick();

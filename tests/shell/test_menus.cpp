@@ -1,16 +1,16 @@
-#include "widgets/message_box.h"
-#include "widgets/shell_opener.h"
 #include "shell/coach_messages.h"
 #include "shell/information_window.h"
 #include "shell/main_window.h"
 #include "statistics/statistics_window.h"
 #include "support/program_folder.h"
+#include "widgets/message_box.h"
+#include "widgets/shell_opener.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QAction>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -38,7 +38,7 @@ std::shared_ptr<QPointer<QWidget>> CloseNextModal()
     return closed;
 }
 
-}  // namespace
+} // namespace
 
 class TestMenus : public QObject {
     Q_OBJECT
@@ -97,7 +97,8 @@ private slots:
         QFETCH(bool, editorOpens);
         QFETCH(bool, stillUnsaved);
         testsupport::ProgramFolder folder;
-        folder.Write("TigersPlayers.txt", "TEAM = Tigers       ;TEAM NAME\r\n\r\n\r\nAnn Smith                , 7 , 52 \r\n");
+        folder.Write("TigersPlayers.txt",
+                     "TEAM = Tigers       ;TEAM NAME\r\n\r\n\r\nAnn Smith                , 7 , 52 \r\n");
         std::unique_ptr<TForm1> f(CreateApplicationWindows().Form1);
         f->FormActivate();
         f->show();

@@ -1,21 +1,21 @@
-#include "widgets/clip_player.h"
-#include "widgets/glyph_button.h"
 #include "platform/clock.h"
-#include "widgets/message_box.h"
-#include "widgets/shell_opener.h"
+#include "shell/coach_messages.h"
 #include "shell/main_window.h"
 #include "shell/startup_text.h"
-#include "shell/coach_messages.h"
-#include "widgets/paint_box.h"
 #include "support/manual_clock.h"
 #include "support/program_folder.h"
+#include "widgets/clip_player.h"
+#include "widgets/glyph_button.h"
+#include "widgets/message_box.h"
+#include "widgets/paint_box.h"
+#include "widgets/shell_opener.h"
 
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <memory>
 
@@ -36,7 +36,7 @@ Started Start()
     return s;
 }
 
-}  // namespace
+} // namespace
 
 class TestStartup : public QObject {
     Q_OBJECT

@@ -60,7 +60,7 @@ float Peak(const std::vector<float>& samples)
     return peak;
 }
 
-}  // namespace
+} // namespace
 
 class TestSoundMixer : public QObject {
     Q_OBJECT
@@ -116,13 +116,13 @@ private slots:
         mixer.PlayAt(beeps, Constant(0.4f, 100, 2), 120);
         const std::vector<float> out = RenderBlocks(mixer, 300, 64);
         const auto fade = std::int64_t(SoundMixer::FadeSeconds * 8000);
-        QVERIFY(out[0] > 0.3f);            // 0.2 + 0.1, and the first sound fading out
+        QVERIFY(out[0] > 0.3f); // 0.2 + 0.1, and the first sound fading out
         QCOMPARE(out[2 * (fade + 1)], 0.3f);
         QCOMPARE(out[2 * (fade + 1) + 1], 0.3f);
-        QCOMPARE(out[2 * 69], 0.3f);       // frame 119: still the second sound
-        QVERIFY(out[2 * 70] > 0.5f);       // frame 120: the third, plus the voice
+        QCOMPARE(out[2 * 69], 0.3f); // frame 119: still the second sound
+        QVERIFY(out[2 * 70] > 0.5f); // frame 120: the third, plus the voice
         QCOMPARE(out[2 * (70 + fade + 1)], 0.5f);
-        QVERIFY(std::fabs(out[2 * 170] - 0.1f) < 1e-6f);  // the beeps are done
+        QVERIFY(std::fabs(out[2 * 170] - 0.1f) < 1e-6f); // the beeps are done
     }
 
     // A sound cut off, by the next on its channel or by a stop, falls to
@@ -167,9 +167,9 @@ private slots:
         const SoundClipPtr signal = Constant(0.5f, 100);
         mixer.PlayAt(beeps, stage, 1000);
         mixer.PlayAt(beeps, signal, 1000);
-        mixer.PlayAt(beeps, stage, 1000);  // placed again: still the signal's frame
+        mixer.PlayAt(beeps, stage, 1000); // placed again: still the signal's frame
         std::vector<float> out = RenderBlocks(mixer, 1050, 64);
-        mixer.PlayAt(beeps, signal, 1000);  // it started already
+        mixer.PlayAt(beeps, signal, 1000); // it started already
         const std::vector<float> rest = RenderBlocks(mixer, 500, 64);
         out.insert(out.end(), rest.begin(), rest.end());
         QCOMPARE(Sounding(out), std::make_pair(std::int64_t(1000), std::int64_t(1100)));
@@ -194,7 +194,7 @@ private slots:
         mixer.PlayAt(beeps, Constant(0.25f, 10), mixer.Position() + 300);
         mixer.Stop(beeps);
         out = RenderBlocks(mixer, 1000, 100);
-        QVERIFY(Sounding(out).second <= std::int64_t(SoundMixer::FadeSeconds * 8000));  // only the fade
+        QVERIFY(Sounding(out).second <= std::int64_t(SoundMixer::FadeSeconds * 8000)); // only the fade
         QVERIFY(!mixer.Busy(beeps));
     }
 
@@ -218,7 +218,7 @@ private slots:
         both.PlayNow(both.AddChannel(), rest);
         const std::vector<float> mixed = RenderBlocks(both, rest->Frames(), 512);
         QVERIFY2(Peak(mixed) <= SoundMixer::Ceiling + 1e-6f, qPrintable(QString::number(Peak(mixed))));
-        QVERIFY(Peak(mixed) > 0.9f);  // held, not turned down
+        QVERIFY(Peak(mixed) > 0.9f); // held, not turned down
     }
 
     // The fallback tone: 1000 Hz for 200 ms at any rate.
@@ -252,7 +252,7 @@ private slots:
         const SoundTimeline timeline{5'000'000, 1000, 1'000'000, 48000};
         QCOMPARE(timeline.FrameAt(5'000'000), std::int64_t(1000));
         QCOMPARE(timeline.FrameAt(5'500'000), std::int64_t(1000 + 24000));
-        QCOMPARE(timeline.FrameAt(5'000'021), std::int64_t(1001));  // 1.008 frames
+        QCOMPARE(timeline.FrameAt(5'000'021), std::int64_t(1001)); // 1.008 frames
         QCOMPARE(timeline.FrameAt(4'000'000), std::int64_t(1000 - 48000));
         QVERIFY(!SoundTimeline{}.Anchored());
     }
@@ -262,10 +262,10 @@ private slots:
     // when the stream opened is forgotten within two seconds.
     void theStreamClockFollowsTheOutput()
     {
-        constexpr std::int64_t ms = 1000;  // counter in microseconds
+        constexpr std::int64_t ms = 1000; // counter in microseconds
         StreamClock clock(48000, 1'000'000);
         QCOMPARE(clock.FrameAt(0), std::int64_t(-1));
-        clock.Note(48000, 0);  // a second's worth at once, then a pause
+        clock.Note(48000, 0); // a second's worth at once, then a pause
         std::int64_t rendered = 48000;
         std::int64_t last = 0;
         // From 500 ms on, every 100 ms the sink takes what was played since
@@ -305,8 +305,8 @@ private slots:
         QFETCH(int, stallMs);
         QFETCH(int, pullMs);
         constexpr int Rate = 48000;
-        constexpr std::int64_t PerMs = 1000;  // counter in microseconds
-        constexpr std::int64_t Buffer = Rate / 25;  // the device holds 40 ms
+        constexpr std::int64_t PerMs = 1000;       // counter in microseconds
+        constexpr std::int64_t Buffer = Rate / 25; // the device holds 40 ms
         const std::int64_t pull = Rate / 1000 * pullMs;
         SoundMixer mixer({Rate, 1});
         StreamClock clock(Rate, 1'000'000);
@@ -388,7 +388,7 @@ private slots:
         const QByteArray beep = ShippedSound("Beep.wav");
         QByteArray adpcm = beep;
         adpcm[20] = 2;
-        QByteArray longData = beep;  // the data chunk claims 1000 bytes more than there are
+        QByteArray longData = beep; // the data chunk claims 1000 bytes more than there are
         const quint32 size = qFromLittleEndian<quint32>(longData.constData() + 40) + 1000;
         qToLittleEndian(size, longData.data() + 40);
         QByteArray aiff = "FORM";

@@ -4,13 +4,13 @@
 // fake that the window tests use.
 
 #include "platform/errors.h"
-#include "widgets/message_box.h"
-#include "sound/sound_player.h"
 #include "shell/main_window.h"
+#include "sound/sound_player.h"
+#include "support/file_bytes.h"
 #include "support/program_folder.h"
 #include "support/sound_recorder.h"
 #include "support/wave_bytes.h"
-#include "support/file_bytes.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,7 +29,7 @@ QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& d
     return dir.filePath(name);
 }
 
-}  // namespace
+} // namespace
 
 class TestSoundPlayer : public QObject {
     Q_OBJECT
@@ -50,7 +50,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(IoError, player->Open(dir.filePath("Cut.wav")));
         QVERIFY(!player->Play());
         QVERIFY(!player->HandAhead(dir.filePath("Cut.wav"), 0));
-        player->Open(dir.filePath("good.wav"));  // the run asks in lower case
+        player->Open(dir.filePath("good.wav")); // the run asks in lower case
     }
 
     // Once read, a sound stays as it was: a file damaged, replaced or
@@ -100,8 +100,7 @@ private slots:
         QCOMPARE(msgbox::History().size(), std::size_t(1));
         const msgbox::Shown& box = msgbox::History()[0];
         QCOMPARE(box.Title, QString("Error"));
-        QVERIFY2(box.Text.contains("Beep3.wav") && box.Text.contains("cut short") &&
-                     box.Text.contains("plain tone"),
+        QVERIFY2(box.Text.contains("Beep3.wav") && box.Text.contains("cut short") && box.Text.contains("plain tone"),
                  qPrintable(box.Text));
         QVERIFY(form->windowTitle().startsWith("Korvalindesset  20 metres"));
     }

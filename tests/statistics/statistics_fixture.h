@@ -29,11 +29,17 @@ inline StageSchedule TenthsSchedule()
     return schedule;
 }
 
-inline QDate Today() { return QDate(2026, 12, 13); }
+inline QDate Today()
+{
+    return QDate(2026, 12, 13);
+}
 
 // The calendar reads the fixed today while it lives.
 struct FixedToday : clock_source::ClockFake {
-    FixedToday() { LocalTime = [] { return QDateTime(Today(), QTime(12, 0)); }; }
+    FixedToday()
+    {
+        LocalTime = [] { return QDateTime(Today(), QTime(12, 0)); };
+    }
 };
 
 // A file's text as the lines a reader is handed.
@@ -55,7 +61,7 @@ struct CollectedTrace {
     }
 };
 
-}  // namespace statsfixture
+} // namespace statsfixture
 
 #include "statistics/statistics_window.h"
 #include "support/program_folder.h"
@@ -73,8 +79,8 @@ inline QByteArray ResultsFile(int players, int dates, const QByteArray& teamLine
     for (int p = 0; p < players; ++p) {
         text += "Player " + QByteArray::number(p + 1) + ", 7 , 52 ";
         for (int d = 0; d < dates; ++d)
-            text += ",  " + QDate(2026, 3, 1).addDays(d).toString("dd/MM/yyyy").toLatin1() + ", "
-                    + QByteArray::number(5 + (p + d) % 10) + ":" + QByteArray::number((p * 3 + d) % 9) + " 1340 42.35";
+            text += ",  " + QDate(2026, 3, 1).addDays(d).toString("dd/MM/yyyy").toLatin1() + ", " +
+                    QByteArray::number(5 + (p + d) % 10) + ":" + QByteArray::number((p * 3 + d) % 9) + " 1340 42.35";
         text += "\r\n";
     }
     return text + "\r\n\r\n";
@@ -117,4 +123,4 @@ struct OpenedWindow {
     }
 };
 
-}  // namespace statsfixture
+} // namespace statsfixture

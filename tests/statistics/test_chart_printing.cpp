@@ -4,16 +4,16 @@
 #include "statistics/results_csv.h"
 #include "statistics/statistics_window.h"
 #include "statistics_fixture.h"
-#include "widgets/paint_box.h"
 #include "support/file_bytes.h"
+#include "widgets/paint_box.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QPushButton>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -72,10 +72,11 @@ void CheckOneLandscapePageWithTheWholeBox(const QString& path)
     // sides down most of the chart; all four lie inside the page.
     const QList<int> rows = DarkLines(page, true, 0.6);
     const QList<int> columns = DarkLines(page, false, 0.5);
-    QVERIFY2(rows.size() >= 2 && columns.size() >= 2, qPrintable(QString("%1 %2").arg(rows.size()).arg(columns.size())));
+    QVERIFY2(rows.size() >= 2 && columns.size() >= 2,
+             qPrintable(QString("%1 %2").arg(rows.size()).arg(columns.size())));
     QVERIFY(rows.first() > 0 && rows.last() < page.height() - 1 && rows.last() - rows.first() > page.height() / 2);
-    QVERIFY(columns.first() > 0 && columns.last() < page.width() - 1
-            && columns.last() - columns.first() > page.width() / 2);
+    QVERIFY(columns.first() > 0 && columns.last() < page.width() - 1 &&
+            columns.last() - columns.first() > page.width() / 2);
 }
 
 struct PrintFixture : OpenedWindow {
@@ -116,7 +117,7 @@ QStringList ErrorBoxes()
     return errors;
 }
 
-}  // namespace
+} // namespace
 
 class TestChartPrinting : public QObject {
     Q_OBJECT
@@ -131,8 +132,9 @@ private slots:
         f.Window.PrintBitBtn->click();
         QCOMPARE(f.Dialogs, 1);
         QVERIFY(ErrorBoxes().isEmpty());
-        QVERIFY(f.Trace.Text->find("\n\r\n\rINTO DIRECT GRAPHICS PRINT KORVALINDESSET FORM\r\nPrinter Page - Height:")
-                != std::string::npos);
+        QVERIFY(
+            f.Trace.Text->find("\n\r\n\rINTO DIRECT GRAPHICS PRINT KORVALINDESSET FORM\r\nPrinter Page - Height:") !=
+            std::string::npos);
         QVERIFY(f.Trace.Text->find("PrintHighlitedPlayer:-1\r\n") != std::string::npos);
         CheckOneLandscapePageWithTheWholeBox(pdf);
     }
@@ -143,8 +145,8 @@ private slots:
         const QString pdf = f.Folder.File("printed.pdf");
         f.PrintTo(pdf);
         TPaintBox* box = f.Window.PaintBox1;
-        QMouseEvent move(QEvent::MouseMove, QPointF(62, 526), QPointF(box->mapToGlobal(QPoint(62, 526))),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(62, 526), QPointF(box->mapToGlobal(QPoint(62, 526))), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(box, &move);
         // A right click on a name offers its menu; its first entry prints.
         QStringList offered;
@@ -155,7 +157,8 @@ private slots:
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(62, 526), QPointF(box->mapToGlobal(QPoint(62, 526))),
                           Qt::RightButton, Qt::RightButton, Qt::NoModifier);
         QApplication::sendEvent(box, &press);
-        QCOMPARE(offered, (QStringList{"Print the chart with Player 2 highlighted", "Player report for Player 2\u2026"}));
+        QCOMPARE(offered,
+                 (QStringList{"Print the chart with Player 2 highlighted", "Player report for Player 2\u2026"}));
         QCOMPARE(f.Dialogs, 1);
         QVERIFY(f.Trace.Text->find("PrintHighlitedPlayer:1\r\n") != std::string::npos);
         QCOMPARE(f.Window.Chart.View.HoveredPlayer, 1);
@@ -164,7 +167,7 @@ private slots:
 
     void unscriptedDialogsAnswerCancelInTests()
     {
-        PrintFixture f;  // the window's own dialogs
+        PrintFixture f; // the window's own dialogs
         f.Window.PrintBitBtn->click();
         f.Window.SavePdfButton->click();
         f.Window.ExportCsvButton->click();
@@ -179,7 +182,8 @@ private slots:
         const std::size_t traced = f.Trace.Text->size();
         f.Window.PrintBitBtn->click();
         QVERIFY(!QFile::exists(pdf));
-        QCOMPARE(f.Trace.Text->substr(traced), std::string("\n\r\n\rINTO DIRECT GRAPHICS PRINT KORVALINDESSET FORM\r\n"));
+        QCOMPARE(f.Trace.Text->substr(traced),
+                 std::string("\n\r\n\rINTO DIRECT GRAPHICS PRINT KORVALINDESSET FORM\r\n"));
     }
 
     void savesAPdfWithoutAPrinter()
@@ -193,18 +197,18 @@ private slots:
         QVERIFY(ErrorBoxes().isEmpty());
         CheckOneLandscapePageWithTheWholeBox(pdf);
         const QString info = PdfInfo(pdf);
-        QVERIFY2(info.contains("Page size: 842 x 595 pts (A4)"), qPrintable(info));  // A4, landscape
+        QVERIFY2(info.contains("Page size: 842 x 595 pts (A4)"), qPrintable(info)); // A4, landscape
     }
 
     void savePdfPrintsWhatTheCoachSees()
     {
         PrintFixture f;
         TPaintBox* box = f.Window.PaintBox1;
-        QMouseEvent move(QEvent::MouseMove, QPointF(62, 506), QPointF(box->mapToGlobal(QPoint(62, 506))),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(62, 506), QPointF(box->mapToGlobal(QPoint(62, 506))), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(box, &move);
         QCOMPARE(f.Window.Chart.View.HoveredPlayer, 0);
-        QEvent leave(QEvent::Leave);  // on the way to the button
+        QEvent leave(QEvent::Leave); // on the way to the button
         QApplication::sendEvent(box, &leave);
         f.SaveAs(f.Folder.File("chart.pdf"));
         f.Window.SavePdfButton->click();
@@ -255,15 +259,24 @@ private slots:
     {
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("written");
-        QTest::newRow("plain") << "Ann Smith" << "Ann Smith";
-        QTest::newRow("minus") << "-2+3" << "'-2+3";
-        QTest::newRow("plus") << "+44 Jones" << "'+44 Jones";
-        QTest::newRow("equals") << "=SUM(A1)" << "'=SUM(A1)";
-        QTest::newRow("at") << "@coach" << "'@coach";
-        QTest::newRow("tab") << "\tx" << "'\tx";
-        QTest::newRow("carriage return, then quoted") << "\rx" << "\"'\rx\"";
-        QTest::newRow("comma inside is quoted") << "-1,5" << "\"'-1,5\"";
-        QTest::newRow("a minus later on is text") << "Anne-Marie" << "Anne-Marie";
+        QTest::newRow("plain") << "Ann Smith"
+                               << "Ann Smith";
+        QTest::newRow("minus") << "-2+3"
+                               << "'-2+3";
+        QTest::newRow("plus") << "+44 Jones"
+                              << "'+44 Jones";
+        QTest::newRow("equals") << "=SUM(A1)"
+                                << "'=SUM(A1)";
+        QTest::newRow("at") << "@coach"
+                            << "'@coach";
+        QTest::newRow("tab") << "\tx"
+                             << "'\tx";
+        QTest::newRow("carriage return, then quoted") << "\rx"
+                                                      << "\"'\rx\"";
+        QTest::newRow("comma inside is quoted") << "-1,5"
+                                                << "\"'-1,5\"";
+        QTest::newRow("a minus later on is text") << "Anne-Marie"
+                                                  << "Anne-Marie";
     }
 
     void csvCellsAreNeverFormulas()

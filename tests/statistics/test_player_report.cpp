@@ -21,9 +21,9 @@ namespace {
 
 bool HavePoppler()
 {
-    return !QStandardPaths::findExecutable("pdfinfo").isEmpty()
-           && !QStandardPaths::findExecutable("pdftoppm").isEmpty()
-           && !QStandardPaths::findExecutable("pdftotext").isEmpty();
+    return !QStandardPaths::findExecutable("pdfinfo").isEmpty() &&
+           !QStandardPaths::findExecutable("pdftoppm").isEmpty() &&
+           !QStandardPaths::findExecutable("pdftotext").isEmpty();
 }
 
 int PdfPages(const QString& path)
@@ -63,12 +63,12 @@ QByteArray TeamFile()
                       "Bob Jones                , 12, 80 \r\n"
                       "Cy Long                  , 3 , 60 ";
     for (int d = 0; d < 30; ++d)
-        file += ",  " + QDate(2026, 1, 1).addDays(d).toString("dd/MM/yyyy").toLatin1() + ", 5:"
-                + QByteArray::number(d % 9) + " 700 33.50";
+        file += ",  " + QDate(2026, 1, 1).addDays(d).toString("dd/MM/yyyy").toLatin1() +
+                ", 5:" + QByteArray::number(d % 9) + " 700 33.50";
     return file + "\r\n";
 }
 
-}  // namespace
+} // namespace
 
 class TestPlayerReport : public QObject {
     Q_OBJECT
@@ -82,7 +82,7 @@ private slots:
         const PlayerHistory ann = HistoryOfPlayer(matrix, 0, LocaleNamed("en_GB"), Today());
         QCOMPARE(ann.Name, std::string("Ann Smith"));
         QCOMPARE(ann.Number, std::string("7"));
-        QCOMPARE(ann.Entries.size(), std::size_t(4));  // both results of 19/03 are in the table
+        QCOMPARE(ann.Entries.size(), std::size_t(4)); // both results of 19/03 are in the table
         QCOMPARE(ann.Entries[2].Test, std::string("Practice 4m Script"));
         // Latest is the 26/03 standard test; the one before of that test is
         // 19/03's first run, not the practice run; the best is 9:4.
@@ -112,7 +112,7 @@ private slots:
     {
         OpenedWindow opened(TeamFile());
         TVelmoraStatisticsWindow& w = opened.Window;
-        msgbox::ClearHistory();  // the Warning about the scripts the fixture's folder lacks
+        msgbox::ClearHistory(); // the Warning about the scripts the fixture's folder lacks
         const QString pdf = opened.Folder.File("team.pdf");
         QString offered;
         testsupport::Boxes().SaveFile = [&](const QString&, const QString& suggested, const QString&) {
@@ -159,7 +159,7 @@ private slots:
     {
         OpenedWindow opened(TeamFile());
         TVelmoraStatisticsWindow& w = opened.Window;
-        msgbox::ClearHistory();  // the Warning about the scripts the fixture's folder lacks
+        msgbox::ClearHistory(); // the Warning about the scripts the fixture's folder lacks
         const QString pdf = opened.Folder.File("ann.pdf");
         QString offered;
         testsupport::Boxes().SaveFile = [&](const QString&, const QString& suggested, const QString&) {

@@ -87,7 +87,7 @@ QImage Picture(const StatisticsChart& chart, int highlight = -1, int height = Ch
 
 const QColor Silver(192, 192, 192);
 
-}  // namespace
+} // namespace
 
 class TestResultsChart : public QObject {
     Q_OBJECT
@@ -115,8 +115,8 @@ private slots:
         for (int k = 1; k <= 22; ++k)
             QCOMPARE(silver[std::size_t(stageYs.size() + k - 1)], QLine(35 * k + 40, 40, 35 * k + 40, 440));
         const std::vector<QLine> black = LinesOf(Recorded(chart), Qt::black);
-        for (const QLine& edge : {QLine(40, 40, 825, 40), QLine(40, 40, 40, 440), QLine(40, 440, 825, 440),
-                                  QLine(825, 40, 825, 440)})
+        for (const QLine& edge :
+             {QLine(40, 40, 825, 40), QLine(40, 40, 40, 440), QLine(40, 440, 825, 440), QLine(825, 40, 825, 440)})
             QVERIFY(Has(black, edge));
     }
 
@@ -143,14 +143,12 @@ private slots:
         QTest::newRow("row 8: red square") << 8 << 1 << QColor(255, 0, 0)
                                            << QList<QLine>{QLine(97, 103, 103, 103), QLine(103, 103, 103, 97),
                                                            QLine(103, 97, 97, 97), QLine(97, 97, 97, 103)};
-        QTest::newRow("row 22: purple star")
-            << 22 << 1 << QColor(128, 0, 128)
-            << QList<QLine>{QLine(97, 103, 104, 96), QLine(103, 103, 96, 96), QLine(100, 103, 100, 96),
-                            QLine(103, 100, 96, 100)};
-        QTest::newRow("row 39: olive diamond")
-            << 39 << 1 << QColor(128, 128, 0)
-            << QList<QLine>{QLine(100, 96, 104, 100), QLine(104, 100, 100, 104), QLine(100, 104, 96, 100),
-                            QLine(96, 100, 100, 96)};
+        QTest::newRow("row 22: purple star") << 22 << 1 << QColor(128, 0, 128)
+                                             << QList<QLine>{QLine(97, 103, 104, 96), QLine(103, 103, 96, 96),
+                                                             QLine(100, 103, 100, 96), QLine(103, 100, 96, 100)};
+        QTest::newRow("row 39: olive diamond") << 39 << 1 << QColor(128, 128, 0)
+                                               << QList<QLine>{QLine(100, 96, 104, 100), QLine(104, 100, 100, 104),
+                                                               QLine(100, 104, 96, 100), QLine(96, 100, 100, 96)};
         QTest::newRow("row 40: none") << 40 << 1 << QColor(0, 0, 0) << QList<QLine>{};
     }
 
@@ -178,7 +176,7 @@ private slots:
         QVERIFY(Has(black, QLine(75, 270, 145, 260)));
         QVERIFY(Has(black, QLine(145, 260, 180, 50)));
 
-        ZoomAtStage(chart.View, 10);  // stages 8 to 12
+        ZoomAtStage(chart.View, 10); // stages 8 to 12
         black = LinesOf(Recorded(chart), Qt::black);
         QVERIFY(Has(black, QLine(145, 340, 180, 40)));
         // No marker at the clamped point on the top edge.
@@ -192,9 +190,9 @@ private slots:
         StatisticsChart chart = ChartOf(rows, 3);
         chart.View.FirstDateColumn = 1;
         QVERIFY(!Recorded(chart).empty());
-        chart.View.FirstDateColumn = 30;  // past the last date: an empty chart
+        chart.View.FirstDateColumn = 30; // past the last date: an empty chart
         const std::vector<QLine> olive = LinesOf(Recorded(chart), QColor(128, 128, 0));
-        QCOMPARE(olive.size(), std::size_t(2 + 2 + 4 + 4 + 4));  // the legend markers of rows 35 to 39
+        QCOMPARE(olive.size(), std::size_t(2 + 2 + 4 + 4 + 4)); // the legend markers of rows 35 to 39
         QCOMPARE(PlayerColour(44), QColor(Qt::black));
     }
 
@@ -202,20 +200,21 @@ private slots:
     {
         StatisticsChart chart = ChartOf({{}, {}, {}, {}, {}, {}, {10.0f, 0.0f, 0.0f, 12.0f}});
         const QImage plain = Picture(chart);
-        QCOMPARE(plain.pixelColor(60, 340), Silver);   // stage 5, solid
+        QCOMPARE(plain.pixelColor(60, 340), Silver); // stage 5, solid
         int silverDots = 0;
         for (int x = 41; x < 75; ++x)
-            silverDots += plain.pixelColor(x, 420) == Silver;  // stage 1, dotted
+            silverDots += plain.pixelColor(x, 420) == Silver; // stage 1, dotted
         QVERIFY2(silverDots > 10 && silverDots < 24, qPrintable(QString::number(silverDots)));
         for (const QPoint edge : {QPoint(40, 200), QPoint(825, 200), QPoint(400, 40), QPoint(400, 440)})
             QCOMPARE(plain.pixelColor(edge), QColor(Qt::black));
-        QCOMPARE(plain.pixelColor(75, 242), QColor(255, 0, 0));  // row 6's marker at stage 10
+        QCOMPARE(plain.pixelColor(75, 242), QColor(255, 0, 0)); // row 6's marker at stage 10
         QCOMPARE(plain.pixelColor(150, 215), QColor(Qt::white));
 
         const QImage highlighted = Picture(chart, 6);
         // Between (75, 240) and (180, 200) the line passes x = 150 at y = 211.4.
-        QCOMPARE(highlighted.pixelColor(150, 215), QColor(255, 255, 0));  // the band beside the line
-        QVERIFY(highlighted.pixelColor(150, 211) == QColor(255, 0, 0) || highlighted.pixelColor(150, 212) == QColor(255, 0, 0));
+        QCOMPARE(highlighted.pixelColor(150, 215), QColor(255, 255, 0)); // the band beside the line
+        QVERIFY(highlighted.pixelColor(150, 211) == QColor(255, 0, 0) ||
+                highlighted.pixelColor(150, 212) == QColor(255, 0, 0));
     }
 
     // A team of 1 or 40 players with 30 dates of wide date texts, results
@@ -273,7 +272,8 @@ private slots:
             QVERIFY2(QRectF(inside).contains(dates[i].boundingRect()), qPrintable(QString::number(i)));
             QVERIFY(dates[i].boundingRect().top() > PlotBottom);
             if (i > 0)
-                QVERIFY2(!dates[i].intersects(dates[i - 1]), qPrintable(QString("dates %1 and %2 touch").arg(i - 1).arg(i)));
+                QVERIFY2(!dates[i].intersects(dates[i - 1]),
+                         qPrintable(QString("dates %1 and %2 touch").arg(i - 1).arg(i)));
             for (const QRect& box : legend)
                 QVERIFY(!dates[i].intersects(QPolygonF(QRectF(box))));
         }
@@ -283,11 +283,12 @@ private slots:
             const std::vector<QRect> labels = ResultLabelBoxes(canvas, chart, row, 1, 1);
             QCOMPARE(labels.size(), std::size_t(22));
             for (const QRect& box : labels)
-                QVERIFY2(inside.contains(box) && box.bottom() <= PlotBottom, qPrintable(QString("%1,%2").arg(box.x()).arg(box.y())));
+                QVERIFY2(inside.contains(box) && box.bottom() <= PlotBottom,
+                         qPrintable(QString("%1,%2").arg(box.x()).arg(box.y())));
         }
         // The stage 21 result has its marker, on the top edge.
         const std::vector<RecordedLine> lines = Recorded(chart);
-        const int x = DateColumnX(chart.View, 28);  // 28 % 7 == 0
+        const int x = DateColumnX(chart.View, 28); // 28 % 7 == 0
         QVERIFY(Has(LinesOf(lines, Qt::black), QLine(x - 3, 43, x + 4, 36)));
     }
 
@@ -375,8 +376,8 @@ private slots:
 
         QCOMPARE(LegendPlayerAt(canvas, chart, 62, 506), 0);
         QCOMPARE(LegendPlayerAt(canvas, chart, 62, 526), 1);
-        QCOMPARE(LegendPlayerAt(canvas, chart, 60, 506), -1);  // strictly inside
-        QCOMPARE(LegendPlayerAt(canvas, chart, 62, 519), -1);  // between two names
+        QCOMPARE(LegendPlayerAt(canvas, chart, 60, 506), -1); // strictly inside
+        QCOMPARE(LegendPlayerAt(canvas, chart, 62, 519), -1); // between two names
         QCOMPARE(LegendPlayerAt(canvas, chart, 300, 200), -1);
     }
 

@@ -35,7 +35,7 @@ QStringList Cells(const ResultsMatrix& m)
     return cells;
 }
 
-}  // namespace
+} // namespace
 
 class TestResultsReader : public QObject {
     Q_OBJECT
@@ -64,7 +64,8 @@ private slots:
             << QStringList{"Ann Smith@12/03/2026=9:4 1520 45.20|9.40", "Ann Smith@19/03/2026=8:1 1300 40.00|8.10"}
             << QStringList();
         QTest::newRow("names read as the main window reads them: O'Neil and ONeil are two players")
-            << "en_GB" << QByteArray("O'Neil, 3, 60, 12/03/2026, 8:5 1340 42.35\r\nONeil, 4, 61, 12/03/2026, 7:1 1 1\r\n")
+            << "en_GB"
+            << QByteArray("O'Neil, 3, 60, 12/03/2026, 8:5 1340 42.35\r\nONeil, 4, 61, 12/03/2026, 7:1 1 1\r\n")
             << QStringList{"O'Neil", "ONeil"} << QStringList{"12/03/2026"}
             << QStringList{"O'Neil@12/03/2026=8:5 1340 42.35|8.50", "ONeil@12/03/2026=7:1 1 1|7.10"} << QStringList();
         QTest::newRow("dates in calendar order, cells move with them")
@@ -134,8 +135,8 @@ private slots:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QStringList>("cells");     // name@date=text|score [tag]
-        QTest::addColumn<QStringList>("missing");   // tag=results
+        QTest::addColumn<QStringList>("cells");   // name@date=text|score [tag]
+        QTest::addColumn<QStringList>("missing"); // tag=results
 
         QTest::newRow("old results without a tag: the selected script")
             << "en_GB" << QByteArray("Ann, 1, 2, 12/03/2026, 8:5 1340 42.35\r\n")
@@ -155,7 +156,8 @@ private slots:
         QTest::newRow("a script that is not in the folder: the selected one, and told")
             << "en_GB"
             << QByteArray("Ann, 1, 2, 12/03/2026, 8:5 1340 42.35 Gone_Script, 13/03/2026, 7:5 1 1 Gone_Script\r\n")
-            << QStringList{"Ann@12/03/2026=8:5 1340 42.35|8.50 [Gone_Script]", "Ann@13/03/2026=7:5 1 1|7.50 [Gone_Script]"}
+            << QStringList{"Ann@12/03/2026=8:5 1340 42.35|8.50 [Gone_Script]",
+                           "Ann@13/03/2026=7:5 1 1|7.50 [Gone_Script]"}
             << QStringList{"Gone_Script=2"};
         QTest::newRow("a word that is no tag stays in the text")
             << "en_GB" << QByteArray("Ann, 1, 2, 12/03/2026, 8:5 1340 42.35 +1, 13/03/2026, DNF\r\n")
@@ -172,7 +174,8 @@ private slots:
             return tag == "Practice_4m_Script" ? std::optional<StageSchedule>(practice) : std::nullopt;
         });
         ResultsMatrix matrix;
-        const ResultsReading reading = ReadResultsMatrix(matrix, Lines(file), schedules, LocaleNamed(locale), Today(), {});
+        const ResultsReading reading =
+            ReadResultsMatrix(matrix, Lines(file), schedules, LocaleNamed(locale), Today(), {});
         QStringList cells = Cells(matrix);
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const SavedResult& saved = matrix.SavedResults[std::size_t(i)];
@@ -191,7 +194,7 @@ private slots:
         folder.Write("Practice 4m Script.txt", "LAPDISTANCE = 4\r\nSTAGE8SPEED = 9.6\r\n");
         const auto found = ScheduleOfTaggedScript(folder.Path(), "Practice_4m_Script");
         QVERIFY(found.has_value());
-        QCOMPARE(found->LapTime[8], 1.5f);  // 4 m at 9.6 km/h
+        QCOMPARE(found->LapTime[8], 1.5f); // 4 m at 9.6 km/h
         QVERIFY(!ScheduleOfTaggedScript(folder.Path(), "Gone_Script").has_value());
         QVERIFY(!ScheduleOfTaggedScript(folder.Path(), "").has_value());
     }
@@ -207,7 +210,7 @@ private slots:
         QCOMPARE(matrix.SavedResults[0].Text, std::string("8:1 1 1"));
         QCOMPARE(matrix.SavedResults[1].Text, std::string("9:2 1 1"));
         QCOMPARE(matrix.SavedResults[2].Row, std::size_t(1));
-        QCOMPARE(matrix.ResultTexts[0][1], std::string("9:2 1 1"));  // the chart keeps the later one of a day
+        QCOMPARE(matrix.ResultTexts[0][1], std::string("9:2 1 1")); // the chart keeps the later one of a day
         QCOMPARE(matrix.PlayerNumbers, (std::vector<std::string>{"7", "12"}));
     }
 
@@ -228,8 +231,8 @@ private slots:
         for (int p = 0; p < 45; ++p) {
             file += "Player " + QByteArray::number(p) + ", 1, 2";
             for (int d = 0; d < 130; ++d)
-                file += ",  " + first.addDays(d).toString("dd/MM/yyyy").toLatin1() + ", 5:" + QByteArray::number(p % 9)
-                        + " 1 1";
+                file += ",  " + first.addDays(d).toString("dd/MM/yyyy").toLatin1() +
+                        ", 5:" + QByteArray::number(p % 9) + " 1 1";
             file += "\r\n";
         }
         ResultsMatrix matrix;
@@ -337,9 +340,9 @@ private slots:
                           LocaleNamed("en_GB"), Today(), trace.Trace());
         const int days = int(QDate(1899, 12, 30).daysTo(QDate(2026, 3, 12)));
         const std::string expected = "8:5 1340 42.35 8.50\r\n\n\r\n\rKORVALINDESSET RESULTS MATRIX\r\n"
-                                     " DATES IN NATIVE FORM >>"
-                                     + QString("%1").arg(double(days), 10, 'f', 1).toStdString()
-                                     + "\n\r\n\r\r\n                 Ann       8.50   8:5 1340 42.35\r\n";
+                                     " DATES IN NATIVE FORM >>" +
+                                     QString("%1").arg(double(days), 10, 'f', 1).toStdString() +
+                                     "\n\r\n\r\r\n                 Ann       8.50   8:5 1340 42.35\r\n";
         QCOMPARE(*trace.Text, expected);
     }
 };

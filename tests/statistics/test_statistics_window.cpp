@@ -42,7 +42,7 @@ int Occurrences(const std::string& text, const std::string& what)
     return count;
 }
 
-}  // namespace
+} // namespace
 
 class TestStatisticsWindow : public QObject {
     Q_OBJECT
@@ -54,13 +54,15 @@ private slots:
         OpenedWindow opened(ResultsFile(3, 30));
         TVelmoraStatisticsWindow& w = opened.Window;
         CollectedTrace& trace = opened.Trace;
-        QCOMPARE(w.windowTitle(), QString("Player Statistics   -   Left Click to Zoom, Right Click to Print, Mouse Over "
-                                          "name to Highlight"));
+        QCOMPARE(w.windowTitle(),
+                 QString("Player Statistics   -   Left Click to Zoom, Right Click to Print, Mouse Over "
+                         "name to Highlight"));
         QCOMPARE(w.Chart.Matrix.PlayerNames.size(), std::size_t(3));
         QCOMPARE(w.ScrollBarHorizontal->maximum(), 8);
         QCOMPARE(w.ScrollBarHorizontal->value(), 8);
         QCOMPARE(w.Chart.View.FirstDateColumn, 8);
-        QVERIFY(Occurrences(*trace.Text, "INTO FormSequencer\r\n\n\r\n\rReading Results from TigersPlayers.txt\r\n") == 1);
+        QVERIFY(Occurrences(*trace.Text, "INTO FormSequencer\r\n\n\r\n\rReading Results from TigersPlayers.txt\r\n") ==
+                1);
 
         // Activations do not read again; idle, nothing is drawn.
         QEvent activate(QEvent::WindowActivate);
@@ -87,15 +89,15 @@ private slots:
         QCOMPARE(w.Chart.View.HoveredPlayer, -1);
         QCOMPARE(YellowPixels(w.PaintBox1->Shown()), 0);
 
-        Mouse(w, QEvent::MouseMove, QPoint(62, 506));  // row 0's name
+        Mouse(w, QEvent::MouseMove, QPoint(62, 506)); // row 0's name
         QCOMPARE(w.Chart.View.HoveredPlayer, 0);
         QVERIFY(YellowPixels(w.PaintBox1->Shown()) > 100);
         w.PaintBox1->repaint();
         QVERIFY(YellowPixels(w.PaintBox1->Shown()) > 100);
 
-        Mouse(w, QEvent::MouseMove, QPoint(62, 526));  // row 1's name
+        Mouse(w, QEvent::MouseMove, QPoint(62, 526)); // row 1's name
         QCOMPARE(w.Chart.View.HoveredPlayer, 1);
-        Mouse(w, QEvent::MouseMove, QPoint(400, 200));  // the open chart
+        Mouse(w, QEvent::MouseMove, QPoint(400, 200)); // the open chart
         QCOMPARE(w.Chart.View.HoveredPlayer, -1);
         QCOMPARE(YellowPixels(w.PaintBox1->Shown()), 0);
 
@@ -118,14 +120,14 @@ private slots:
         QCOMPARE(w.Chart.View.StageScale, 5);
         QVERIFY(Occurrences(*trace.Text, "StageClicked:9 TOP STAGE: 11  BOTTOM STAGE: 7\r\n") == 1);
 
-        Mouse(w, QEvent::MouseButtonPress, QPoint(300, 450), Qt::LeftButton);  // stage 0: back to the full view
+        Mouse(w, QEvent::MouseButtonPress, QPoint(300, 450), Qt::LeftButton); // stage 0: back to the full view
         QVERIFY(!w.Chart.View.Zoomed);
         QCOMPARE(w.Chart.View.TopStage, 20);
         Mouse(w, QEvent::MouseButtonPress, QPoint(300, 450), Qt::LeftButton);
         QCOMPARE(w.Chart.View.TopStage, 4);
         QCOMPARE(w.Chart.View.BottomStage, 0);
         const int drawn = w.RedrawCount;
-        Mouse(w, QEvent::MouseButtonPress, QPoint(300, 470), Qt::LeftButton);  // below the stages: no change
+        Mouse(w, QEvent::MouseButtonPress, QPoint(300, 470), Qt::LeftButton); // below the stages: no change
         QCOMPARE(w.Chart.View.TopStage, 4);
         QCOMPARE(w.RedrawCount, drawn + 1);
     }
@@ -179,34 +181,44 @@ private slots:
 
     void whatTheCoachIsTold_data()
     {
-        QTest::addColumn<QByteArray>("file");  // empty: no file
+        QTest::addColumn<QByteArray>("file"); // empty: no file
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<bool>("unsaved");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("box");      // "Title: text" of the one box, or empty
+        QTest::addColumn<QString>("box"); // "Title: text" of the one box, or empty
         QTest::addColumn<QString>("notice");
 
         QTest::newRow("the file's own team line is the title")
-            << ResultsFile(1, 1, "TEAM = Lions       ;TEAM NAME") << "TigersPlayers.txt" << false << "Lions" << ""
+            << ResultsFile(1, 1, "TEAM = Lions       ;TEAM NAME") << "TigersPlayers.txt" << false << "Lions"
+            << ""
             << "";
         QTest::newRow("without a team line, the list's name")
-            << ResultsFile(1, 1, "") << "TigersPlayers.txt" << false << "Tigers" << "" << "";
-        QTest::newRow("no team selected: an empty chart") << QByteArray() << "" << false << "Tigers" << "" << "";
+            << ResultsFile(1, 1, "") << "TigersPlayers.txt" << false << "Tigers"
+            << ""
+            << "";
+        QTest::newRow("no team selected: an empty chart") << QByteArray() << "" << false << "Tigers"
+                                                          << ""
+                                                          << "";
         QTest::newRow("missing file") << QByteArray() << "TigersPlayers.txt" << false << "Tigers"
-                                      << "Korvalindesset: File not found" << "";
+                                      << "Korvalindesset: File not found"
+                                      << "";
         QTest::newRow("bad cells are listed once")
             << QByteArray("Ann, 1, 2, 12/03/2026, DNF, 19/03/2026, 8:1 1 1, 31/02/2026, 7:1 1 1\r\n")
             << "TigersPlayers.txt" << false << "Tigers"
             << "Warning: Some results could not be read and are not in the chart:\nAnn, 12/03/2026: \"DNF\" (not a "
                "result)\n31/02/2026 is not a date; its results are shown after all others."
             << "";
-        QTest::newRow("unsaved results") << ResultsFile(1, 1) << "TigersPlayers.txt" << true << "Tigers" << ""
-                                         << "Results recorded in this run are not saved yet; they are not in the chart.";
+        QTest::newRow("unsaved results")
+            << ResultsFile(1, 1) << "TigersPlayers.txt" << true << "Tigers"
+            << ""
+            << "Results recorded in this run are not saved yet; they are not in the chart.";
         QTest::newRow("more than forty players")
-            << ResultsFile(43, 2) << "TigersPlayers.txt" << false << "Tigers" << ""
+            << ResultsFile(43, 2) << "TigersPlayers.txt" << false << "Tigers"
+            << ""
             << "The chart shows the first 40 players; 3 more players in the file are not drawn.";
         QTest::newRow("one player more than forty")
-            << ResultsFile(41, 2) << "TigersPlayers.txt" << false << "Tigers" << ""
+            << ResultsFile(41, 2) << "TigersPlayers.txt" << false << "Tigers"
+            << ""
             << "The chart shows the first 40 players; 1 more player in the file is not drawn.";
         QTest::newRow("a sign before the score is a bad cell")
             << QByteArray("Ann, 1, 2, 12/03/2026, -3:2 1 1, 19/03/2026, 8:1 1 1\r\n") << "TigersPlayers.txt" << false
@@ -215,7 +227,8 @@ private slots:
                "a result)"
             << "";
         QTest::newRow("a result of a script that is not in the folder")
-            << QByteArray("Ann, 1, 2, 12/03/2026, 8:1 40 30.00 Practice_4m_Script, 19/03/2026, 8:1 1 1 Practice_4m_Script\r\n")
+            << QByteArray(
+                   "Ann, 1, 2, 12/03/2026, 8:1 40 30.00 Practice_4m_Script, 19/03/2026, 8:1 1 1 Practice_4m_Script\r\n")
             << "TigersPlayers.txt" << false << "Tigers"
             << "Warning: The script \"Practice 4m Script\" is not in the program folder: 2 results of that test are "
                "charted with the selected script \"Standard Beeptest Script\"."

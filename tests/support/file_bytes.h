@@ -85,11 +85,10 @@ struct DiskTreeSweep {
         ::nftw(
             QFile::encodeName(Folder).constData(),
             [](const char* path, const struct stat*, int, FTW*) {
-                (void)std::remove(path);  // whatever cannot go is left
+                (void)std::remove(path); // whatever cannot go is left
                 return 0;
             },
-            16,
-            FTW_DEPTH | FTW_PHYS);
+            16, FTW_DEPTH | FTW_PHYS);
     }
 };
 #endif

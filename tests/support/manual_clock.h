@@ -51,4 +51,4 @@ private:
     std::int64_t localAt_ = 0;
 };
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -2,12 +2,12 @@
 // Test helpers: a temporary program folder laid out like the real one, and
 // the platform fakes every window test stands on.
 
+#include "platform/clock.h"
 #include "platform/locale_facts.h"
-#include "platform/screen_size.h"
 #include "platform/program_folder.h"
+#include "platform/screen_size.h"
 #include "widgets/message_box.h"
 #include "widgets/shell_opener.h"
-#include "platform/clock.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +56,7 @@ public:
 private:
     QTemporaryDir dir_;
     QString path_;
-    std::optional<programfolder::FolderFake> fake_;  // the program works in path_
+    std::optional<programfolder::FolderFake> fake_; // the program works in path_
 };
 
 // The players file of a team as the editor writes it: the team line, two
@@ -93,7 +93,13 @@ inline void QuietPlatform()
 }
 
 // The fakes installed now, to script or read.
-inline msgbox::BoxFake& Boxes() { return *msgbox::BoxFake::Installed(); }
-inline shell::OpenerFake& Opener() { return *shell::OpenerFake::Installed(); }
+inline msgbox::BoxFake& Boxes()
+{
+    return *msgbox::BoxFake::Installed();
+}
+inline shell::OpenerFake& Opener()
+{
+    return *shell::OpenerFake::Installed();
+}
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -18,9 +18,9 @@
 struct SoundEvent {
     enum Kind { Opened, Played, Tone, HandedAhead, Withdrawn };
     Kind What = Opened;
-    QString Channel;  // the player's object name ("MediaPlayer1"); empty for Tone
-    QString Path;     // the file opened, played or handed ahead; empty for Tone
-    std::int64_t Ticks = 0;  // the moment a sound was handed ahead for
+    QString Channel;        // the player's object name ("MediaPlayer1"); empty for Tone
+    QString Path;           // the file opened, played or handed ahead; empty for Tone
+    std::int64_t Ticks = 0; // the moment a sound was handed ahead for
 };
 
 // Installs recording players, a recording sound loader and a recording
@@ -137,7 +137,7 @@ private:
     SoundRecorder* recorder_;
     QString opened_;
     QString handed_;
-    QString placed_;  // the sound last handed in, and its moment
+    QString placed_; // the sound last handed in, and its moment
     std::int64_t placedTicks_ = -1;
     bool repeat_ = false;
 };

@@ -58,6 +58,9 @@ inline QByteArray PcmWave(int rate, int channels, int bits, int frames, double l
     return wav + data;
 }
 
-inline QByteArray ShippedSound(const QString& name) { return ReadBytes(QString(KV_ASSETS_DIR) + "/" + name); }
+inline QByteArray ShippedSound(const QString& name)
+{
+    return ReadBytes(QString(KV_ASSETS_DIR) + "/" + name);
+}
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -4,23 +4,23 @@
 
 #include "platform/clock.h"
 #include "platform/locale_facts.h"
-#include "widgets/glyph_button.h"
-#include "widgets/message_box.h"
-#include "sound/sound_player.h"
 #include "shell/main_window.h"
+#include "sound/sound_player.h"
 #include "support/manual_clock.h"
 #include "support/program_folder.h"
 #include "support/sound_recorder.h"
 #include "teams/players_form.h"
+#include "widgets/glyph_button.h"
+#include "widgets/message_box.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QMenu>
 #include <QImage>
+#include <QMenu>
 #include <QStringList>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace teamstest {
@@ -46,7 +46,10 @@ inline Started Start()
 }
 
 // Today in the short date format, as a save writes it.
-inline QString Today() { return QString::fromStdString(environment::FormatShortDate(clock_source::Today())); }
+inline QString Today()
+{
+    return QString::fromStdString(environment::FormatShortDate(clock_source::Today()));
+}
 
 // "Player 01, 1, 70" and on: a team of count players.
 inline QStringList Players(int count)
@@ -137,10 +140,9 @@ inline QStringList BoxTexts()
 }
 
 // Runs body once the next modal window has opened (the editor's exec()).
-template <typename Body>
-void WhenModalOpens(Body body)
+template <typename Body> void WhenModalOpens(Body body)
 {
     QTimer::singleShot(0, [body] { body(); });
 }
 
-}  // namespace teamstest
+} // namespace teamstest

@@ -6,8 +6,8 @@
 
 #include "teams_fixture.h"
 
-#include "platform/durable_file.h"
 #include "platform/clock.h"
+#include "platform/durable_file.h"
 #include "platform/program_folder.h"
 #include "platform/safe_replace.h"
 #include "platform/text_file.h"
@@ -63,7 +63,7 @@ void DieAtStep(int dieAt)
         if (++steps == target)
             std::raise(SIGKILL);
     };
-    static durable::DiskFake disk;  // for the rest of the child's life
+    static durable::DiskFake disk; // for the rest of the child's life
     disk.Appending = [step](const QString&, const std::string&) { step(); };
     disk.Syncing = [step](const QString&) { step(); };
 }
@@ -84,7 +84,7 @@ int RunScenario(const QString& scenario, const QString& folder, int dieAt)
         RecordOn(*f, 1, 5, 2, 30, 30.5f);
         RecordOn(*f, 2, 5, 3, 31, 30.5f);
         f->SaveClick();
-        RecordOn(*f, 1, 6, 1, 34, 32.0f);  // clicked again after the save
+        RecordOn(*f, 1, 6, 1, 34, 32.0f); // clicked again after the save
         f->SaveClick();
         RecordOn(*f, 3, 6, 2, 35, 32.0f);
         f->SaveClick();
@@ -130,7 +130,7 @@ int ResultsOn(const QByteArray& file, const QByteArray& player)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 class TestJournalKills : public QObject {
     Q_OBJECT
@@ -158,9 +158,9 @@ private slots:
             squad = folder.Read("SquadPlayers.txt");
             eagles = folder.Read("EaglesPlayers.txt");
         }
-        QCOMPARE(squad, PlayersFile("Squad", {"Ann, 7, 52,  13/12/2026, 5:1 100 20.00",
-                                              "Bob, 8, 60,  13/12/2026, 6:2 100 20.00",
-                                              "Cy, 9, 70,  14/12/2026, 4:4 100 20.00"}));
+        QCOMPARE(squad, PlayersFile("Squad",
+                                    {"Ann, 7, 52,  13/12/2026, 5:1 100 20.00", "Bob, 8, 60,  13/12/2026, 6:2 100 20.00",
+                                     "Cy, 9, 70,  14/12/2026, 4:4 100 20.00"}));
         int step = 1;
         for (;; ++step) {
             testsupport::ProgramFolder folder;
@@ -179,7 +179,7 @@ private slots:
             auto f = Start();
             QVERIFY(msgbox::History().empty());
         }
-        QVERIFY(step > 8);  // the offer took its steps: moved aside, then three saves
+        QVERIFY(step > 8); // the offer took its steps: moved aside, then three saves
 #endif
     }
 
@@ -206,7 +206,8 @@ private slots:
                      qPrintable(where));
             QVERIFY(QDir(folder.Path()).entryList({"Recording journal*"}).isEmpty());
             if (!killed) {
-                QVERIFY(file.contains("Ann, 7, 52,  " + Today().toLatin1() + ", 6:1 680 32.00 Standard_Beeptest_Script\r\n"));
+                QVERIFY(file.contains("Ann, 7, 52,  " + Today().toLatin1() +
+                                      ", 6:1 680 32.00 Standard_Beeptest_Script\r\n"));
                 QCOMPARE(ResultsOn(file, "Cy"), 1);
                 break;
             }
@@ -362,7 +363,7 @@ private slots:
         };
         f->StartGymTestClick();
         RecordOn(*f, 1, 5, 2, 30, 30.5f);
-        f->Run.Running = false;  // saved after the run
+        f->Run.Running = false; // saved after the run
         f->SaveClick();
         disk.Syncing = nullptr;
         disk.Appending = nullptr;
@@ -391,7 +392,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     if (argc == 5 && QByteArray(argv[1]) == "--scenario")
-        return RunScenario(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toInt());
+        return RunScenario(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                           QByteArray(argv[4]).toInt());
     TestJournalKills test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -3,9 +3,9 @@
 // file it points to, wherever that lies.
 
 #include "platform/errors.h"
+#include "support/file_bytes.h"
 #include "teams/team_names.h"
 #include "teams_fixture.h"
-#include "support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +30,7 @@ struct LinkedFolder {
     QByteArray Outside() const { return ReadBytes(outside); }
 };
 
-}  // namespace
+} // namespace
 
 class TestLinkedTeam : public QObject {
     Q_OBJECT
@@ -48,7 +48,8 @@ private slots:
                                 QDir::toNativeSeparators(lf.folder.File("AAA LinkPlayers.txt"));
         QCOMPARE(BoxTexts(), QStringList({warning}));
         QVERIFY(ShownPlayers(*f).isEmpty());
-        QVERIFY(ReadBytes(lf.folder.File("test.txt")).contains(QByteArray("AAA LinkPlayers.txt\r\n") + PlayersFileLinkWarning + "\r\n"));
+        QVERIFY(ReadBytes(lf.folder.File("test.txt"))
+                    .contains(QByteArray("AAA LinkPlayers.txt\r\n") + PlayersFileLinkWarning + "\r\n"));
 
         // The other team loads as ever.
         f->TeamCombo->setCurrentIndex(1);
@@ -86,7 +87,7 @@ private slots:
         QCOMPARE(lf.Outside(), OutsideContent);
 
         if (f->Run.Running)
-            f->StartGymTestClick();  // the bin works only between runs
+            f->StartGymTestClick(); // the bin works only between runs
         msgbox::ScriptAnswers({msgbox::Answer::Yes});
         f->DeleteTeamButtonClick();
         QVERIFY(!QFileInfo(lf.folder.File("AAA LinkPlayers.txt")).isSymLink());

@@ -29,7 +29,7 @@ bool EditAndOk(TForm1& f, const std::function<void(TPlayersForm&)>& edit)
         f.PlayersForm->OKBtn->click();
         closed = !f.PlayersForm->isVisible();
         if (!closed) {
-            msgbox::ScriptAnswers({msgbox::Answer::Yes});  // the changed form: close without saving
+            msgbox::ScriptAnswers({msgbox::Answer::Yes}); // the changed form: close without saving
             f.PlayersForm->CancelBtn->click();
         }
     });
@@ -37,7 +37,7 @@ bool EditAndOk(TForm1& f, const std::function<void(TPlayersForm&)>& edit)
     return closed;
 }
 
-}  // namespace
+} // namespace
 
 class TestNamesAndButtons : public QObject {
     Q_OBJECT
@@ -48,18 +48,29 @@ private slots:
     // the field; the file stays as it was.
     void editorRefusesWhatCannotBeKept_data()
     {
-        QTest::addColumn<int>("column");  // 0 name, 1 No., 2 weight
+        QTest::addColumn<int>("column"); // 0 name, 1 No., 2 weight
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("comma") << 0 << "Smith, John" << "Row 2: the player's name \"Smith, John\" cannot hold \",\".";
-        QTest::newRow("semicolon") << 0 << "A;B" << "Row 2: the player's name \"A;B\" cannot hold \";\".";
-        QTest::newRow("equals") << 0 << "A=B" << "Row 2: the player's name \"A=B\" cannot hold \"=\".";
-        QTest::newRow("star") << 0 << "Star*Player" << "Row 2: the player's name \"Star*Player\" cannot hold \"*\".";
-        QTest::newRow("parenthesis") << 0 << "Smith (jnr)" << "Row 2: the player's name \"Smith (jnr)\" cannot hold \"(\".";
-        QTest::newRow("euro sign") << 0 << QString::fromUtf8("\u20acuro") << QString::fromUtf8("Row 2: the player's name \"\u20acuro\" cannot hold \"\u20ac\".");
-        QTest::newRow("outside Windows-1252") << 0 << QString::fromUtf8("Ann \u4e2d") << QString::fromUtf8("Row 2: the player's name \"Ann \u4e2d\" cannot hold \"\u4e2d\".");
-        QTest::newRow("number") << 1 << "1," << "Row 2: the No. \"1,\" cannot hold \",\".";
-        QTest::newRow("weight") << 2 << "7=" << "Row 2: the weight \"7=\" cannot hold \"=\".";
+        QTest::newRow("comma") << 0 << "Smith, John"
+                               << "Row 2: the player's name \"Smith, John\" cannot hold \",\".";
+        QTest::newRow("semicolon") << 0 << "A;B"
+                                   << "Row 2: the player's name \"A;B\" cannot hold \";\".";
+        QTest::newRow("equals") << 0 << "A=B"
+                                << "Row 2: the player's name \"A=B\" cannot hold \"=\".";
+        QTest::newRow("star") << 0 << "Star*Player"
+                              << "Row 2: the player's name \"Star*Player\" cannot hold \"*\".";
+        QTest::newRow("parenthesis") << 0 << "Smith (jnr)"
+                                     << "Row 2: the player's name \"Smith (jnr)\" cannot hold \"(\".";
+        QTest::newRow("euro sign") << 0 << QString::fromUtf8("\u20acuro")
+                                   << QString::fromUtf8(
+                                          "Row 2: the player's name \"\u20acuro\" cannot hold \"\u20ac\".");
+        QTest::newRow("outside Windows-1252")
+            << 0 << QString::fromUtf8("Ann \u4e2d")
+            << QString::fromUtf8("Row 2: the player's name \"Ann \u4e2d\" cannot hold \"\u4e2d\".");
+        QTest::newRow("number") << 1 << "1,"
+                                << "Row 2: the No. \"1,\" cannot hold \",\".";
+        QTest::newRow("weight") << 2 << "7="
+                                << "Row 2: the weight \"7=\" cannot hold \"=\".";
     }
     void editorRefusesWhatCannotBeKept()
     {
@@ -88,7 +99,8 @@ private slots:
     void namesSurviveTheEditor()
     {
         testsupport::ProgramFolder folder;
-        folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann Smith, 7, 52,  01/01/2026, 3:1 100 20.00", "Bob, 8, 60"}));
+        folder.Write("SquadPlayers.txt",
+                     PlayersFile("Squad", {"Ann Smith, 7, 52,  01/01/2026, 3:1 100 20.00", "Bob, 8, 60"}));
         auto f = Start();
         QVERIFY(EditAndOk(*f, [](TPlayersForm& e) {
             e.PlayersEdit[0]->setText("Anne Smith");
@@ -118,7 +130,7 @@ private slots:
         testsupport::ProgramFolder folder;
         folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52", "Bob, 8, 60", "Cy, 9, 70"}));
         auto f = Start();
-        f->DutyMouseDown(f->PlayerButtons[2]);  // Cy
+        f->DutyMouseDown(f->PlayerButtons[2]); // Cy
         QVERIFY(EditAndOk(*f, [](TPlayersForm& e) { e.PlayersEdit[0]->clear(); }));
         QCOMPARE(ShownPlayers(*f), QStringList({"Bob", "Cy"}));
         QCOMPARE(f->PlayerButtons[0]->FontColor(), WindowTextColor());
@@ -136,7 +148,7 @@ private slots:
     {
         testsupport::ProgramFolder folder;
         folder.Write("Juniors Script.txt", folder.Read("Standard Beeptest Script.txt") + "TEAM = Juniors\r\n");
-        folder.Write("SquadPlayers.txt", "Ann, 7, 52\r\n");  // no team line: the list's name
+        folder.Write("SquadPlayers.txt", "Ann, 7, 52\r\n"); // no team line: the list's name
         auto f = Start();
         const int script = f->ScriptFileCombo->findText("Juniors Script");
         QVERIFY(script >= 0);
@@ -172,7 +184,7 @@ private slots:
         QVERIFY(!file.contains('*'));
         for (int i = 1; i <= 45; ++i)
             QVERIFY(file.contains("\r\n" + QString("P%1").arg(i, 2, 10, QChar('0')).toLatin1()));
-        QCOMPARE(msgbox::History().size(), std::size_t(2));  // said again as the team reloads
+        QCOMPARE(msgbox::History().size(), std::size_t(2)); // said again as the team reloads
     }
 
     // A long name is shortened on its button, the result never; the tool

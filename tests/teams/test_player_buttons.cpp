@@ -26,7 +26,7 @@ QStringList FolderEntries(const testsupport::ProgramFolder& folder)
     return QDir(folder.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-}  // namespace
+} // namespace
 
 class TestPlayerButtons : public QObject {
     Q_OBJECT
@@ -72,13 +72,18 @@ private slots:
         QTest::addColumn<float>("vo2");
         QTest::addColumn<char>("decimal");
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("saved");  // as appended to the line
+        QTest::addColumn<QString>("saved"); // as appended to the line
         QTest::addColumn<int>("level");
-        QTest::newRow("stage boundary") << 4 << 0.0f << 31.0f << 20.0f << 26.6108f << '.' << "Ann 4:0" << "4:0 620 26.61" << 4;
-        QTest::newRow("mid-stage") << 3 << 5.0f << 20.0f << 20.0f << 24.1f << '.' << "Ann 3:5" << "3:5 400 24.10" << 3;
-        QTest::newRow("22.5 m, 3 laps") << 1 << 3.0f << 3.0f << 22.5f << 17.5f << '.' << "Ann 1:3" << "1:3 68 17.50" << 1;
-        QTest::newRow("22.5 m, 5 laps") << 1 << 5.0f << 5.0f << 22.5f << 17.5f << '.' << "Ann 1:5" << "1:5 112 17.50" << 1;
-        QTest::newRow("decimal comma") << 10 << 5.0f << 88.0f << 20.0f << 48.326946f << ',' << "Ann 10:5" << "10:5 1760 48,33" << 10;
+        QTest::newRow("stage boundary") << 4 << 0.0f << 31.0f << 20.0f << 26.6108f << '.' << "Ann 4:0"
+                                        << "4:0 620 26.61" << 4;
+        QTest::newRow("mid-stage") << 3 << 5.0f << 20.0f << 20.0f << 24.1f << '.' << "Ann 3:5"
+                                   << "3:5 400 24.10" << 3;
+        QTest::newRow("22.5 m, 3 laps") << 1 << 3.0f << 3.0f << 22.5f << 17.5f << '.' << "Ann 1:3"
+                                        << "1:3 68 17.50" << 1;
+        QTest::newRow("22.5 m, 5 laps") << 1 << 5.0f << 5.0f << 22.5f << 17.5f << '.' << "Ann 1:5"
+                                        << "1:5 112 17.50" << 1;
+        QTest::newRow("decimal comma") << 10 << 5.0f << 88.0f << 20.0f << 48.326946f << ',' << "Ann 10:5"
+                                       << "10:5 1760 48,33" << 10;
     }
     void recording()
     {
@@ -94,12 +99,12 @@ private slots:
         testsupport::ProgramFolder folder;
         folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52", "Bob, 8, 60"}));
         auto f = Start();
-        environment::LocaleFacts facts;  // start-up took the system's
+        environment::LocaleFacts facts; // start-up took the system's
         facts.DecimalSeparator = decimal;
         environment::SetLocale(facts);
         f->Settings.LapDistance = lapDistance;
 
-        RecordOn(*f, 1, 7, 2, 50, 40.0f);  // a first result, replaced below
+        RecordOn(*f, 1, 7, 2, 50, 40.0f); // a first result, replaced below
         RecordOn(*f, 1, stage, lapInStage, totalLaps, vo2);
         const TBitBtnWithColor* ann = f->PlayerButtons[0];
         QCOMPARE(ann->text(), caption);
@@ -122,7 +127,7 @@ private slots:
         testsupport::ProgramFolder folder;
         folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52", "Bob, 8, 60"}));
         auto f = Start();
-        f->PlayerButtons[0]->click();  // no run
+        f->PlayerButtons[0]->click(); // no run
         QCOMPARE(f->PlayerButtons[0]->text(), QString("Ann"));
         f->DutyMouseDown(f->PlayerButtons[1]);
         f->Run.Running = true;
@@ -146,7 +151,7 @@ private slots:
         QVERIFY(GlyphIs(ann, black));
         QCOMPARE(ann->FontColor(), WindowTextColor());
 
-        QVERIFY(ChooseFromMenu(cy, "Not taking part"));  // excluded before the run
+        QVERIFY(ChooseFromMenu(cy, "Not taking part")); // excluded before the run
         QCOMPARE(cy->FontColor(), QColor(0x80, 0x80, 0x80));
         QVERIFY(!cy->HasGlyph());
         QVERIFY(!f->Roster.Slots[2].TakingPart);
@@ -161,7 +166,7 @@ private slots:
         f->Run.TotalLaps = 10;
         f->Run.Vo2Max = 21.5f;
         QTest::mouseClick(ann, Qt::LeftButton);
-        QTest::mouseClick(cy, Qt::LeftButton);  // excluded: ignored
+        QTest::mouseClick(cy, Qt::LeftButton); // excluded: ignored
         QCOMPARE(ann->text(), QString("Ann 2:3"));
         QCOMPARE(cy->text(), QString("Cy"));
         QVERIFY(GlyphIs(ann, red));
@@ -178,11 +183,11 @@ private slots:
         QVERIFY(ChooseFromMenu(ann, "Taking part"));
         QCOMPARE(ann->FontColor(), WindowTextColor());
         QVERIFY(GlyphIs(ann, black));
-        QVERIFY(ChooseFromMenu(ann, "Not taking part"));  // excluded again
+        QVERIFY(ChooseFromMenu(ann, "Not taking part")); // excluded again
 
         // Bob is still running at the Stop: No leaves him without a result.
         msgbox::ScriptAnswers({msgbox::Answer::No});
-        f->StartGymTestClick();  // Stop
+        f->StartGymTestClick(); // Stop
         QCOMPARE(BoxTexts(), QStringList({"Confirmation: 1 player was still running. Record the player with 2:3?"}));
         msgbox::ClearHistory();
         QCOMPARE(bob->text(), QString("Bob"));
@@ -252,13 +257,14 @@ private slots:
         testsupport::ProgramFolder folder;
         folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52"}));
         auto f = Start();
-        QVERIFY(f->FormCloseQuery());  // nothing recorded: no question
+        QVERIFY(f->FormCloseQuery()); // nothing recorded: no question
         QVERIFY(msgbox::History().empty());
 
         RecordOn(*f, 1, 1, 2, 2, 16.0f);
         msgbox::ScriptAnswers({msgbox::Answer(answer)});
         QCOMPARE(f->FormCloseQuery(), closes);
-        QCOMPARE(BoxTexts(), QStringList({"Confirmation: You have recorded new Beeptest Scores, do you wish to Save ?"}));
+        QCOMPARE(BoxTexts(),
+                 QStringList({"Confirmation: You have recorded new Beeptest Scores, do you wish to Save ?"}));
         QCOMPARE(folder.Read("SquadPlayers.txt").contains(", 1:2 40 16.00"), saved);
         f->FormClose();
         QVERIFY(folder.Read("test.txt").contains("\n\r\n\rINTO FormCloseQuery\r\n"));
@@ -274,12 +280,12 @@ private slots:
         testsupport::ProgramFolder folder;
         folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52"}));
         auto f = Start();
-        ApplicationWindows keep;  // the window is closed through its own close event below
+        ApplicationWindows keep; // the window is closed through its own close event below
         Q_UNUSED(keep);
         const QByteArray before = folder.Read("SquadPlayers.txt");
         RecordOn(*f, 1, 1, 2, 2, 16.0f);
         const QStringList entries = FolderEntries(folder);
-        LogClose(f->Log);  // only the players file is written from here on
+        LogClose(f->Log); // only the players file is written from here on
 
         // Writing past the old file's size fails (as on a full disk), and
         // as the program ignores the signal it fails with an error.
@@ -299,7 +305,7 @@ private slots:
         QCOMPARE(FolderEntries(folder), entries);
         QVERIFY(f->Roster.ScoresUnsaved);
         QVERIFY(!closed);
-        QCOMPARE(msgbox::History().size(), std::size_t(3));  // error, question, error
+        QCOMPARE(msgbox::History().size(), std::size_t(3)); // error, question, error
         QCOMPARE(msgbox::History()[0].IconKind, msgbox::Icon::Error);
         QCOMPARE(msgbox::History()[0].Title, QString(ProgramTitle));
         QCOMPARE(msgbox::History()[2].IconKind, msgbox::Icon::Error);
@@ -341,8 +347,8 @@ private slots:
         RecordOn(*f, 2, 1, 2, 2, 16.0f);
         folder.Remove("SquadPlayers.txt");
         f->Save->trigger();
-        QCOMPARE(folder.Read("SquadPlayers.txt"),
-                 PlayersFile("Squad", {"Ann, 7, 52,  01/01/2026, 2:2 60 18.00", "Bob, 8, 60,  " + Today() + ", 1:2 40 16.00"}));
+        QCOMPARE(folder.Read("SquadPlayers.txt"), PlayersFile("Squad", {"Ann, 7, 52,  01/01/2026, 2:2 60 18.00",
+                                                                        "Bob, 8, 60,  " + Today() + ", 1:2 40 16.00"}));
         QVERIFY(!f->Roster.ScoresUnsaved);
         QCOMPARE(msgbox::History().size(), std::size_t(1));
         QCOMPARE(msgbox::History()[0].Title, QString("Warning"));

@@ -1,11 +1,11 @@
 // The players-file format: the roster reader, appending saved results and
 // the editor's rewrite, checked against golden files (input + expected).
 
-#include "platform/text_file.h"
 #include "platform/diagnostic_log.h"
+#include "platform/text_file.h"
+#include "support/file_bytes.h"
 #include "teams/players_file.h"
 #include "teams/players_rewrite.h"
-#include "support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,7 +63,7 @@ PlayerRows ReadRows(const QString& path, std::string& teamName)
     return rows;
 }
 
-}  // namespace
+} // namespace
 
 class TestPlayersFile : public QObject {
     Q_OBJECT
@@ -77,7 +77,7 @@ private slots:
         LogOpen(log, temp.filePath("test.txt"));
         PlayerRoster roster;
         roster.ScoresUnsaved = true;
-        roster.Slots[2].TakingPart = false;  // a mark left by the team loaded before
+        roster.Slots[2].TakingPart = false; // a mark left by the team loaded before
         roster.Excluded = {"Eve"};
         roster.Slots[7].Score = "9:9";
         LineFields fields;
@@ -91,7 +91,7 @@ private slots:
             const RosterSlot& slot = roster.Slots[std::size_t(k - 1)];
             QCOMPARE(slot.Caption, slot.Name);
             QVERIFY(slot.Score.empty() && slot.Distance.empty() && slot.Vo2.empty());
-            QCOMPARE(slot.TakingPart, slot.Name != "Eve");  // the mark follows the name
+            QCOMPARE(slot.TakingPart, slot.Name != "Eve"); // the mark follows the name
             if (k <= roster.PlayersCount)
                 dump.push_back(IntToText(k) + " " + slot.Name);
             else
@@ -139,7 +139,7 @@ private slots:
     void rewriteIsStable()
     {
         QFETCH(QString, dir);
-        auto shownRows = [](const std::vector<std::string>& lines) {  // as the editor shows the file
+        auto shownRows = [](const std::vector<std::string>& lines) { // as the editor shows the file
             PlayerRows rows;
             LineFields fields;
             std::size_t r = 0;
@@ -163,17 +163,19 @@ private slots:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("teamLine");
-        QTest::addColumn<QString>("fields");  // fields 0 to 2 joined by "|"
+        QTest::addColumn<QString>("fields"); // fields 0 to 2 joined by "|"
         const int setting = int(PlayersLineKind::Setting), comment = int(PlayersLineKind::Comment);
         const int ignored = int(PlayersLineKind::Ignored), player = int(PlayersLineKind::Player);
-        QTest::newRow("team line") << QByteArray("TEAM = Tigers       ;TEAM NAME") << setting << true << "TEAM|Tigers|TEAM NAME";
+        QTest::newRow("team line") << QByteArray("TEAM = Tigers       ;TEAM NAME") << setting << true
+                                   << "TEAM|Tigers|TEAM NAME";
         QTest::newRow("team line, no blanks") << QByteArray("TEAM=Tigers") << setting << true << "TEAM|Tigers|";
         QTest::newRow("lower-case team line") << QByteArray("team = Tigers") << setting << false << "team|Tigers|";
         QTest::newRow("other setting") << QByteArray("Ann Smith = 7") << setting << false << "Ann Smith|7|";
         QTest::newRow("star in front") << QByteArray("*Ann, 7, 52") << comment << false << "Ann|7|52";
         QTest::newRow("star inside a name") << QByteArray("An*n, 7, 52") << comment << false << "Ann|7|52";
         QTest::newRow("star at the end") << QByteArray("Ann, 7, 52 *") << comment << false << "Ann|7|52";
-        QTest::newRow("blanks around separators") << QByteArray("  Ann Smith ,  7 , 52  ") << player << false << "Ann Smith|7|52";
+        QTest::newRow("blanks around separators")
+            << QByteArray("  Ann Smith ,  7 , 52  ") << player << false << "Ann Smith|7|52";
         QTest::newRow("no blanks") << QByteArray("Ann Smith,7,52") << player << false << "Ann Smith|7|52";
         QTest::newRow("semicolons") << QByteArray("Ann Smith;7;52") << player << false << "Ann Smith|7|52";
         QTest::newRow("name only") << QByteArray("Ann Smith") << player << false << "Ann Smith||";
@@ -181,9 +183,12 @@ private slots:
         QTest::newRow("parenthesised suffix") << QByteArray("Smith (jnr), (8)") << player << false << "Smith jnr|8|";
         QTest::newRow("tabs dropped") << QByteArray("\tBob\t,\t8") << player << false << "Bob|8|";
         QTest::newRow("apostrophe kept") << QByteArray("O'Neil, 3") << player << false << "O'Neil|3|";
-        QTest::newRow("Windows-1252 letters kept") << QByteArray("Jos\xe9 Zo\xeb \x8a\x8c\x8e\x9a\x9c\x9e\x9f \xc0\xff, 4")
-                                                   << player << false << QString::fromLatin1("Jos\xe9 Zo\xeb \x8a\x8c\x8e\x9a\x9c\x9e\x9f \xc0\xff|4|");
-        QTest::newRow("signs and symbols dropped") << QByteArray("A\xd7\xf7\xa9\x80" "B, 4") << player << false << "AB|4|";
+        QTest::newRow("Windows-1252 letters kept")
+            << QByteArray("Jos\xe9 Zo\xeb \x8a\x8c\x8e\x9a\x9c\x9e\x9f \xc0\xff, 4") << player << false
+            << QString::fromLatin1("Jos\xe9 Zo\xeb \x8a\x8c\x8e\x9a\x9c\x9e\x9f \xc0\xff|4|");
+        QTest::newRow("signs and symbols dropped") << QByteArray("A\xd7\xf7\xa9\x80"
+                                                                 "B, 4")
+                                                   << player << false << "AB|4|";
         QTest::newRow("empty name field") << QByteArray("  , 9, 99") << ignored << false << "|9|99";
         QTest::newRow("empty line") << QByteArray("") << ignored << false << "||";
         QTest::newRow("only dropped characters") << QByteArray("(#!)") << ignored << false << "||";
@@ -240,11 +245,11 @@ private slots:
     // over another player's name finds that player's line.
     void rowsKeepTheirLines_data()
     {
-        QTest::addColumn<QStringList>("rows");     // "name|old line" per row
-        QTest::addColumn<QStringList>("players");  // "name|No.|weight|results of (A, B or -)"
+        QTest::addColumn<QStringList>("rows");    // "name|old line" per row
+        QTest::addColumn<QStringList>("players"); // "name|No.|weight|results of (A, B or -)"
         QTest::addColumn<QStringList>("comments");
-        QTest::newRow("spelling corrected") << QStringList{"Anne Smith|3", "Bob|4"}
-                                            << QStringList{"Anne Smith|7|52|A", "Bob|8|60|B"} << QStringList{};
+        QTest::newRow("spelling corrected")
+            << QStringList{"Anne Smith|3", "Bob|4"} << QStringList{"Anne Smith|7|52|A", "Bob|8|60|B"} << QStringList{};
         QTest::newRow("row cleared") << QStringList{"|3", "Bob|4"} << QStringList{"Bob|8|60|B"}
                                      << QStringList{"*Ann Smith, 7, 52,  01/01/2026, 3:1 100 20.00"};
         QTest::newRow("names swapped") << QStringList{"Bob|3", "Ann Smith|4"}
@@ -289,7 +294,8 @@ private slots:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QByteArray>("tail");
         QTest::newRow("none") << QByteArray("Ann                      , 7 , 52 ") << QByteArray();
-        QTest::newRow("after the weight") << QByteArray("Ann, 7 , 52 ,  12.03.2026, 9:4 1520 45,20") << QByteArray(",  12.03.2026, 9:4 1520 45,20");
+        QTest::newRow("after the weight")
+            << QByteArray("Ann, 7 , 52 ,  12.03.2026, 9:4 1520 45,20") << QByteArray(",  12.03.2026, 9:4 1520 45,20");
         QTest::newRow("no weight") << QByteArray("Ann, 7,  12.03.2026, 9:4") << QByteArray(",  12.03.2026, 9:4");
         QTest::newRow("no number or weight") << QByteArray("Ann,  12.03.2026, 9:4") << QByteArray(",  12.03.2026, 9:4");
         QTest::newRow("a short field is no date") << QByteArray("Ann, .., 5, x") << QByteArray(", x");

@@ -3,8 +3,8 @@
 
 #include "teams_fixture.h"
 
-#include "widgets/error_guard.h"
 #include "teams/team_names.h"
+#include "widgets/error_guard.h"
 
 #include <QDir>
 #include <QLabel>
@@ -18,12 +18,11 @@ using namespace teamstest;
 
 namespace {
 
-const QByteArray TigersFile =
-    "TEAM = Tigers       ;TEAM NAME\r\n\r\n\r\n"
-    "Ann Smith                , 7 , 52 ,  12/03/2026, 9:4 1520 45.20\r\n"
-    "Bob Jones                , 12, 80 ,  12/03/2026, 7:2 1100 38.50\r\n"
-    "Smith (jnr)              , 9 , 75 ,  12/03/2026, 10:1 1740 48.10\r\n"
-    "\r\n\r\n";
+const QByteArray TigersFile = "TEAM = Tigers       ;TEAM NAME\r\n\r\n\r\n"
+                              "Ann Smith                , 7 , 52 ,  12/03/2026, 9:4 1520 45.20\r\n"
+                              "Bob Jones                , 12, 80 ,  12/03/2026, 7:2 1100 38.50\r\n"
+                              "Smith (jnr)              , 9 , 75 ,  12/03/2026, 10:1 1740 48.10\r\n"
+                              "\r\n\r\n";
 
 QStringList FolderEntries(const testsupport::ProgramFolder& folder)
 {
@@ -37,7 +36,7 @@ void SetRow(TPlayersForm* editor, int r, const QString& name, const QString& num
     editor->WeightEdit[std::size_t(r - 1)]->setText(weight);
 }
 
-}  // namespace
+} // namespace
 
 class TestPlayersForm : public QObject {
     Q_OBJECT
@@ -61,7 +60,7 @@ private slots:
         QCOMPARE(e->NoEdit[5]->maxLength(), 2);
         QCOMPARE(e->WeightEdit[5]->maxLength(), 3);
         QCOMPARE(e->OKBtn->geometry(), QRect(352, 12, 77, 27));
-        QVERIFY(!e->OKBtn->isDefault() && !e->OKBtn->autoDefault());  // Enter never closes the window
+        QVERIFY(!e->OKBtn->isDefault() && !e->OKBtn->autoDefault()); // Enter never closes the window
         QCOMPARE(e->OKBtn->toolTip(), QString("Update Players File"));
         QVERIFY(e->CancelBtn->toolTip().isEmpty());
         QVERIFY(e->StartStageSpinEdit->isHidden());
@@ -107,20 +106,21 @@ private slots:
                 names << edit->text();
             weight = e->WeightEdit[2]->text();
             e->PlayersEdit[0]->setText("Changed");
-            msgbox::ScriptAnswers({msgbox::Answer::Yes});  // close without saving
+            msgbox::ScriptAnswers({msgbox::Answer::Yes}); // close without saving
             e->CancelBtn->click();
         });
         f->EditStaffFile1Click();
         QCOMPARE(names.mid(0, 4), QStringList({"Tigers", "Ann Smith", "Bob Jones", "Smith jnr"}));
         QCOMPARE(names[39], QString("P39"));
-        QCOMPARE(names[40], QString("P40"));  // players after the 40th have no row
+        QCOMPARE(names[40], QString("P40")); // players after the 40th have no row
         QCOMPARE(weight, QString("75"));
         QCOMPARE(folder.Read("TigersPlayers.txt"), file);
         QCOMPARE(ShownPlayers(*f).first(), QString("Ann Smith"));
         f->FormClose();
         // One log line per row with all fields of the line.
         const QByteArray log = folder.Read("test.txt");
-        QVERIFY(log.contains("   PlayersCount:1>Ann Smith<>7<>52<>12/03/2026<>9:4 1520 45.20<" + QByteArray(196 * 2, '<').replace("<<", "><") + "\r\n"));
+        QVERIFY(log.contains("   PlayersCount:1>Ann Smith<>7<>52<>12/03/2026<>9:4 1520 45.20<" +
+                             QByteArray(196 * 2, '<').replace("<<", "><") + "\r\n"));
     }
 
     // A new team typed from the keyboard at once: the team name has the
@@ -161,13 +161,13 @@ private slots:
         f->TeamComboChange();
         QCOMPARE(focus, QStringList({"TeamEdit", "PlayersEdit1", "NoEdit1", "WeightEdit1", "PlayersEdit2", "NoEdit2",
                                      "WeightEdit2"}));
-        QCOMPARE(texts, QStringList({"Confirmation: A players file keeps 25 characters of a name. These names would be "
-                                     "cut:\rBartholomew Fitzgerald-Smythe  ->  Bartholomew Fitzgerald-Sm\rSave them cut?"}));
+        QCOMPARE(texts,
+                 QStringList({"Confirmation: A players file keeps 25 characters of a name. These names would be "
+                              "cut:\rBartholomew Fitzgerald-Smythe  ->  Bartholomew Fitzgerald-Sm\rSave them cut?"}));
         QCOMPARE(msgbox::History()[0].Buttons, msgbox::Yes | msgbox::No | msgbox::DefaultNo);
-        QCOMPARE(folder.Read("Hawks UnitedPlayers.txt"),
-                 QByteArray("TEAM = Hawks United       ;TEAM NAME\r\n\r\n\r\n"
-                            "Ann Ball                 , 7 , 58 \r\n"
-                            "Bartholomew Fitzgerald-Sm, 12,    \r\n\r\n\r\n"));
+        QCOMPARE(folder.Read("Hawks UnitedPlayers.txt"), QByteArray("TEAM = Hawks United       ;TEAM NAME\r\n\r\n\r\n"
+                                                                    "Ann Ball                 , 7 , 58 \r\n"
+                                                                    "Bartholomew Fitzgerald-Sm, 12,    \r\n\r\n\r\n"));
     }
 
     // Cancel and Escape on a changed window ask first; an unchanged one
@@ -241,8 +241,8 @@ private slots:
     {
         QTest::addColumn<bool>("newTeam");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("message");  // empty: saved
-        QTest::addColumn<QString>("file");     // the file written
+        QTest::addColumn<QString>("message"); // empty: saved
+        QTest::addColumn<QString>("file");    // the file written
         const QString taken = TeamNameTakenMessage, unusable = TeamNameUnusableMessage;
         QTest::newRow("keep the name") << false << "Tigers" << QString() << "TigersPlayers.txt";
         QTest::newRow("own name in other case") << false << "TIGERS" << QString() << "TIGERSPlayers.txt";
@@ -250,7 +250,8 @@ private slots:
         QTest::newRow("another team") << false << "Lions" << taken << "";
         QTest::newRow("another team in other case") << false << "lions" << taken << "";
         QTest::newRow("new team named like a team") << true << "tigers" << taken << "";
-        QTest::newRow("new team named Add New Team") << true << "Add New Team" << QString(TeamNameReservedMessage) << "";
+        QTest::newRow("new team named Add New Team")
+            << true << "Add New Team" << QString(TeamNameReservedMessage) << "";
         QTest::newRow("path separator") << true << "x/../Tigers" << unusable << "";
         QTest::newRow("a dot: a hidden file") << true << "." << QString(TeamNameDotsMessage) << "";
         QTest::newRow("a blank") << true << " " << QString(TeamNameBlankMessage) << "";

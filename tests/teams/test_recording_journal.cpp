@@ -5,11 +5,11 @@
 #include "teams_fixture.h"
 
 #include "definitions/line_fields.h"
+#include "platform/diagnostic_log.h"
 #include "platform/durable_file.h"
 #include "platform/program_folder.h"
 #include "platform/text_file.h"
 #include "support/file_bytes.h"
-#include "platform/diagnostic_log.h"
 #include "teams/recording_journal.h"
 #include "teams/result_dialog.h"
 #include "teams/results_saving.h"
@@ -29,7 +29,8 @@ using namespace teamstest;
 
 namespace {
 
-JournalResult Result(const std::string& player, int slot, const std::string& score, const std::string& date = "01/02/2026")
+JournalResult Result(const std::string& player, int slot, const std::string& score,
+                     const std::string& date = "01/02/2026")
 {
     return {"SquadPlayers.txt", "Squad", slot, player, date, score, "100", "20.00", ""};
 }
@@ -70,7 +71,7 @@ int RecordAndWait(const QString& folder)
         QThread::sleep(1);
 }
 
-}  // namespace
+} // namespace
 
 class TestRecordingJournal : public QObject {
     Q_OBJECT
@@ -88,14 +89,14 @@ private slots:
         journal.RecordStart("SquadPlayers.txt", "Squad");
         journal.RecordResult(Result("Ann", 1, "3:1"));
         journal.RecordResult(Result("Bob", 2, "4:1"));
-        journal.RecordResult(Result("Ann", 1, "3:5"));  // clicked again: replaces
+        journal.RecordResult(Result("Ann", 1, "3:5")); // clicked again: replaces
         journal.RecordExclusion("SquadPlayers.txt", "Cy", true);
         journal.RecordResult(Result("Cy\tTab", 3, "5:0"));
         journal.RecordSaved("SquadPlayers.txt", 2, "Bob");
         journal.RecordResult(Result("Dee", 4, "6:0", "02/02/2026"));
         journal.RecordResult({"EaglesPlayers.txt", "Eagles", 1, "Eve", "01/02/2026", "7:1", "300", "40.00", ""});
         journal.RecordResult(Result("Fay", 6, "2:1"));
-        journal.RecordDropped("SquadPlayers.txt", 6, "Fay");  // dropped for good by the coach
+        journal.RecordDropped("SquadPlayers.txt", 6, "Fay"); // dropped for good by the coach
         {
             QFile file(journal.Path());
             QVERIFY(file.open(QIODevice::Append));
@@ -104,7 +105,7 @@ private slots:
             file.write("RESULT\tEaglesPlayers.txt\tEagles\t2\tHal\t01/02/2026\t8:1\t320\t41.00\tLater\n");
             file.write("RESULT\t../SquadPlayers.txt\tSquad\t7\tIan\t01/02/2026\t8:1\t320\t41.00\n");
             file.write("RESULT\tSquadPlayers.txt\tSquad\t8\tJo\n");
-            file.write("RESULT\tSquadPlayers.txt\tSquad\t5\tGus\t01/02/2026\t9:");  // torn
+            file.write("RESULT\tSquadPlayers.txt\tSquad\t5\tGus\t01/02/2026\t9:"); // torn
         }
 
         const std::vector<UnsavedResults> unsaved = ReadUnsavedResults(journal.Path());
@@ -128,7 +129,7 @@ private slots:
         QVERIFY(ReadUnsavedResults(journal.Path()).empty());
         journal.Close();
         QVERIFY(!QFile::exists(journal.Path()));
-        journal.Close();  // closing a closed journal is no error
+        journal.Close(); // closing a closed journal is no error
     }
 
     // A result carries its test; a journal written before results had one
@@ -166,8 +167,12 @@ private slots:
     {
         testsupport::ProgramFolder folder;
         folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52", "Ann Smith, 8, 60", "Bob, 9, 70"}));
-        UnsavedResults unsaved{"SquadPlayers.txt", "Squad", "01/02/2026",
-                               {Result("Ann Smith", 2, "3:1"), Result("Ann", 1, "4:2"), Result("Zed", 5, "2:2")}, {}, {}};
+        UnsavedResults unsaved{"SquadPlayers.txt",
+                               "Squad",
+                               "01/02/2026",
+                               {Result("Ann Smith", 2, "3:1"), Result("Ann", 1, "4:2"), Result("Zed", 5, "2:2")},
+                               {},
+                               {}};
         LineFields fields;
         DiagnosticLog log;
         const JournalSaveOutcome outcome = SaveJournalResults(folder.Path(), unsaved, fields, log);
@@ -175,8 +180,8 @@ private slots:
         QCOMPARE(outcome.NotSaved, std::vector<std::string>{"Zed 2:2"});
         QVERIFY(!outcome.NewFile);
         QCOMPARE(folder.Read("SquadPlayers.txt"),
-                 PlayersFile("Squad", {"Ann, 7, 52,  01/02/2026, 4:2 100 20.00", "Ann Smith, 8, 60,  01/02/2026, 3:1 100 20.00",
-                                       "Bob, 9, 70"}));
+                 PlayersFile("Squad", {"Ann, 7, 52,  01/02/2026, 4:2 100 20.00",
+                                       "Ann Smith, 8, 60,  01/02/2026, 3:1 100 20.00", "Bob, 9, 70"}));
 
         folder.Remove("SquadPlayers.txt");
         unsaved.Results.pop_back();
@@ -232,7 +237,7 @@ private slots:
             QVERIFY(file.open(QIODevice::Append));
             file.write("SAVING\tSquadPlayers.txt\n");
         }
-        journal.RecordResult(Result("Bob", 2, "4:1"));  // clicked again after: a new result
+        journal.RecordResult(Result("Bob", 2, "4:1")); // clicked again after: a new result
         journal.RecordResult(Result("Cy", 3, "5:1"));
         // The save reached the file with Ann's and Bob's results.
         folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52,  01/02/2026, 3:1 100 20.00",
@@ -305,8 +310,8 @@ private slots:
     // that fails keeps them too. Each start offers what is still kept.
     void offerAnswers_data()
     {
-        QTest::addColumn<QList<int>>("answers");  // per start, the scripted answers
-        QTest::addColumn<QList<int>>("questions");  // per start, the boxes shown
+        QTest::addColumn<QList<int>>("answers");   // per start, the scripted answers
+        QTest::addColumn<QList<int>>("questions"); // per start, the boxes shown
         QTest::addColumn<bool>("saved");
         using A = msgbox::Answer;
         QTest::newRow("cancel, then yes") << QList<int>{int(A::Cancel), -1, int(A::Yes)} << QList<int>{1, 1} << true;
@@ -369,7 +374,8 @@ private slots:
             const QStringList texts = BoxTexts();
             QCOMPARE(texts.size(), 2);
             QVERIFY2(texts[1].startsWith("Warning: The results of Squad recorded on 01/02/2026 could not be saved:\r"
-                                         "Disk full"), qPrintable(texts[1]));
+                                         "Disk full"),
+                     qPrintable(texts[1]));
             QVERIFY(texts[1].endsWith(" and offered again at the next start."));
         }
         QCOMPARE(folder.Read("SquadPlayers.txt"), before);

@@ -30,14 +30,17 @@ private slots:
     void encodings_data()
     {
         QTest::addColumn<QByteArray>("line");
-        QTest::addColumn<QByteArray>("read");  // empty: refused
+        QTest::addColumn<QByteArray>("read"); // empty: refused
         QTest::newRow("ascii") << QByteArray("Ann Smith, 7, 52") << QByteArray("Ann Smith, 7, 52");
         QTest::newRow("windows-1252") << QByteArray("Jos\xE9 Ruiz, 7, 52") << QByteArray("Jos\xE9 Ruiz, 7, 52");
-        QTest::newRow("windows-1252 that is not utf-8") << QByteArray("M\xFCller \xC3X, 7, 52")
-                                                         << QByteArray("M\xFCller \xC3X, 7, 52");
+        QTest::newRow("windows-1252 that is not utf-8")
+            << QByteArray("M\xFCller \xC3X, 7, 52") << QByteArray("M\xFCller \xC3X, 7, 52");
         QTest::newRow("utf-8") << QByteArray("Jos\xC3\xA9 Ruiz, 7, 52") << QByteArray("Jos\xE9 Ruiz, 7, 52");
-        QTest::newRow("utf-8 euro and oe") << QByteArray("\xC5\x93\xE2\x82\xAC, 7, 52") << QByteArray("\x9C\x80, 7, 52");
-        QTest::newRow("bom") << QByteArray("\xEF\xBB\xBF" "Ann Smith, 7, 52") << QByteArray("Ann Smith, 7, 52");
+        QTest::newRow("utf-8 euro and oe")
+            << QByteArray("\xC5\x93\xE2\x82\xAC, 7, 52") << QByteArray("\x9C\x80, 7, 52");
+        QTest::newRow("bom") << QByteArray("\xEF\xBB\xBF"
+                                           "Ann Smith, 7, 52")
+                             << QByteArray("Ann Smith, 7, 52");
         QTest::newRow("utf-8 beyond windows-1252") << QByteArray("\xC5\x81ukasz, 7, 52") << QByteArray();
     }
     void encodings()
@@ -101,7 +104,8 @@ private slots:
         RecordOn(*f, 1, 6, 1, 33, 31.0f);
         f->SaveClick();
         QCOMPARE(folder.Read("SquadPlayers.txt"),
-                 PlayersFile("Squad", {"Ann, 7, 52,  01/01/2026, 2:2 60 18.00,  " + Today() + ", 6:1 660 31.00 Standard_Beeptest_Script",
+                 PlayersFile("Squad", {"Ann, 7, 52,  01/01/2026, 2:2 60 18.00,  " + Today() +
+                                           ", 6:1 660 31.00 Standard_Beeptest_Script",
                                        "Bob, 8, 60"}));
     }
 
@@ -126,7 +130,7 @@ private slots:
                 nonModalShown = box->windowModality() == Qt::NonModal;
         }
         QVERIFY(nonModalShown);
-        RecordOn(*f, 2, 5, 3, 31, 30.5f);  // the next click is taken
+        RecordOn(*f, 2, 5, 3, 31, 30.5f); // the next click is taken
         QCOMPARE(f->PlayerButtons[1]->text(), QString("Bob 5:3"));
     }
 };

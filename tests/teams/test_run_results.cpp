@@ -41,8 +41,7 @@ QString Line(const QString& player, const QStringList& results = {})
 }
 
 // Runs body on the correction window once it is open, then lets it close.
-template <typename Body>
-void InCorrectionWindow(Body body)
+template <typename Body> void InCorrectionWindow(Body body)
 {
     teamstest::WhenModalOpens([body] {
         auto* dialog = qobject_cast<TResultDialog*>(QApplication::activeModalWidget());
@@ -60,7 +59,7 @@ void Type(QWidget* target, const QString& keys)
     QTest::keyClick(target, Qt::Key_Return);
 }
 
-}  // namespace
+} // namespace
 
 class TestRunResults : public QObject {
     Q_OBJECT
@@ -73,15 +72,15 @@ private slots:
     void naturalEndAfterStage20()
     {
         Window w({{"SquadPlayers.txt", Squad()}});
-        w->DutyMouseDown(w->PlayerButtons[2]);  // Cy does not run
+        w->DutyMouseDown(w->PlayerButtons[2]); // Cy does not run
         w->StartStage = 19;
         w.Start();
         w.Beeps(10);
-        w->PlayerButtons[0]->click();  // Ann drops out at 19:10
+        w->PlayerButtons[0]->click(); // Ann drops out at 19:10
         w.Beeps(19);
         QVERIFY(w->Run.Running);
         QCOMPARE(w->PlayerButtons[1]->text(), QString("Bob"));
-        w.Beeps(1);  // the 15th lap of stage 20
+        w.Beeps(1); // the 15th lap of stage 20
         QVERIFY(!w->Run.Running);
         QCOMPARE(w->PlayerButtons[0]->text(), QString("Ann 19:10"));
         QCOMPARE(w->PlayerButtons[1]->text(), QString("Bob 20:15"));
@@ -149,19 +148,19 @@ private slots:
         QFETCH(QStringList, boxes);
         QFETCH(QByteArray, file);
         Window w({{"SquadPlayers.txt", Squad()}});
-        w->DutyMouseDown(w->PlayerButtons[2]);  // Cy does not run
+        w->DutyMouseDown(w->PlayerButtons[2]); // Cy does not run
         w.Start();
         w.Beeps(12);
         w->PlayerButtons[0]->click();
         if (allRecorded) {
             w->PlayerButtons[3]->click();
             w->PlayerButtons[1]->click();
-            w->UndoLastRecording();  // Bob's click taken back: he drops out
+            w->UndoLastRecording(); // Bob's click taken back: he drops out
             w->DutyMouseDown(w->PlayerButtons[1]);
         }
         w.Beeps(5);
         msgbox::ScriptAnswers({msgbox::Answer(answer)});
-        w.Start();  // Stop
+        w.Start(); // Stop
         QCOMPARE(BoxTexts(), boxes);
         if (!boxes.isEmpty())
             QCOMPARE(msgbox::History()[0].Buttons, msgbox::Yes | msgbox::No | msgbox::DefaultNo);
@@ -180,10 +179,10 @@ private slots:
                  QStringList({"Set result... (disabled)", "Clear result (disabled)", "-", "Not taking part"}));
         w.Start();
         w.Beeps(3);
-        f.PlayerButtons[0]->click();  // Ann 1:3
+        f.PlayerButtons[0]->click(); // Ann 1:3
         w.Beeps(1);
-        f.PlayerButtons[0]->click();  // Ann 1:4, replacing 1:3
-        f.PlayerButtons[1]->click();  // Bob 1:4, by mistake
+        f.PlayerButtons[0]->click(); // Ann 1:4, replacing 1:3
+        f.PlayerButtons[1]->click(); // Bob 1:4, by mistake
         f.show();
         QApplication::setActiveWindow(&f);
         QVERIFY(QTest::qWaitForWindowActive(&f));
@@ -192,10 +191,10 @@ private slots:
         f.UndoLastRecording();
         QCOMPARE(f.PlayerButtons[0]->text(), QString("Ann 1:3"));
         QCOMPARE(f.ShirtNumberEdit->text(), QString("Undone: Ann 1:4"));
-        w.Beeps(8);  // 2:5
+        w.Beeps(8); // 2:5
         f.PlayerButtons[2]->click();
         msgbox::ScriptAnswers({msgbox::Answer::No});
-        w.Start();  // Stop: Bob and Dee left without a result
+        w.Start(); // Stop: Bob and Dee left without a result
         QCOMPARE(MenuEntries(f, f.PlayerButtons[1]),
                  QStringList({"Set result...", "Clear result (disabled)", "-", "Not taking part"}));
 
@@ -216,9 +215,9 @@ private slots:
             d.OKBtn->click();
         });
         QVERIFY(ChooseFromMenu(f.PlayerButtons[1], "Set result..."));
-        QCOMPARE(seen, QStringList({"This run went from 1:0 to 2:5; it had no stage 5. [no OK]",
-                                    "In this run stage 1 went from lap 0 to lap 6. [no OK]",
-                                    "2:3   200 m   VO2 max 20.44"}));
+        QCOMPARE(seen,
+                 QStringList({"This run went from 1:0 to 2:5; it had no stage 5. [no OK]",
+                              "In this run stage 1 went from lap 0 to lap 6. [no OK]", "2:3   200 m   VO2 max 20.44"}));
         QCOMPARE(f.PlayerButtons[1]->text(), QString("Bob 2:3"));
         // Cy's result cleared from the menu, Ann's corrected in the window.
         QVERIFY(ChooseFromMenu(f.PlayerButtons[2], "Clear result"));
@@ -252,9 +251,9 @@ private slots:
         TForm1& f = *w;
         ShirtNumberField* field = f.ShirtNumberEdit;
         QVERIFY(!field->isHidden());
-        f.DutyMouseDown(f.PlayerButtons[2]);  // Cy does not run
+        f.DutyMouseDown(f.PlayerButtons[2]); // Cy does not run
         w.Start();
-        w.Beeps(9);  // 2:2
+        w.Beeps(9); // 2:2
         Type(field, "8");
         QCOMPARE(field->text(), QString("8: Bob 2:2"));
         QCOMPARE(f.PlayerButtons[1]->text(), QString("Bob 2:2"));
@@ -265,7 +264,7 @@ private slots:
         Type(field, "9");
         QCOMPARE(field->text(), QString("9: Cy is not taking part"));
         QTest::keyClicks(field, "4");
-        QCOMPARE(field->text(), QString("4"));  // the message goes at the first key
+        QCOMPARE(field->text(), QString("4")); // the message goes at the first key
         QTest::keyClick(field, Qt::Key_Escape);
         QCOMPARE(field->text(), QString());
         QVERIFY(msgbox::History().empty());
@@ -276,10 +275,10 @@ private slots:
         QTest::keyClick(field, Qt::Key_Escape);
         w.Beeps(1);
         Type(field, "08");
-        QCOMPARE(f.PlayerButtons[1]->text(), QString("Bob 2:3"));  // clicked again: replaced
+        QCOMPARE(f.PlayerButtons[1]->text(), QString("Bob 2:3")); // clicked again: replaced
 
         msgbox::ScriptAnswers({msgbox::Answer::No});
-        w.Start();  // Stop
+        w.Start(); // Stop
         InCorrectionWindow([](TResultDialog& d) {
             QCOMPARE(d.windowTitle(), QString("Result of Bob"));
             d.LapEdit->setValue(1);
@@ -289,8 +288,8 @@ private slots:
         QCOMPARE(field->text(), QString("8: Bob 2:1"));
         f.SaveClick();
         QCOMPARE(w.Folder.Read("SquadPlayers.txt"),
-                 PlayersFile("Squad", {"Ann, 7, 52", Line("Bob, 8, 60", {"2:1 160 19.56" + Tag}), "Cy, 9, 70",
-                                       "Dee, 07, 55"}));
+                 PlayersFile("Squad",
+                             {"Ann, 7, 52", Line("Bob, 8, 60", {"2:1 160 19.56" + Tag}), "Cy, 9, 70", "Dee, 07, 55"}));
         Type(field, "8");
         QCOMPARE(field->text(), QString("8: Bob: Bob's result is saved"));
     }

@@ -29,7 +29,7 @@ int PlayerLines(const QByteArray& file)
     return count;
 }
 
-}  // namespace
+} // namespace
 
 class TestSavingResults : public QObject {
     Q_OBJECT
@@ -61,8 +61,8 @@ private slots:
         auto f = Start();
         f->StartGymTestClick();
         RecordOn(*f, 2, 3, 5, 25, 24.1f);
-        msgbox::ScriptAnswers({msgbox::Answer::No});  // Ann, still running, is not recorded
-        f->StartGymTestClick();  // Stop
+        msgbox::ScriptAnswers({msgbox::Answer::No}); // Ann, still running, is not recorded
+        f->StartGymTestClick();                      // Stop
         msgbox::ClearHistory();
         QVERIFY(!f->Run.Running);
         QVERIFY(QFile::exists(folder.File(JournalFileName)));
@@ -108,7 +108,8 @@ private slots:
         folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Bob, 8, 60"}));
 
         f->SaveClick();
-        QCOMPARE(folder.Read("SquadPlayers.txt"), PlayersFile("Squad", {"Bob, 8, 60,  " + Today() + ", 5:1 680 29.00"}));
+        QCOMPARE(folder.Read("SquadPlayers.txt"),
+                 PlayersFile("Squad", {"Bob, 8, 60,  " + Today() + ", 5:1 680 29.00"}));
         QCOMPARE(msgbox::History().size(), std::size_t(1));
         QVERIFY(msgbox::History()[0].Text.endsWith("\rAnn 4:2\rCy 6:0"));
         QVERIFY(f->Roster.ScoresUnsaved);
@@ -118,7 +119,8 @@ private slots:
         msgbox::ScriptAnswers({msgbox::Answer::Yes});
         QVERIFY(!f->FormCloseQuery());
         QCOMPARE(BoxTexts().first(), SaveQuestion);
-        QCOMPARE(folder.Read("SquadPlayers.txt"), PlayersFile("Squad", {"Bob, 8, 60,  " + Today() + ", 5:1 680 29.00"}));
+        QCOMPARE(folder.Read("SquadPlayers.txt"),
+                 PlayersFile("Squad", {"Bob, 8, 60,  " + Today() + ", 5:1 680 29.00"}));
         msgbox::ScriptAnswers({msgbox::Answer::No});
         QVERIFY(f->FormCloseQuery());
         QVERIFY(!QFile::exists(folder.File(JournalFileName)));
@@ -146,9 +148,10 @@ private slots:
         QCOMPARE(f->TeamCombo->currentIndex(), squad);
         QVERIFY(f->Roster.ScoresUnsaved);
 
-        f->TeamCombo->setCurrentIndex(others);  // an entry chosen, not yet loaded
+        f->TeamCombo->setCurrentIndex(others); // an entry chosen, not yet loaded
         f->SaveClick();
-        QCOMPARE(folder.Read("SquadPlayers.txt"), PlayersFile("Squad", {"Ann, 7, 52,  " + Today() + ", 4:2 600 27.00"}));
+        QCOMPARE(folder.Read("SquadPlayers.txt"),
+                 PlayersFile("Squad", {"Ann, 7, 52,  " + Today() + ", 4:2 600 27.00"}));
         QCOMPARE(folder.Read("OthersPlayers.txt"), PlayersFile("Others", {"Ann, 1, 70"}));
         QVERIFY(!f->Roster.ScoresUnsaved);
     }
@@ -191,7 +194,7 @@ private slots:
         folder.Write("SquadPlayers.txt", PlayersFile("Squad", Players(11)));
         folder.Write("OthersPlayers.txt", PlayersFile("Others", {"Zed, 1, 70"}));
         auto f = Start();
-        f->TeamCombo->setCurrentIndex(1);  // Squad
+        f->TeamCombo->setCurrentIndex(1); // Squad
         f->TeamComboChange();
         QCOMPARE(ShownPlayers(*f).size(), 11);
         LogOpen(f->Log, "/dev/full");
@@ -226,7 +229,7 @@ private slots:
             QCOMPARE(f->Run.TotalLaps, 1.0f);
             f->PlayerButtons[4]->click();
             QCOMPARE(f->PlayerButtons[4]->text(), QString("Player 05 1:1"));
-            f->StartGymTestClick();  // Stop: the players still running are not recorded (No)
+            f->StartGymTestClick(); // Stop: the players still running are not recorded (No)
             QVERIFY(msgbox::History().back().Text.contains("were still running"));
             msgbox::History().pop_back();
         } else if (work == "save") {

@@ -8,9 +8,9 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
-#include <QPushButton>
 
 using namespace teamstest;
 
@@ -26,7 +26,7 @@ void WriteThreeTeams(const testsupport::ProgramFolder& folder)
     folder.Write("CrowsPlayers.txt", PlayersFile("Crows", {"Cy                       , 9 , 70 "}));
 }
 
-}  // namespace
+} // namespace
 
 class TestTeamList : public QObject {
     Q_OBJECT
@@ -38,14 +38,14 @@ private slots:
         testsupport::ProgramFolder folder;
         folder.Write("TigersPlayers.txt", PlayersFile("Tigers", {"Tom                      , 1 , 70 "}));
         folder.Write("lionsPLAYERS.TXT", PlayersFile("Lions", {"Lea                      , 2 , 60 ",
-                                                                "Leo (jnr)                , 3 , 50 "}));
+                                                               "Leo (jnr)                , 3 , 50 "}));
         folder.Write("Players.txt", "");
         folder.Write("TigersPlayers.txt.bak", "");
         auto f = Start();
         QCOMPARE(ComboEntries(f->TeamCombo), QStringList({"", "lions", "Tigers", "Add New Team"}));
         QCOMPARE(f->TeamFiles, (std::vector<std::string>{"Players.txt", "lionsPLAYERS.TXT", "TigersPlayers.txt"}));
         QCOMPARE(f->TeamCombo->currentIndex(), 0);
-        QCOMPARE(f->Roster.PlayersCount, 0);  // the empty "Players.txt"
+        QCOMPARE(f->Roster.PlayersCount, 0); // the empty "Players.txt"
 
         f->TeamCombo->setCurrentIndex(1);
         f->TeamComboChange();
@@ -132,14 +132,14 @@ private slots:
         testsupport::ProgramFolder folder;
         WriteThreeTeams(folder);
         auto f = Start();
-        QTest::keyClick(f->TeamCombo, Qt::Key_Down);  // to Bees, loaded at once
+        QTest::keyClick(f->TeamCombo, Qt::Key_Down); // to Bees, loaded at once
         QCOMPARE(f->TeamCombo->currentIndex(), 1);
         QCOMPARE(ShownPlayers(*f), QStringList({"Bea"}));
         RecordOn(*f, 1, 3, 5, 21, 24.0f);
         f->Run.Running = false;
 
         msgbox::ScriptAnswers({msgbox::Answer::Yes});
-        QTest::keyClick(f->TeamCombo, Qt::Key_Down);  // to Crows
+        QTest::keyClick(f->TeamCombo, Qt::Key_Down); // to Crows
         QCOMPARE(BoxTexts(), QStringList({SaveQuestion}));
         QVERIFY(folder.Read("BeesPlayers.txt").contains(", 3:5 420 24.00\r\n"));
         QVERIFY(!folder.Read("AntsPlayers.txt").contains(", 3:5"));
@@ -223,7 +223,7 @@ private slots:
         f->TeamComboChange();
         const QByteArray bees = folder.Read("BeesPlayers.txt");
 
-        f->DeleteTeamButtonClick();  // the default answer: No
+        f->DeleteTeamButtonClick(); // the default answer: No
         QCOMPARE(BoxTexts(), QStringList({"Confirmation: Delete team Bees and all its results?"}));
         QCOMPARE(msgbox::History()[0].Buttons, msgbox::Yes | msgbox::No | msgbox::DefaultNo);
         QVERIFY(QFile::exists(folder.File("BeesPlayers.txt")));
@@ -234,7 +234,9 @@ private slots:
         QVERIFY(!QFile::exists(folder.File("BeesPlayers.txt")));
         const QStringList aside = QDir(folder.File("Deleted teams")).entryList(QDir::Files);
         QCOMPARE(aside.size(), 1);
-        QVERIFY(QRegularExpression("^BeesPlayers \\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d\\.txt$").match(aside[0]).hasMatch());
+        QVERIFY(QRegularExpression("^BeesPlayers \\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d\\.txt$")
+                    .match(aside[0])
+                    .hasMatch());
         QCOMPARE(folder.Read("Deleted teams/" + aside[0]), bees);
         QCOMPARE(msgbox::History().size(), std::size_t(2));
         QVERIFY(msgbox::History()[1].Text.startsWith("Team Bees was deleted. Its file was moved to:\r"));

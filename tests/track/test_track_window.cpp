@@ -1,11 +1,11 @@
 // The main window's track: the paint handler, the runner operations on the
 // track picture, and the frame loop's passes, driven by a hand-set clock.
 
-#include "widgets/clip_player.h"
 #include "platform/clock.h"
 #include "shell/main_window.h"
 #include "support/manual_clock.h"
 #include "support/program_folder.h"
+#include "widgets/clip_player.h"
 #include "widgets/paint_box.h"
 
 #include <QApplication>

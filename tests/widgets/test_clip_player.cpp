@@ -2,10 +2,10 @@
 // small clips made here), playing once, stopping, and refusing damaged or
 // unsupported clips with a clear error, never a crash.
 
-#include "widgets/clip_player.h"
 #include "platform/errors.h"
 #include "support/file_bytes.h"
 #include "support/wave_bytes.h"
+#include "widgets/clip_player.h"
 
 #include <QApplication>
 #include <QFile>
@@ -35,7 +35,10 @@ QByteArray Chunk(const QByteArray& id, const QByteArray& data)
         out += '\0';
     return out;
 }
-QByteArray List(const QByteArray& type, const QByteArray& payload) { return Chunk("LIST", type + payload); }
+QByteArray List(const QByteArray& type, const QByteArray& payload)
+{
+    return Chunk("LIST", type + payload);
+}
 
 struct ClipLayout {
     int Width = 3;
@@ -54,9 +57,9 @@ QByteArray MakeClip(int frames, const ClipLayout& clip = {})
     QByteArray avih = U32(quint32(1000000 / clip.Fps)) + U32(0) + U32(0) + U32(0x10) + U32(quint32(frames)) + U32(0) +
                       U32(1) + U32(quint32(frameBytes)) + U32(quint32(clip.Width)) + U32(quint32(clip.Height)) +
                       QByteArray(16, '\0');
-    QByteArray strh = QByteArray("vids") + "DIB " + U32(0) + U16(0) + U16(0) + U32(0) + U32(1) + U32(quint32(clip.Fps)) +
-                      U32(0) + U32(quint32(frames)) + U32(quint32(frameBytes)) + U32(0xFFFFFFFF) + U32(0) +
-                      QByteArray(8, '\0');
+    QByteArray strh = QByteArray("vids") + "DIB " + U32(0) + U16(0) + U16(0) + U32(0) + U32(1) +
+                      U32(quint32(clip.Fps)) + U32(0) + U32(quint32(frames)) + U32(quint32(frameBytes)) +
+                      U32(0xFFFFFFFF) + U32(0) + QByteArray(8, '\0');
     QByteArray strf = U32(40) + U32(quint32(clip.Width)) + U32(quint32(clip.Height)) + U16(1) +
                       U16(quint16(clip.Bits)) + clip.Compression + U32(quint32(frameBytes)) + QByteArray(16, '\0');
     QByteArray hdrl = List("hdrl", Chunk("avih", avih) + List("strl", Chunk("strh", strh) + Chunk("strf", strf)));
@@ -92,7 +95,7 @@ bool LoadsOrRefuses(ClipPlayer& clip, const QString& path, QString* error = null
     }
 }
 
-}  // namespace
+} // namespace
 
 class TestClipPlayer : public QObject {
     Q_OBJECT

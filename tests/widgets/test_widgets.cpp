@@ -1,5 +1,5 @@
-#include "widgets/error_guard.h"
 #include "platform/errors.h"
+#include "widgets/error_guard.h"
 #include "widgets/glyph_button.h"
 #include "widgets/message_box.h"
 

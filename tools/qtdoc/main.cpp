@@ -28,14 +28,14 @@
 
 namespace {
 
-int fail(const QString &message)
+int fail(const QString& message)
 {
     std::fprintf(stderr, "qtdoc: %s\n", qPrintable(message));
     return 1;
 }
 
 // A runner in full stride facing right, on a 20 x 20 grid (the same pose as the button glyph).
-void drawRunner(QPainter &p, const QPointF &origin, qreal scale, const QColor &colour)
+void drawRunner(QPainter& p, const QPointF& origin, qreal scale, const QColor& colour)
 {
     auto at = [&](qreal x, qreal y) { return origin + QPointF(x, y) * scale; };
     QPen pen(colour, 2.0 * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -59,7 +59,7 @@ void drawRunner(QPainter &p, const QPointF &origin, qreal scale, const QColor &c
     p.setBrush(Qt::NoBrush);
 }
 
-void drawArrow(QPainter &p, QPointF from, QPointF to, const QColor &colour)
+void drawArrow(QPainter& p, QPointF from, QPointF to, const QColor& colour)
 {
     p.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawLine(from, to);
@@ -120,8 +120,7 @@ QImage makeLogo(int scale)
     small.setPixelSize(9);
     p.setFont(small);
     p.setPen(QColor(90, 90, 90));
-    p.drawText(QRectF(0, 78, 162, 12), Qt::AlignHCenter | Qt::AlignVCenter,
-               QStringLiteral("multistage shuttle test"));
+    p.drawText(QRectF(0, 78, 162, 12), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("multistage shuttle test"));
     p.end();
     return image;
 }
@@ -158,7 +157,7 @@ QImage makeIcon(int size)
     return image;
 }
 
-int writeIcon(const QString &out, int size)
+int writeIcon(const QString& out, int size)
 {
     if (size < 16)
         return fail(QStringLiteral("the icon size must be 16 or more"));
@@ -168,7 +167,7 @@ int writeIcon(const QString &out, int size)
     return 0;
 }
 
-int writeLogo(const QString &out, int scale)
+int writeLogo(const QString& out, int scale)
 {
     if (scale < 1)
         return fail(QStringLiteral("the scale must be a whole number from 1 up"));
@@ -180,7 +179,7 @@ int writeLogo(const QString &out, int scale)
     return 0;
 }
 
-int writePdf(const QString &in, const QString &out)
+int writePdf(const QString& in, const QString& out)
 {
     QFile file(in);
     if (!file.open(QIODevice::ReadOnly))
@@ -190,9 +189,8 @@ int writePdf(const QString &in, const QString &out)
     QTextDocument doc;
     // Pictures named in the page are taken from the page's own folder.
     const QDir folder = QFileInfo(in).absoluteDir();
-    const QStringList pictures = folder.entryList({QStringLiteral("*.bmp"), QStringLiteral("*.png")},
-                                                  QDir::Files);
-    for (const QString &name : pictures) {
+    const QStringList pictures = folder.entryList({QStringLiteral("*.bmp"), QStringLiteral("*.png")}, QDir::Files);
+    for (const QString& name : pictures) {
         QImage image(folder.filePath(name));
         if (image.isNull())
             return fail(QStringLiteral("cannot read %1").arg(folder.filePath(name)));
@@ -208,8 +206,8 @@ int writePdf(const QString &in, const QString &out)
     writer.setCreator(QStringLiteral("Korvalindesset"));
     writer.setResolution(300);
     // QTextDocument::print() keeps 2 cm margins of its own and numbers the pages.
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     doc.print(&writer);
     if (!QFileInfo(out).exists() || QFileInfo(out).size() == 0)
         return fail(QStringLiteral("cannot write %1").arg(out));
@@ -217,10 +215,10 @@ int writePdf(const QString &in, const QString &out)
     return 0;
 }
 
-int check(const QStringList &files)
+int check(const QStringList& files)
 {
     int bad = 0;
-    for (const QString &f : files) {
+    for (const QString& f : files) {
         QPixmap pixmap;
         QImage image;
         if (!pixmap.load(f) || !image.load(f)) {
@@ -228,15 +226,14 @@ int check(const QStringList &files)
             ++bad;
             continue;
         }
-        std::printf("%s: %d x %d, depth %d\n", qPrintable(f), pixmap.width(), pixmap.height(),
-                    image.depth());
+        std::printf("%s: %d x %d, depth %d\n", qPrintable(f), pixmap.width(), pixmap.height(), image.depth());
     }
     return bad ? 1 : 0;
 }
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
@@ -248,5 +245,6 @@ int main(int argc, char *argv[])
         return writePdf(args[1], args[2]);
     if (args.size() >= 2 && args[0] == QLatin1String("check"))
         return check(args.mid(1));
-    return fail(QStringLiteral("usage: qtdoc logo OUT.bmp [SCALE] | icon OUT.png SIZE | pdf IN.html OUT.pdf | check FILE..."));
+    return fail(
+        QStringLiteral("usage: qtdoc logo OUT.bmp [SCALE] | icon OUT.png SIZE | pdf IN.html OUT.pdf | check FILE..."));
 }
