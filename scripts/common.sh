@@ -10,6 +10,8 @@ KV_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6
 # a sound server for the smoke test of the real program (it skips itself
 # where no X server can start).
 KV_TEST_PACKAGES=(xvfb xdotool pulseaudio poppler-utils)
+# The format check of the sources.
+KV_TEST_PACKAGES+=(clang-format)
 # The test of the installed program and its Debian package: the desktop
 # entry's and the metadata's validators, and dpkg-shlibdeps.
 KV_TEST_PACKAGES+=(desktop-file-utils appstream dpkg-dev)
