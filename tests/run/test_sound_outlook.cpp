@@ -3,25 +3,11 @@
 
 #include "definitions/programme.h"
 #include "run/sound_outlook.h"
+#include "support/programme_steps.h"
 
 #include <QTest>
-#include <initializer_list>
-#include <utility>
 
-namespace {
-
-TestProgramme Programme(std::initializer_list<std::pair<char, int>> steps)
-{
-    TestProgramme programme;
-    SetDefaultProgramme(programme);
-    programme.Steps[0] = ProgrammeStep{};
-    int i = 0;
-    for (const auto& [kind, value] : steps)
-        programme.Steps[std::size_t(i++)] = ProgrammeStep{kind, value};
-    return programme;
-}
-
-} // namespace
+using testsupport::Programme;
 
 class TestSoundOutlook : public QObject {
     Q_OBJECT
