@@ -1,135 +1,28 @@
 #include "sound/sound_output.h"
 
 #include "platform/clock.h"
-#include "sound/mix_pull.h"
 #if KV_HAVE_PULSE
 #include "sound/pulse_stream.h"
 #endif
+#include "sound/qt_sink_stream.h"
 #include "sound/sound_decoder.h"
 #include "sound/sound_status.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
-#include <QAudioSink>
 #include <QCoreApplication>
 #include <QFile>
-#include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
-#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
-#include <vector>
 
 #if defined(Q_OS_LINUX)
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 #endif
-
-// The stream is pulled by the audio backend: each read renders the next block
-// of the mix. The block is held in the sink's buffer until it is heard, so a
-// late event loop never delays a sound already handed in.
-class MixerDevice final : public QIODevice {
-public:
-    MixerDevice(SoundMixer& mixer, StreamClock& clock, QAudioFormat format, std::function<void()> idle)
-        : format_(format), puller_(mixer, clock, Samples(format), MixPuller::LateFrames::PlayedLate,
-                                   SoundOutput::IdleSeconds, std::move(idle))
-    {
-    }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return std::numeric_limits<qint32>::max() + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const int frameBytes = puller_.BytesPerFrame();
-        return frameBytes > 0 ? puller_.Pull(data, maxSize / frameBytes, clock_source::Now()) : 0;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    static MixPuller::Samples Samples(const QAudioFormat& format)
-    {
-        switch (format.sampleFormat()) {
-        case QAudioFormat::Float:
-            return MixPuller::Samples::Float;
-        case QAudioFormat::Int32:
-            return MixPuller::Samples::Int32;
-        case QAudioFormat::UInt8:
-            return MixPuller::Samples::UInt8;
-        default:
-            return MixPuller::Samples::Int16;
-        }
-    }
-
-    QAudioFormat format_;
-    MixPuller puller_;
-};
-
-// The sink and what it pulls from; made, used and released on the stream's
-// thread.
-class SoundStream final : public QObject {
-public:
-    SoundStream(SoundOutput& output, const QAudioDevice& device, const QAudioFormat& format)
-        : output_(output), device_(output.Mixer(), output.Clock(), format,
-                                   [this] {
-                                       QMetaObject::invokeMethod(
-                                           this, [this] { SuspendWhenIdle(); }, Qt::QueuedConnection);
-                                   }),
-          sink_(device, format)
-    {
-        device_.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        sink_.setBufferSize(format.bytesForDuration(qint64(SoundOutput::BufferSeconds * 1e6)));
-        connect(&sink_, &QAudioSink::stateChanged, this, [this](QAudio::State) { CheckError(); });
-        sink_.start(&device_);
-        output_.Clock().SetOutputLatency(double(format.durationForBytes(qint32(sink_.bufferSize()))) / 1e6 +
-                                         SoundOutput::PlacingLeadSeconds);
-    }
-    ~SoundStream() override { sink_.stop(); }
-
-    bool Failed() const { return Broken(sink_.error()); }
-    bool Suspended() const { return suspended_; }
-    void Resume()
-    {
-        if (!suspended_)
-            return;
-        suspended_ = false;
-        output_.suspended_ = false;
-        sink_.resume();
-    }
-    void Suspend()
-    {
-        if (suspended_)
-            return;
-        suspended_ = true;
-        output_.suspended_ = true;
-        sink_.suspend();
-    }
-
-private:
-    static bool Broken(QAudio::Error error)
-    {
-        return error == QAudio::OpenError || error == QAudio::IOError || error == QAudio::FatalError;
-    }
-    void CheckError()
-    {
-        if (Failed())
-            output_.StreamFailed();
-    }
-    void SuspendWhenIdle()
-    {
-        if (!output_.RunActive() && !output_.Mixer().AnyBusy())
-            Suspend();
-    }
-
-    SoundOutput& output_;
-    MixerDevice device_;
-    QAudioSink sink_;
-    bool suspended_ = false;
-};
 
 namespace {
 
@@ -194,22 +87,6 @@ SoundFormat MixFormat()
         format.Rate = preferred.sampleRate();
     if (preferred.channelCount() > 0 && preferred.channelCount() <= 8)
         format.Speakers = preferred.channelCount();
-    return format;
-}
-
-// The stream's format: the mix's rate and speakers, 16-bit where the device
-// takes it.
-QAudioFormat StreamFormat(const QAudioDevice& device, const SoundFormat& mix)
-{
-    QAudioFormat format;
-    format.setSampleRate(mix.Rate);
-    format.setChannelCount(mix.Speakers);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (device.isFormatSupported(format))
-        return format;
-    format.setSampleFormat(device.preferredFormat().sampleFormat());
-    if (format.sampleFormat() == QAudioFormat::Unknown)
-        format.setSampleFormat(QAudioFormat::Int16);
     return format;
 }
 
