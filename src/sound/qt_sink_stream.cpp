@@ -89,3 +89,17 @@ void SoundStream::SuspendWhenIdle()
     if (!output_.RunActive() && !output_.Mixer().AnyBusy())
         Suspend();
 }
+
+QAudioFormat StreamFormat(const QAudioDevice& device, const SoundFormat& mix)
+{
+    QAudioFormat format;
+    format.setSampleRate(mix.Rate);
+    format.setChannelCount(mix.Speakers);
+    format.setSampleFormat(QAudioFormat::Int16);
+    if (device.isFormatSupported(format))
+        return format;
+    format.setSampleFormat(device.preferredFormat().sampleFormat());
+    if (format.sampleFormat() == QAudioFormat::Unknown)
+        format.setSampleFormat(QAudioFormat::Int16);
+    return format;
+}
