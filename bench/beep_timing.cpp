@@ -315,7 +315,7 @@ void VoiceCheck(TForm1& form, recorded::NullSink& sink, double seconds)
 
 // Runs the recorded mode: real sound into a null sink, twice.
 int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool printEvery, bool soundsOnly,
-                 bool voiceOnly, bool latencyOnly)
+                 bool voiceOnly, bool latencyOnly, bool suspensionOnly)
 {
     if (voiceOnly) {
         VoiceCheck(form, sink, seconds);
@@ -324,6 +324,10 @@ int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool pr
     const StageSchedule standard = form.Schedule;
     for (int s = 0; s < StageCount; ++s)
         form.Schedule.LapTime[std::size_t(s)] = standard.LapTime[std::size_t(s)] / 10.0f;
+    if (suspensionOnly) {
+        recorded::RecordedSinkSuspension(form, sink, form.ProgramFolder, 2.0);
+        return 0;
+    }
     recorded::RecordedLatency(form, sink, form.ProgramFolder, 6);
     if (latencyOnly)
         return 0;
@@ -357,6 +361,7 @@ int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool pr
     }
     recorded::RecordedStall(form, sink, form.ProgramFolder, 2.0);
     recorded::RecordedStall(form, sink, form.ProgramFolder, 0.253);
+    recorded::RecordedSinkSuspension(form, sink, form.ProgramFolder, 2.0);
     recorded::RecordedProgramme(form, sink, form.ProgramFolder);
     ListenCheck(form, sink);
     form.Schedule = standard;
@@ -403,7 +408,8 @@ int main(int argc, char** argv)
         form->show();
         Wait(3.0); // as after start-up: the stream is running when the coach clicks Start
         const int result = RecordedMode(*form, sink, recordedSeconds, printEvery, args.contains("--sounds-only"),
-                                        args.contains("--voice-only"), args.contains("--latency-only"));
+                                        args.contains("--voice-only"), args.contains("--latency-only"),
+                                        args.contains("--suspension-only"));
         form.reset();
         return result;
     }

@@ -100,6 +100,7 @@ bool NullSink::StartRecording()
     }
     pipe_ = fds[0];
     bytes_.clear();
+    arrivals_.clear();
     tie_ = std::numeric_limits<double>::max();
     reader_ = std::thread([this] { Read(); });
     Wait(1000); // let the recording settle before the run starts
@@ -117,6 +118,7 @@ void NullSink::Read()
         const double now = double(clock_source::Now());
         bytes_.insert(bytes_.end(), block, block + got);
         tie_ = std::min(tie_, now - double(bytes_.size() / 2) * ticksPerSample);
+        arrivals_.emplace_back(std::int64_t(bytes_.size() / 2), now);
     }
 }
 
@@ -133,6 +135,17 @@ std::vector<std::int16_t> NullSink::StopRecording()
     std::vector<std::int16_t> samples(bytes_.size() / 2);
     std::memcpy(samples.data(), bytes_.data(), samples.size() * 2);
     return samples;
+}
+
+double NullSink::TicksNearSample(double sample) const
+{
+    const double ticksPerSample = double(clock_source::TicksPerSecond()) / Rate;
+    double tie = std::numeric_limits<double>::max();
+    for (const auto& [end, ticks] : arrivals_) {
+        if (double(end) >= sample && double(end) <= sample + Rate / 2)
+            tie = std::min(tie, ticks - (double(end) - sample) * ticksPerSample);
+    }
+    return tie < std::numeric_limits<double>::max() ? tie : TicksAtSample(sample);
 }
 
 double NullSink::TicksAtSample(double sample) const

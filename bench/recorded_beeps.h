@@ -34,6 +34,9 @@ public:
     // the block that came soonest after its last sample ties the recording
     // to the counter (within the recorder's few milliseconds of latency).
     double TicksAtSample(double sample) const;
+    // The same, tied by the blocks of the half second after sample alone: it
+    // holds across a pause of the recording (a suspended sink records nothing).
+    double TicksNearSample(double sample) const;
 
 private:
     bool ready_ = false;
@@ -46,7 +49,8 @@ private:
     std::thread reader_;
     std::vector<std::int16_t> samples_;
     std::vector<char> bytes_;
-    double tie_ = 0.0; // counter reading of sample 0
+    double tie_ = 0.0;                                      // counter reading of sample 0
+    std::vector<std::pair<std::int64_t, double>> arrivals_; // samples so far, counter reading
 };
 
 // Busy loops in child processes, one per core, while it lives.

@@ -247,4 +247,69 @@ void RecordedLatency(TForm1& form, NullSink& sink, const QString& folder, int st
                     leadMs.front(), leadMs.back(), leadMs.size());
 }
 
+void RecordedSinkSuspension(TForm1& form, NullSink& sink, const QString& folder, double seconds)
+{
+    std::printf("== recorded: laps a tenth of the standard, the sink suspended for %.3f s after 6 s\n", seconds);
+    if (!sink.StartRecording())
+        return;
+    Watch watch(form);
+    QProcess stopper;
+    form.StartGymTestClick();
+    watch.Started(BeepSound);
+    const std::int64_t start = form.Beeps.ReferenceTicks();
+    stopper.start("sh", {"-c", QString("sleep 6; pactl suspend-sink kv_beep_bench 1; sleep %1; "
+                                       "pactl suspend-sink kv_beep_bench 0")
+                                   .arg(seconds)});
+    WaitWhileRunning(form, 16.0);
+    stopper.waitForFinished(3000);
+    if (form.Run.Running)
+        form.StartGymTestClick();
+    const std::vector<ClipOnset> heard = MatchClips(sink.StopRecording(), Clips(folder));
+    // Each sound heard is put on the counter by the recorder's blocks around
+    // it; the output's constant latency is the median error before the
+    // suspension.
+    const double msPerTick = 1000.0 / double(clock_source::TicksPerSecond());
+    const double suspendedFrom = double(start) + 6000.0 / msPerTick;
+    const double backAt = suspendedFrom + seconds * 1000.0 / msPerTick;
+    std::vector<double> before;
+    std::vector<std::pair<const ExpectedSound*, double>> errors;
+    for (const ExpectedSound& e : watch.Sounds) {
+        double best = 1e18;
+        for (const ClipOnset& h : heard) {
+            const bool sameKind = h.Clip == e.What || (e.What <= StageSound && h.Clip <= StageSound);
+            const double error = (sink.TicksNearSample(double(h.Sample)) - double(e.Ticks)) * msPerTick;
+            if (sameKind && std::fabs(error) < std::fabs(best))
+                best = error;
+        }
+        errors.emplace_back(&e, best);
+        if (double(e.Ticks) < suspendedFrom && std::fabs(best) < 500.0)
+            before.push_back(best);
+    }
+    if (before.empty()) {
+        std::printf("nothing heard before the suspension\n");
+        return;
+    }
+    std::sort(before.begin(), before.end());
+    const double latency = before[before.size() / 2];
+    int onTime = 0, counted = 0;
+    double worst = 0.0;
+    for (const auto& [e, error] : errors) {
+        const double off = error - latency;
+        const bool inGap = double(e->Ticks) >= suspendedFrom && double(e->Ticks) < backAt + 300.0 / msPerTick;
+        std::printf("  %-10s at %8.3f s  %+9.2f ms%s%s\n", KindNames[e->What],
+                    double(e->Ticks - start) * msPerTick / 1000.0, off, inGap ? "  (in the suspension)" : "",
+                    !inGap && std::fabs(off) > 50.0 ? "  NOT ON ITS MOMENT" : "");
+        if (inGap)
+            continue;
+        ++counted;
+        if (std::fabs(off) <= 50.0) {
+            ++onTime;
+            worst = std::max(worst, std::fabs(off));
+        }
+    }
+    std::printf("sounds                %d of %d outside the suspension on their moments, largest error %.2f ms "
+                "(output latency %.1f ms taken out)\n",
+                onTime, counted, worst, latency);
+}
+
 } // namespace recorded

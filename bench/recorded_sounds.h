@@ -14,6 +14,9 @@ namespace recorded {
 // The shipped sounds in folder are the clips matched in the recording.
 void RecordedProgramme(TForm1& form, NullSink& sink, const QString& folder);
 void RecordedStall(TForm1& form, NullSink& sink, const QString& folder, double stallSeconds);
+// The sink suspended mid-run (pactl suspend-sink): every sound after it is
+// put on the counter by the recorder's blocks around it.
+void RecordedSinkSuspension(TForm1& form, NullSink& sink, const QString& folder, double seconds);
 // Start clicked again and again: from each click to its first sound heard,
 // and from each lap's texts on the screen to its beep heard, on the counter
 // (the recording tied to it by its arrival, NullSink::TicksAtSample).
