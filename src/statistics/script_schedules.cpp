@@ -6,15 +6,15 @@
 #include "definitions/test_tag.h"
 #include "platform/ansi_text.h"
 #include "platform/errors.h"
+#include "platform/file_names.h"
 
-#include <QDir>
 #include <algorithm>
 
 std::optional<StageSchedule> ScheduleOfTaggedScript(const QString& programFolder, const std::string& tag)
 {
     if (tag.empty())
         return std::nullopt;
-    QStringList entries = QDir(programFolder).entryList(QDir::Files);
+    std::vector<QString> entries = filenames::ListEntries(programFolder, QStringLiteral(".txt"));
     std::sort(entries.begin(), entries.end(), ScriptEntryLess);
     for (const QString& entry : entries) {
         if (!IsScriptFileName(entry) || TestTagOfScript(ansi::ToAnsi(entry)) != tag)

@@ -6,6 +6,8 @@
 #include "statistics_fixture.h"
 #include "support/program_folder.h"
 
+#include "support/file_bytes.h"
+
 #include <QTest>
 
 using namespace statsfixture;
@@ -197,6 +199,13 @@ private slots:
         QCOMPARE(found->LapTime[8], 1.5f); // 4 m at 9.6 km/h
         QVERIFY(!ScheduleOfTaggedScript(folder.Path(), "Gone_Script").has_value());
         QVERIFY(!ScheduleOfTaggedScript(folder.Path(), "").has_value());
+        // A script copied from Windows, its name in Windows-1252 bytes
+        // ("Caf\xe9 Script.txt"), is found by its tag as the script list finds it.
+        WriteBytesAt(QFile::encodeName(folder.Path()) + "Caf\xe9 Script.txt",
+                     "LAPDISTANCE = 5\r\nSTAGE8SPEED = 9.6\r\n");
+        const auto cafe = ScheduleOfTaggedScript(folder.Path(), "Caf__Script");
+        QVERIFY(cafe.has_value());
+        QCOMPARE(cafe->LapTime[8], 1.875f); // 5 m at 9.6 km/h
     }
 
     void everyResultIsKeptInFileOrder()
