@@ -172,23 +172,36 @@ void RecordedProgramme(TForm1& form, NullSink& sink, const QString& folder)
     form.Programme = programme;
 }
 
+namespace {
+
+// Starts a run, runs command (a shell line that interrupts it) beside it and
+// stops the run once it is over; returns the run's start on the counter.
+std::int64_t RunInterrupted(TForm1& form, Watch& watch, const QString& command)
+{
+    QProcess interrupter;
+    form.StartGymTestClick();
+    watch.Started(BeepSound);
+    const std::int64_t start = form.Beeps.ReferenceTicks();
+    interrupter.start("sh", {"-c", command});
+    WaitWhileRunning(form, 16.0);
+    interrupter.waitForFinished(3000);
+    if (form.Run.Running)
+        form.StartGymTestClick();
+    return start;
+}
+
+} // namespace
+
 void RecordedStall(TForm1& form, NullSink& sink, const QString& folder, double stallSeconds)
 {
     std::printf("== recorded: laps a tenth of the standard, the program stopped for %.3f s after 6 s\n", stallSeconds);
     if (!sink.StartRecording())
         return;
     Watch watch(form);
-    QProcess stopper;
     const QString pid = QString::number(QCoreApplication::applicationPid());
-    form.StartGymTestClick();
-    watch.Started(BeepSound);
-    const std::int64_t start = form.Beeps.ReferenceTicks();
+    const std::int64_t start = RunInterrupted(
+        form, watch, QString("sleep 6; kill -STOP %1; sleep %2; kill -CONT %1").arg(pid).arg(stallSeconds));
     const auto ticks = [](double seconds) { return std::llround(seconds * double(clock_source::TicksPerSecond())); };
-    stopper.start("sh", {"-c", QString("sleep 6; kill -STOP %1; sleep %2; kill -CONT %1").arg(pid).arg(stallSeconds)});
-    WaitWhileRunning(form, 16.0);
-    stopper.waitForFinished(3000);
-    if (form.Run.Running)
-        form.StartGymTestClick();
     // The beeps due from the stop to a little after the program went on may
     // be missing (each handler late, or dropped); every other one counts.
     Compare(watch.Sounds, MatchClips(sink.StopRecording(), Clips(folder)), start + ticks(6.0),
@@ -253,17 +266,10 @@ void RecordedSinkSuspension(TForm1& form, NullSink& sink, const QString& folder,
     if (!sink.StartRecording())
         return;
     Watch watch(form);
-    QProcess stopper;
-    form.StartGymTestClick();
-    watch.Started(BeepSound);
-    const std::int64_t start = form.Beeps.ReferenceTicks();
-    stopper.start("sh", {"-c", QString("sleep 6; pactl suspend-sink kv_beep_bench 1; sleep %1; "
-                                       "pactl suspend-sink kv_beep_bench 0")
-                                   .arg(seconds)});
-    WaitWhileRunning(form, 16.0);
-    stopper.waitForFinished(3000);
-    if (form.Run.Running)
-        form.StartGymTestClick();
+    const std::int64_t start = RunInterrupted(
+        form, watch,
+        QString("sleep 6; pactl suspend-sink kv_beep_bench 1; sleep %1; pactl suspend-sink kv_beep_bench 0")
+            .arg(seconds));
     const std::vector<ClipOnset> heard = MatchClips(sink.StopRecording(), Clips(folder));
     // Each sound heard is put on the counter by the recorder's blocks around
     // it; the output's constant latency is the median error before the

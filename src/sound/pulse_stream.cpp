@@ -14,7 +14,7 @@ PulseStream::PulseStream(SoundMixer& mixer, StreamClock& clock, double idleSecon
     : mixer_(mixer), clock_(clock), placingLead_(placingLead),
       puller_(mixer, clock, MixPuller::Samples::Int16, MixPuller::LateFrames::DroppedByDevice, idleSeconds,
               [this] { idle_ = true; }),
-      hooks_(std::move(hooks)), latency_(QueueSeconds)
+      hooks_(std::move(hooks))
 {
     puller_.LeaveNotesToCaller();
     connection_ = Connect();
@@ -42,10 +42,10 @@ PulseStream::~PulseStream()
 pa_simple* PulseStream::Connect()
 {
     const SoundFormat& format = mixer_.Format();
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_S16NE;
-    spec.rate = std::uint32_t(format.Rate);
-    spec.channels = std::uint8_t(format.Speakers);
+    pa_sample_spec samples{};
+    samples.format = PA_SAMPLE_S16NE;
+    samples.rate = std::uint32_t(format.Rate);
+    samples.channels = std::uint8_t(format.Speakers);
     const std::uint32_t bytesPerSecond = std::uint32_t(format.Rate * format.Speakers * 2);
     pa_buffer_attr attributes{};
     attributes.maxlength = std::uint32_t(-1);
@@ -56,7 +56,7 @@ pa_simple* PulseStream::Connect()
     attributes.minreq = std::uint32_t(BlockSeconds * bytesPerSecond) & ~3u;
     attributes.fragsize = std::uint32_t(-1);
     int error = 0;
-    pa_simple* connection = pa_simple_new(nullptr, "Korvalindesset", PA_STREAM_PLAYBACK, nullptr, "Beeps", &spec,
+    pa_simple* connection = pa_simple_new(nullptr, "Korvalindesset", PA_STREAM_PLAYBACK, nullptr, "Beeps", &samples,
                                           nullptr, &attributes, &error);
     if (!connection)
         error_ = pa_strerror(error);
@@ -76,11 +76,6 @@ void PulseStream::Resume()
         suspended_ = false;
     }
     wake_.notify_all();
-}
-
-double PulseStream::LatencySeconds() const
-{
-    return latency_;
 }
 
 // After a gap in the writes (this program was held up, or the server's
@@ -179,14 +174,6 @@ void PulseStream::Write()
             if (!ahead || aheadCount_ * BlockSeconds >= 0.5)
                 clock_.Note(mixer_.Position(), at);
             CatchUpAfterGap(at);
-        }
-        if (held != pa_usec_t(-1)) {
-            heldSum_ += double(held) / 1e6;
-            if (++heldCount_ * BlockSeconds >= 0.5) {
-                latency_ = heldSum_ / double(heldCount_);
-                heldSum_ = 0.0;
-                heldCount_ = 0;
-            }
         }
     }
 }

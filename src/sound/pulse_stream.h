@@ -50,9 +50,6 @@ public:
     // Resting closes the connection, so the server rests as well; resuming
     // connects again.
     void Resume();
-    // What the server reported it holds ahead of the speakers, at the last
-    // block (seconds); the queue asked for until it reported.
-    double LatencySeconds() const;
 
 private:
     pa_simple* Connect();
@@ -68,12 +65,9 @@ private:
     std::atomic<bool> failed_ = false;
     bool idle_ = false; // the writer's own
     std::string error_;
-    std::atomic<double> latency_;
-    double heldSum_ = 0.0; // the writer's own, as are the next three
-    std::int64_t watchUntil_ = 0;
+    std::int64_t watchUntil_ = 0; // the writer's own, as are the next two
     double leastBehind_ = 0.0;
-    int aheadCount_ = 0; // the writer's own
-    int heldCount_ = 0;
+    int aheadCount_ = 0;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool suspended_ = false;
