@@ -82,20 +82,22 @@ void PulseStream::Resume()
 // output was suspended) the server has either dropped what came too late and
 // gone on playing on time, so the writes catch up at once and stand level with
 // the pulls before the gap; or it held the frames, which now sound late by the
-// gap. Which one shows in the pulls of the first tenth of a second after the
-// gap: when none of them came level again, the mix skips what the gap lost.
+// gap. Which one shows in the server's first readings after the gap (while it
+// drops what comes late it reads nothing): when none of three came level
+// again, the mix skips what the gap lost. Three, so one stale reading skips
+// nothing; no more, so little of what the gap held sounds late before the skip.
 void PulseStream::CatchUpAfterGap(std::int64_t now)
 {
-    if (puller_.LastLost() > 0) {
-        watchUntil_ = now + clock_source::TicksPerSecond() / 10;
+    if (gapSeen_) {
+        gapSeen_ = false;
+        readingsToWatch_ = 3;
         leastBehind_ = std::numeric_limits<double>::max();
     }
-    if (watchUntil_ == 0)
+    if (readingsToWatch_ == 0)
         return;
     leastBehind_ = std::min(leastBehind_, clock_.Behind(mixer_.Position(), now));
-    if (now < watchUntil_)
+    if (--readingsToWatch_ > 0)
         return;
-    watchUntil_ = 0;
     if (leastBehind_ > BlockSeconds * mixer_.Format().Rate)
         mixer_.Skip(std::int64_t(leastBehind_));
 }
@@ -133,6 +135,8 @@ void PulseStream::Write()
         }
         if (!connection_) {
             fresh = true;
+            gapSeen_ = false;
+            readingsToWatch_ = 0;
             connection_ = Connect();
             if (!connection_) {
                 failed_ = true;
@@ -140,10 +144,27 @@ void PulseStream::Write()
                 return;
             }
         }
-        const std::int64_t bytes = puller_.Pull(block.data(), fresh ? queueFrames : blockFrames, clock_source::Now());
+        const std::int64_t pulled = clock_source::Now();
+        const std::int64_t bytes = puller_.Pull(block.data(), fresh ? queueFrames : blockFrames, pulled);
+        if (fresh) {
+            // Until the server tells where the output stands, it is taken to
+            // stand where it would if the server played this queue at once.
+            // A server that holds the first write (an idle sink that had
+            // queued far ahead) then shows as a gap, and the mix catches up.
+            clock_.Expect(mixer_.Position(), pulled);
+            expecting_ = true;
+        }
         fresh = false;
+        // A gap shows before the pull (this program was held up) or inside
+        // the write (the server stopped taking frames: its output was
+        // suspended, so the write waited with it).
+        gapSeen_ = gapSeen_ || puller_.LastLost() > 0;
+        const std::int64_t writing = clock_source::Now();
         int error = 0;
-        if (pa_simple_write(connection_, block.data(), std::size_t(bytes), &error) < 0) {
+        const int written = pa_simple_write(connection_, block.data(), std::size_t(bytes), &error);
+        if (double(clock_source::Now() - writing) > StreamClock::GapSeconds * double(clock_source::TicksPerSecond()))
+            gapSeen_ = true;
+        if (written < 0) {
             error_ = pa_strerror(error);
             failed_ = true;
             hooks_.Failed();
@@ -171,8 +192,11 @@ void PulseStream::Write()
             // would move every sound placed after it.
             const bool ahead = clock_.Behind(mixer_.Position(), at) < -0.002 * mixer_.Format().Rate;
             aheadCount_ = ahead ? aheadCount_ + 1 : 0;
-            if (!ahead || aheadCount_ * BlockSeconds >= 0.5)
+            if (expecting_ && !gapSeen_)
+                clock_.NoteFirst(mixer_.Position(), at);
+            else if (!ahead || aheadCount_ * BlockSeconds >= 0.5)
                 clock_.Note(mixer_.Position(), at);
+            expecting_ = false;
             CatchUpAfterGap(at);
         }
     }

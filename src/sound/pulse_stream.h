@@ -65,7 +65,9 @@ private:
     std::atomic<bool> failed_ = false;
     bool idle_ = false; // the writer's own
     std::string error_;
-    std::int64_t watchUntil_ = 0; // the writer's own, as are the next two
+    bool expecting_ = false; // the writer's own, as are the next four
+    bool gapSeen_ = false;
+    int readingsToWatch_ = 0;
     double leastBehind_ = 0.0;
     int aheadCount_ = 0;
     mutable std::mutex mutex_;

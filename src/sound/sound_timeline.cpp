@@ -41,6 +41,27 @@ void StreamClock::Note(std::int64_t framesRendered, std::int64_t ticks)
     currentTop_ = std::max(currentTop_, lead);
 }
 
+void StreamClock::Expect(std::int64_t framesRendered, std::int64_t ticks)
+{
+    const std::lock_guard lock(mutex_);
+    if (!known_)
+        Start(double(framesRendered) - Frames(ticks), ticks);
+}
+
+void StreamClock::NoteFirst(std::int64_t framesRendered, std::int64_t ticks)
+{
+    const std::lock_guard lock(mutex_);
+    ++pulls_;
+    Start(double(framesRendered) - Frames(ticks), ticks);
+}
+
+void StreamClock::Start(double lead, std::int64_t ticks)
+{
+    known_ = true;
+    lastTicks_ = secondStart_ = ticks;
+    currentTop_ = previousTop_ = lead;
+}
+
 std::int64_t StreamClock::LostFrames(std::int64_t framesRendered, std::int64_t blockFrames, std::int64_t ticks) const
 {
     const std::lock_guard lock(mutex_);

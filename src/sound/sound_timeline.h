@@ -46,6 +46,14 @@ public:
     StreamClock(int rate, std::int64_t frequency);
 
     void Note(std::int64_t framesRendered, std::int64_t ticks);
+    // Where a stream just opened means the output to stand (framesRendered
+    // heard at ticks) before the first note tells where it does stand: taken
+    // while nothing is known, not counted as a pull. The first note then
+    // stands on its own (NoteFirst), or, when the stream was held up before
+    // it, is compared with this (Note, Behind).
+    void Expect(std::int64_t framesRendered, std::int64_t ticks);
+    // A note that replaces whatever was known or expected.
+    void NoteFirst(std::int64_t framesRendered, std::int64_t ticks);
     // Before a block of blockFrames is rendered for a pull at ticks: the
     // frames the output fell behind in a gap since the last pull (0 when
     // there was none), to be skipped so the block ends where the top of the
@@ -69,6 +77,7 @@ public:
 
 private:
     double Frames(std::int64_t ticks) const { return double(ticks) * double(rate_) / double(frequency_); }
+    void Start(double lead, std::int64_t ticks);
 
     int rate_;
     std::int64_t frequency_;
