@@ -380,6 +380,45 @@ private slots:
         QVERIFY2(latency >= Buffer - pull && latency <= Buffer + pull, qPrintable(QString::number(latency)));
     }
 
+    // A stream just opened expects its first queue to be heard at once; the
+    // server's first reading then says where the output stands. Played at
+    // once, the reading replaces the expectation, whichever way it differs;
+    // held by the server, the output stands behind by as long as it was held,
+    // which the mix is to skip. An expectation never moves a known clock.
+    void aStreamJustOpenedIsPlacedByTheServersFirstReading_data()
+    {
+        QTest::addColumn<int>("heldMs");
+        QTest::addColumn<int>("readingMs"); // the reading's tie against a server playing at once
+        QTest::addColumn<int>("behindMs");
+        QTest::newRow("played at once, reading 11 ms sooner") << 0 << -11 << 0;
+        QTest::newRow("played at once, reading 6 ms later") << 0 << 6 << 0;
+        QTest::newRow("held 680 ms by an idle sink") << 680 << 0 << 680;
+        QTest::newRow("held 2 s by a suspended sink") << 2000 << -11 << 1989;
+    }
+    void aStreamJustOpenedIsPlacedByTheServersFirstReading()
+    {
+        QFETCH(int, heldMs);
+        QFETCH(int, readingMs);
+        QFETCH(int, behindMs);
+        constexpr std::int64_t PerMs = 1000; // counter in microseconds
+        StreamClock clock(48000, 1'000'000);
+        clock.Expect(1440, 0); // a 30 ms queue rendered at 0
+        QCOMPARE(clock.Pulls(), std::int64_t(0));
+        QCOMPARE(clock.FrameAt(10 * PerMs), std::int64_t(1440 + 480));
+        const std::int64_t at = (heldMs + readingMs) * PerMs;
+        if (heldMs > StreamClock::GapSeconds * 1000)
+            clock.Note(1440, at);
+        else
+            clock.NoteFirst(1440, at);
+        QCOMPARE(clock.Pulls(), std::int64_t(1));
+        QCOMPARE(std::llround(clock.Behind(1440, at)), std::llround(behindMs * 48.0));
+        // Once the mix has skipped what the server held, the output stands
+        // level with the reading, and a later expectation changes nothing.
+        clock.Note(1440 + std::int64_t(behindMs) * 48, at);
+        clock.Expect(0, at);
+        QCOMPARE(clock.FrameAt(at), std::int64_t(1440 + behindMs * 48));
+    }
+
     // Files refused when read, each with its reason.
     void damagedFilesAreRefused_data()
     {
