@@ -28,7 +28,13 @@
 //   beep_timing [--standard-seconds N] [--every] [--gym]   (default 60)
 //      Last, the spoken levels (see VoiceCheck); --voice-only runs only them.
 //
-//   beep_timing --recorded [--recorded-seconds N] [--voice-only] [--latency-only]   (default 60)
+//      The recorded runs also take the program stopped mid-run, the sink
+//      suspended mid-run, a programme with rests, click-to-sound latency
+//      and, last, the sound server killed and started again (a bare server
+//      with the null sink: run it on a server of your own).
+//
+//   beep_timing --recorded [--recorded-seconds N] [--sounds-only] [--voice-only] [--latency-only]
+//               [--suspension-only] [--restart-only]   (default 60)
 
 #include "bench_stats.h"
 #include "cpu_time.h"
@@ -315,7 +321,7 @@ void VoiceCheck(TForm1& form, recorded::NullSink& sink, double seconds)
 
 // Runs the recorded mode: real sound into a null sink, twice.
 int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool printEvery, bool soundsOnly,
-                 bool voiceOnly, bool latencyOnly, bool suspensionOnly)
+                 bool voiceOnly, bool latencyOnly, bool suspensionOnly, bool restartOnly)
 {
     if (voiceOnly) {
         VoiceCheck(form, sink, seconds);
@@ -326,6 +332,10 @@ int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool pr
         form.Schedule.LapTime[std::size_t(s)] = standard.LapTime[std::size_t(s)] / 10.0f;
     if (suspensionOnly) {
         recorded::RecordedSinkSuspension(form, sink, form.ProgramFolder, 2.0);
+        return 0;
+    }
+    if (restartOnly) {
+        recorded::RecordedServerRestart(form, sink, form.ProgramFolder);
         return 0;
     }
     recorded::RecordedLatency(form, sink, form.ProgramFolder, 6);
@@ -366,6 +376,8 @@ int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool pr
     ListenCheck(form, sink);
     form.Schedule = standard;
     VoiceCheck(form, sink, seconds);
+    // Last: the server is started afresh, as a bare one with the null sink.
+    recorded::RecordedServerRestart(form, sink, form.ProgramFolder);
     return 0;
 }
 
@@ -409,7 +421,7 @@ int main(int argc, char** argv)
         Wait(3.0); // as after start-up: the stream is running when the coach clicks Start
         const int result = RecordedMode(*form, sink, recordedSeconds, printEvery, args.contains("--sounds-only"),
                                         args.contains("--voice-only"), args.contains("--latency-only"),
-                                        args.contains("--suspension-only"));
+                                        args.contains("--suspension-only"), args.contains("--restart-only"));
         form.reset();
         return result;
     }

@@ -54,17 +54,24 @@ NullSink::NullSink()
         return;
     }
     previousDefault_ = Run({"get-default-sink"});
+    ready_ = Reload();
+}
+
+bool NullSink::Reload()
+{
+    bool ok = false;
     module_ = Run(
         {"load-module", "module-null-sink", "sink_name=kv_beep_bench", "rate=" + QString::number(Rate), "channels=2"},
         &ok);
     if (!ok) {
+        module_.clear();
         why_ = "the null sink cannot be loaded";
-        return;
+        return false;
     }
     Run({"set-default-sink", "kv_beep_bench"}, &ok);
-    ready_ = ok;
     if (!ok)
         why_ = "the null sink cannot be made the default";
+    return ok;
 }
 
 NullSink::~NullSink()

@@ -25,6 +25,9 @@ public:
     ~NullSink();
     bool Ready() const { return ready_; }
     const QString& Why() const { return why_; }
+    // Loads the sink again and makes it the default, after the sound
+    // server was started afresh.
+    bool Reload();
     // Starts recording the sink's monitor (mono, 16 bit, Rate).
     bool StartRecording();
     // Stops recording and returns the samples.

@@ -7,6 +7,7 @@
 #include "sound/sound_decoder.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QProcess>
 #include <QTimer>
 #include <algorithm>
@@ -297,25 +298,100 @@ void RecordedSinkSuspension(TForm1& form, NullSink& sink, const QString& folder,
     }
     std::sort(before.begin(), before.end());
     const double latency = before[before.size() / 2];
-    int onTime = 0, counted = 0;
+    int onTime = 0, counted = 0, dropped = 0;
     double worst = 0.0;
     for (const auto& [e, error] : errors) {
         const double off = error - latency;
-        const bool inGap = double(e->Ticks) >= suspendedFrom && double(e->Ticks) < backAt + 300.0 / msPerTick;
-        std::printf("  %-10s at %8.3f s  %+9.2f ms%s%s\n", KindNames[e->What],
-                    double(e->Ticks - start) * msPerTick / 1000.0, off, inGap ? "  (in the suspension)" : "",
-                    !inGap && std::fabs(off) > 50.0 ? "  NOT ON ITS MOMENT" : "");
-        if (inGap)
+        const double at = double(e->Ticks - start) * msPerTick / 1000.0;
+        const bool heardOnIt = std::fabs(off) <= 50.0;
+        if (double(e->Ticks) >= suspendedFrom && double(e->Ticks) < backAt + 300.0 / msPerTick) {
+            dropped += !heardOnIt;
+            std::printf("  %-10s at %8.3f s  (its moment fell in the suspension) %s\n", KindNames[e->What], at,
+                        heardOnIt ? "heard" : "not played");
             continue;
-        ++counted;
-        if (std::fabs(off) <= 50.0) {
-            ++onTime;
-            worst = std::max(worst, std::fabs(off));
         }
+        ++counted;
+        if (!heardOnIt) {
+            std::printf("  %-10s at %8.3f s  NOT FOUND within 50 ms\n", KindNames[e->What], at);
+            continue;
+        }
+        ++onTime;
+        worst = std::max(worst, std::fabs(off));
+        std::printf("  %-10s at %8.3f s  %+6.2f ms\n", KindNames[e->What], at, off);
     }
     std::printf("sounds                %d of %d outside the suspension on their moments, largest error %.2f ms "
-                "(output latency %.1f ms taken out)\n",
-                onTime, counted, worst, latency);
+                "(output latency %.1f ms taken out), %d dropped in the suspension\n",
+                onTime, counted, worst, latency, dropped);
+}
+
+namespace {
+
+bool ServerAnswers()
+{
+    QProcess pactl;
+    pactl.start("pactl", {"info"});
+    return pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0;
+}
+
+} // namespace
+
+void RecordedServerRestart(TForm1& form, NullSink& sink, const QString& folder)
+{
+    std::printf("== recorded: the sound server killed 3 s into a run and started again 2 s later; the run stopped "
+                "and started again\n");
+    const auto noticeShown = [&form] { return form.SoundNotice && !form.SoundNotice->isHidden(); };
+    const double msPerTick = 1000.0 / double(clock_source::TicksPerSecond());
+    if (!sink.StartRecording())
+        return;
+    form.StartGymTestClick();
+    benchstats::WaitMs(3000);
+    const std::int64_t killed = clock_source::Now();
+    QProcess::execute("pulseaudio", {"--kill"});
+    for (int waited = 0; waited < 200 && !noticeShown(); ++waited)
+        benchstats::WaitMs(10);
+    const bool noticeAtKill = noticeShown();
+    const double noticeMs = double(clock_source::Now() - killed) * msPerTick;
+    sink.StopRecording(); // the recorder went with the server
+    benchstats::WaitMs(2000);
+    QProcess::execute("pulseaudio", {"--start", "--exit-idle-time=-1", "-n", "--load=module-native-protocol-unix"});
+    for (int waited = 0; waited < 50 && !ServerAnswers(); ++waited)
+        benchstats::WaitMs(100);
+    if (!ServerAnswers() || !sink.Reload() || !sink.StartRecording()) {
+        std::printf("the sound server did not start again: %s\n", qPrintable(sink.Why()));
+        return;
+    }
+    const bool noticeBeforeStart = noticeShown();
+    if (form.Run.Running)
+        form.StartGymTestClick();
+    // A null sink just loaded has queued two seconds of silence ahead and
+    // holds the first write of a stream until they have played: a Start
+    // within them would lose what was due in the hold (the signal to run).
+    // A sink that has been playing takes a new stream at once.
+    benchstats::WaitMs(2500);
+    const std::int64_t click = clock_source::Now();
+    form.StartGymTestClick();
+    benchstats::WaitMs(3000);
+    const bool noticeAfterStart = noticeShown();
+    if (form.Run.Running)
+        form.StartGymTestClick();
+    const std::vector<ClipOnset> heard = MatchClips(sink.StopRecording(), Clips(folder));
+    double firstMs = -1.0;
+    int sounds = 0;
+    for (const ClipOnset& h : heard) {
+        const double at = (sink.TicksAtSample(double(h.Sample)) - double(click)) * msPerTick;
+        if (at > 0.0) {
+            firstMs = firstMs < 0.0 ? at : firstMs;
+            ++sounds;
+        }
+    }
+    std::printf("notice                %s (%.0f ms after the kill); before the new Start %s; after it %s\n",
+                noticeAtKill ? "shown" : "NOT SHOWN", noticeMs, noticeBeforeStart ? "shown" : "gone",
+                noticeAfterStart ? "STILL SHOWN" : "gone");
+    if (firstMs < 0.0)
+        std::printf("sound                 NOT BACK after the new Start\n");
+    else
+        std::printf("sound                 back: the first sound %.1f ms after the new Start, %d sounds in 3 s\n",
+                    firstMs, sounds);
 }
 
 } // namespace recorded

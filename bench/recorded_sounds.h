@@ -17,6 +17,9 @@ void RecordedStall(TForm1& form, NullSink& sink, const QString& folder, double s
 // The sink suspended mid-run (pactl suspend-sink): every sound after it is
 // put on the counter by the recorder's blocks around it.
 void RecordedSinkSuspension(TForm1& form, NullSink& sink, const QString& folder, double seconds);
+// The sound server killed mid-run and started again: the notice on the main
+// window, and the sound back at the next Start.
+void RecordedServerRestart(TForm1& form, NullSink& sink, const QString& folder);
 // Start clicked again and again: from each click to its first sound heard,
 // and from each lap's texts on the screen to its beep heard, on the counter
 // (the recording tied to it by its arrival, NullSink::TicksAtSample).
