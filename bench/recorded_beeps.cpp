@@ -69,13 +69,24 @@ bool NullSink::Reload()
         return false;
     }
     Run({"set-default-sink", "kv_beep_bench"}, &ok);
-    if (!ok)
+    if (!ok) {
         why_ = "the null sink cannot be made the default";
-    return ok;
+        return false;
+    }
+    keeper_ = std::make_unique<QProcess>();
+    keeper_->setStandardOutputFile(QProcess::nullDevice());
+    keeper_->start("parec", {"-d", "kv_beep_bench.monitor", "--latency-msec=5"});
+    // What the sink had queued ahead before the keeper came plays out.
+    Wait(2500);
+    return true;
 }
 
 NullSink::~NullSink()
 {
+    if (keeper_) {
+        keeper_->terminate();
+        keeper_->waitForFinished(2000);
+    }
     if (parec_ > 0)
         StopRecording();
     if (!previousDefault_.isEmpty())
@@ -196,32 +207,63 @@ std::vector<ClipOnset> MatchClips(const std::vector<std::int16_t>& samples,
     }
     std::vector<ClipOnset> found;
     const std::int64_t reach = Rate / 200;
+    std::vector<double> clipEnergy;
+    std::size_t longest = 0;
+    for (const std::vector<float>& clip : clips) {
+        const std::size_t n = std::min<std::size_t>(clip.size(), Rate);
+        double energy = 0.0;
+        for (std::size_t i = 0; i < n; ++i)
+            energy += double(clip[i]) * clip[i];
+        clipEnergy.push_back(energy);
+        longest = std::max(longest, n);
+    }
     for (std::int64_t candidate : candidates) {
-        for (std::size_t c = 0; c < clips.size(); ++c) {
-            const std::vector<float>& clip = clips[c];
-            // The whole clip: a sound that starts together with another is
-            // still told by the rest of it, and each tone of the stage beep
-            // by the tones around it.
-            const auto n = std::int64_t(std::min<std::size_t>(clip.size(), Rate));
-            double clipEnergy = 0.0;
-            for (std::int64_t i = 0; i < n; ++i)
-                clipEnergy += double(clip[std::size_t(i)]) * clip[std::size_t(i)];
-            ClipOnset best{int(c), -1, 0.0};
-            for (std::int64_t at = std::max<std::int64_t>(0, candidate - reach); at <= candidate + reach; ++at) {
-                if (at + n > std::int64_t(samples.size()))
-                    break;
-                double dot = 0.0, energy = 0.0;
-                for (std::int64_t i = 0; i < n; ++i) {
-                    const double r = samples[std::size_t(at + i)] / 32768.0;
-                    dot += r * clip[std::size_t(i)];
-                    energy += r * r;
+        // What sounds from here on, as the clips found are taken out of it
+        // one by one: the best match first, then the others in what is left,
+        // so a sound that starts under another (a cue under a beep) is told
+        // by its own samples.
+        const std::int64_t from = std::max<std::int64_t>(0, candidate - reach);
+        const auto to = std::min<std::int64_t>(std::int64_t(samples.size()), candidate + reach + std::int64_t(longest));
+        std::vector<double> left(std::size_t(std::max<std::int64_t>(0, to - from)));
+        for (std::size_t i = 0; i < left.size(); ++i)
+            left[i] = samples[std::size_t(from) + i] / 32768.0;
+        std::vector<bool> taken(clips.size(), false);
+        for (;;) {
+            ClipOnset best{-1, -1, 0.0};
+            for (std::size_t c = 0; c < clips.size(); ++c) {
+                if (taken[c])
+                    continue;
+                // The whole clip: each tone of the stage beep is told by
+                // the tones around it.
+                const std::vector<float>& clip = clips[c];
+                const auto n = std::int64_t(std::min<std::size_t>(clip.size(), Rate));
+                for (std::int64_t at = from; at <= candidate + reach; ++at) {
+                    if (at + n > to)
+                        break;
+                    const double* r = left.data() + (at - from);
+                    double dot = 0.0, energy = 0.0;
+                    for (std::int64_t i = 0; i < n; ++i) {
+                        dot += r[i] * clip[std::size_t(i)];
+                        energy += r[i] * r[i];
+                    }
+                    const double score = energy > 0.0 ? dot / std::sqrt(energy * clipEnergy[c]) : 0.0;
+                    if (score > best.Score)
+                        best = {int(c), at, score};
                 }
-                const double score = energy > 0.0 ? dot / std::sqrt(energy * clipEnergy) : 0.0;
-                if (score > best.Score)
-                    best = {int(c), at, score};
             }
-            if (best.Score >= minScore)
-                found.push_back(best);
+            if (best.Clip < 0 || best.Score < minScore)
+                break;
+            found.push_back(best);
+            taken[std::size_t(best.Clip)] = true;
+            const std::vector<float>& clip = clips[std::size_t(best.Clip)];
+            const auto n = std::int64_t(std::min<std::size_t>(clip.size(), Rate));
+            double* r = left.data() + (best.Sample - from);
+            double dot = 0.0;
+            for (std::int64_t i = 0; i < n; ++i)
+                dot += r[i] * clip[std::size_t(i)];
+            const double gain = dot / clipEnergy[std::size_t(best.Clip)];
+            for (std::int64_t i = 0; i < n; ++i)
+                r[i] -= gain * clip[std::size_t(i)];
         }
     }
     std::sort(found.begin(), found.end(), [](const ClipOnset& x, const ClipOnset& y) { return x.Sample < y.Sample; });

@@ -46,6 +46,11 @@ private:
     QString why_;
     QString module_;
     QString previousDefault_;
+    // A second recorder that runs as long as the sink is loaded: a sink with
+    // no client queues two seconds ahead and holds a new stream's first
+    // write until they have played. The program drops what such a hold
+    // costs; the runs measure the sound as on a sink that is listened to.
+    std::unique_ptr<QProcess> keeper_;
     void Read();
     pid_t parec_ = -1;
     int pipe_ = -1;

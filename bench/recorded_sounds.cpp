@@ -363,11 +363,7 @@ void RecordedServerRestart(TForm1& form, NullSink& sink, const QString& folder)
     const bool noticeBeforeStart = noticeShown();
     if (form.Run.Running)
         form.StartGymTestClick();
-    // A null sink just loaded has queued two seconds of silence ahead and
-    // holds the first write of a stream until they have played: a Start
-    // within them would lose what was due in the hold (the signal to run).
-    // A sink that has been playing takes a new stream at once.
-    benchstats::WaitMs(2500);
+    benchstats::WaitMs(500);
     const std::int64_t click = clock_source::Now();
     form.StartGymTestClick();
     benchstats::WaitMs(3000);
