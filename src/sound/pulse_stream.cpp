@@ -120,9 +120,16 @@ void PulseStream::Write()
                 pa_simple_free(connection_);
                 connection_ = nullptr;
             }
-            // A sound placed just as the stream went to rest wakes it too.
+            // A sound placed just as the stream went to rest wakes it too:
+            // one may have missed the wake-up, so the mix is looked at for a
+            // second. After that only a wake-up comes, and the thread costs
+            // nothing while the program is idle.
+            const auto rested = std::chrono::steady_clock::now();
             while (!quit_ && suspended_) {
-                wake_.wait_for(lock, std::chrono::milliseconds(50));
+                if (std::chrono::steady_clock::now() - rested < std::chrono::seconds(1))
+                    wake_.wait_for(lock, std::chrono::milliseconds(50));
+                else
+                    wake_.wait(lock);
                 if (suspended_ && mixer_.AnyBusy()) {
                     suspended_ = false;
                     clock_.Forget();
