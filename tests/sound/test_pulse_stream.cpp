@@ -23,17 +23,18 @@ double Seconds(std::int64_t ticks)
     return double(ticks) / double(clock_source::TicksPerSecond());
 }
 
-// A stream that never rests, as during a run.
+// A stream that never rests, as during a run, or one that rests whenever
+// nothing sounds, as between runs.
 struct Output {
     SoundMixer Mixer{SoundFormat{Rate, 2}};
     StreamClock Clock{Rate, clock_source::TicksPerSecond()};
     std::atomic<bool> Failed = false;
     std::unique_ptr<PulseStream> Stream;
 
-    Output()
+    explicit Output(bool rests = false)
     {
         PulseStream::Hooks hooks;
-        hooks.ShouldRest = [] { return false; };
+        hooks.ShouldRest = [rests] { return rests; };
         hooks.Failed = [this] { Failed = true; };
         hooks.Resumed = [] {};
         Stream = std::make_unique<PulseStream>(Mixer, Clock, 1.0, 0.005, std::move(hooks));
@@ -42,6 +43,15 @@ struct Output {
     // every frame keeps its moment.
     double Lead() const { return double(Mixer.Position()) / Rate - Seconds(clock_source::Now()); }
 };
+
+// The streams the server plays.
+int Streams()
+{
+    QProcess pactl;
+    pactl.start("pactl", {"list", "short", "sink-inputs"});
+    pactl.waitForFinished(5000);
+    return int(pactl.readAllStandardOutput().count('\n'));
+}
 
 bool Suspend(bool on)
 {
@@ -74,6 +84,26 @@ private slots:
         const double ahead = output.Lead() - opened;
         // A queue ahead, less however long the connection took.
         QVERIFY2(std::abs(ahead) < 0.15, qPrintable(QString("the mix is %1 s ahead").arg(ahead)));
+    }
+
+    // Idle, the stream rests: the connection goes, so the server has
+    // nothing to mix either. Woken, it connects again, and the stream clock
+    // knows where the output stands as soon as the server has taken the
+    // first queue: a sound placed then is a queue and a little ahead.
+    void aStreamAtRestLeavesTheServerUntilWoken()
+    {
+        Output output(true);
+        QTRY_VERIFY_WITH_TIMEOUT(output.Stream->Suspended(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(Streams(), 0, 2000);
+        QThread::msleep(1500); // past the second in which it looks for a sound it missed
+        output.Clock.Forget();
+        const std::int64_t pulls = output.Clock.Pulls();
+        output.Stream->Resume();
+        QTRY_VERIFY_WITH_TIMEOUT(output.Clock.Pulls() > pulls, 3000);
+        QCOMPARE(Streams(), 1);
+        const double ahead = double(output.Clock.FrameAt(clock_source::Now()) - output.Mixer.Position()) / Rate;
+        QVERIFY2(std::abs(ahead) < 0.05, qPrintable(QString("the output stands %1 s from the mix").arg(ahead)));
+        QVERIFY(!output.Failed);
     }
 
     // The sink suspended mid-run holds the stream inside its write; when it

@@ -514,6 +514,46 @@ private slots:
             QCOMPARE(clip->Samples[std::size_t(100 * speakers + s)], clip->Samples[std::size_t(100 * speakers)]);
     }
 
+    // A sound converted to the device's rate keeps its tone clean: what is
+    // not the sine (images, ringing) stays below -100 dB. Straight-line
+    // interpolation leaves -65 to -78 dB here, heard around a beep.
+    void aConvertedSoundKeepsItsToneClean_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("outRate");
+        QTest::newRow("44.1 kHz to 48 kHz") << 44100 << 48000;
+        QTest::newRow("48 kHz to 44.1 kHz") << 48000 << 44100;
+        QTest::newRow("22.05 kHz to 48 kHz") << 22050 << 48000;
+    }
+    void aConvertedSoundKeepsItsToneClean()
+    {
+        QFETCH(int, rate);
+        QFETCH(int, outRate);
+        const SoundClipPtr clip = sound_decoder::DecodeBytes(PcmWave(rate, 1, 24, rate), "x.wav", {outRate, 1});
+        // The 440 Hz sine that fits best, away from the ends.
+        const std::size_t from = std::size_t(outRate / 10), to = clip->Samples.size() - from;
+        const double w = 2.0 * M_PI * 440.0 / outRate;
+        double ss = 0.0, sc = 0.0, cc = 0.0, ys = 0.0, yc = 0.0;
+        for (std::size_t i = from; i < to; ++i) {
+            const double sn = std::sin(w * double(i)), cs = std::cos(w * double(i)), y = clip->Samples[i];
+            ss += sn * sn;
+            sc += sn * cs;
+            cc += cs * cs;
+            ys += y * sn;
+            yc += y * cs;
+        }
+        const double det = ss * cc - sc * sc;
+        const double a = (ys * cc - yc * sc) / det, b = (yc * ss - ys * sc) / det;
+        double signal = 0.0, rest = 0.0;
+        for (std::size_t i = from; i < to; ++i) {
+            const double fit = a * std::sin(w * double(i)) + b * std::cos(w * double(i));
+            signal += fit * fit;
+            rest += (clip->Samples[i] - fit) * (clip->Samples[i] - fit);
+        }
+        const double db = 10.0 * std::log10(rest / signal);
+        QVERIFY2(db < -100.0, qPrintable(QString("%1 dB beside the sine").arg(db)));
+    }
+
     // A sound of a frame or two at a high rate comes out as no frame at the
     // output's rate: read as a silent clip, never a crash in the resampler.
     void aSoundShorterThanOneOutputFrameIsSilent_data()
