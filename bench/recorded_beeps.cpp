@@ -41,15 +41,20 @@ QString Run(const QStringList& args, bool* ok = nullptr)
 
 } // namespace
 
+bool ServerAnswers()
+{
+    bool ok = false;
+    Run({"info"}, &ok);
+    return ok;
+}
+
 NullSink::NullSink()
 {
     if (QStandardPaths::findExecutable("pactl").isEmpty() || QStandardPaths::findExecutable("parec").isEmpty()) {
         why_ = "pactl and parec are not installed";
         return;
     }
-    bool ok = false;
-    Run({"info"}, &ok);
-    if (!ok) {
+    if (!ServerAnswers()) {
         why_ = "no PulseAudio server answers";
         return;
     }

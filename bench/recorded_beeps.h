@@ -16,6 +16,9 @@ namespace recorded {
 
 inline constexpr int Rate = 44100;
 
+// Whether a PulseAudio server answers pactl.
+bool ServerAnswers();
+
 // A null sink made the default output for as long as it lives; the previous
 // default comes back after. Ready() is false where there is no PulseAudio
 // server or no pactl/parec.

@@ -142,6 +142,19 @@ private:
     QList<QMetaObject::Connection> connections_;
 };
 
+// The first sound heard after click, within withinMs; null when none.
+const ClipOnset* FirstHeardAfter(const NullSink& sink, const std::vector<ClipOnset>& heard, std::int64_t click,
+                                 double withinMs)
+{
+    const double msPerTick = 1000.0 / double(clock_source::TicksPerSecond());
+    for (const ClipOnset& h : heard) {
+        const double afterMs = (sink.TicksAtSample(double(h.Sample)) - double(click)) * msPerTick;
+        if (afterMs > 0.0 && afterMs < withinMs)
+            return &h;
+    }
+    return nullptr;
+}
+
 void WaitWhileRunning(TForm1& form, double maxSeconds)
 {
     for (double waited = 0.0; form.Run.Running && waited < maxSeconds; waited += 0.1)
@@ -232,13 +245,9 @@ void RecordedLatency(TForm1& form, NullSink& sink, const QString& folder, int st
     const double msPerTick = 1000.0 / double(clock_source::TicksPerSecond());
     std::vector<double> clickMs, leadMs;
     for (std::int64_t click : clicks) {
-        for (const ClipOnset& h : heard) {
-            const double at = sink.TicksAtSample(double(h.Sample));
-            if (at > double(click) && (at - double(click)) * msPerTick < 1000.0) {
-                clickMs.push_back((at - double(click)) * msPerTick);
-                std::printf("  Start click to the first sound (%s)  %6.1f ms\n", KindNames[h.Clip], clickMs.back());
-                break;
-            }
+        if (const ClipOnset* first = FirstHeardAfter(sink, heard, click, 1000.0)) {
+            clickMs.push_back((sink.TicksAtSample(double(first->Sample)) - double(click)) * msPerTick);
+            std::printf("  Start click to the first sound (%s)  %6.1f ms\n", KindNames[first->Clip], clickMs.back());
         }
     }
     for (std::int64_t when : shown) {
@@ -324,17 +333,6 @@ void RecordedSinkSuspension(TForm1& form, NullSink& sink, const QString& folder,
                 onTime, counted, worst, latency, dropped);
 }
 
-namespace {
-
-bool ServerAnswers()
-{
-    QProcess pactl;
-    pactl.start("pactl", {"info"});
-    return pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0;
-}
-
-} // namespace
-
 void RecordedServerRestart(TForm1& form, NullSink& sink, const QString& folder)
 {
     std::printf("== recorded: the sound server killed 3 s into a run and started again 2 s later; the run stopped "
@@ -371,15 +369,9 @@ void RecordedServerRestart(TForm1& form, NullSink& sink, const QString& folder)
     if (form.Run.Running)
         form.StartGymTestClick();
     const std::vector<ClipOnset> heard = MatchClips(sink.StopRecording(), Clips(folder));
-    double firstMs = -1.0;
-    int sounds = 0;
-    for (const ClipOnset& h : heard) {
-        const double at = (sink.TicksAtSample(double(h.Sample)) - double(click)) * msPerTick;
-        if (at > 0.0) {
-            firstMs = firstMs < 0.0 ? at : firstMs;
-            ++sounds;
-        }
-    }
+    const ClipOnset* first = FirstHeardAfter(sink, heard, click, 1e9);
+    const double firstMs = first ? (sink.TicksAtSample(double(first->Sample)) - double(click)) * msPerTick : -1.0;
+    const int sounds = first ? int(&heard.back() - first) + 1 : 0; // heard in order
     std::printf("notice                %s (%.0f ms after the kill); before the new Start %s; after it %s\n",
                 noticeAtKill ? "shown" : "NOT SHOWN", noticeMs, noticeBeforeStart ? "shown" : "gone",
                 noticeAfterStart ? "STILL SHOWN" : "gone");

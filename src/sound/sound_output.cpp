@@ -259,20 +259,20 @@ void SoundOutput::Wake()
     if (pulse_) {
         suspended_ = false;
         pulse_->Resume();
-        for (int waited = 0; waited < 200 && clock_->Pulls() == pulls; ++waited)
-            QThread::msleep(1);
-        return;
+        resumed = true;
     }
 #endif
-    QMetaObject::invokeMethod(
-        streamSide_.get(),
-        [this, &resumed] {
-            if (stream_ && stream_->Suspended()) {
-                stream_->Resume();
-                resumed = true;
-            }
-        },
-        Qt::BlockingQueuedConnection);
+    if (!resumed) {
+        QMetaObject::invokeMethod(
+            streamSide_.get(),
+            [this, &resumed] {
+                if (stream_ && stream_->Suspended()) {
+                    stream_->Resume();
+                    resumed = true;
+                }
+            },
+            Qt::BlockingQueuedConnection);
+    }
     if (!resumed)
         return;
     for (int waited = 0; waited < 200 && clock_->Pulls() == pulls; ++waited)

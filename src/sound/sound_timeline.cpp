@@ -28,9 +28,7 @@ void StreamClock::Note(std::int64_t framesRendered, std::int64_t ticks)
         // known (only a suspension on purpose forgets it): the frames lost in
         // the gap were skipped before this block, or the device dropped them.
         const bool keep = known_ && passed >= 0;
-        known_ = true;
-        secondStart_ = ticks;
-        currentTop_ = previousTop_ = keep ? std::max({currentTop_, previousTop_, lead}) : lead;
+        Start(keep ? std::max({currentTop_, previousTop_, lead}) : lead, ticks);
         return;
     }
     if (passed >= frequency_) {
