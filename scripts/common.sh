@@ -15,6 +15,10 @@ KV_TEST_PACKAGES+=(clang-format)
 # The test of the installed program and its Debian package: the desktop
 # entry's and the metadata's validators, and dpkg-shlibdeps.
 KV_TEST_PACKAGES+=(desktop-file-utils appstream dpkg-dev)
+# The number, date and name tests run again under a decimal-comma and a
+# month-first locale: the C library must know both.
+KV_TEST_PACKAGES+=(locales)
+KV_TEST_LOCALES=(de_DE.UTF-8 en_US.UTF-8)
 
 # What the program uses when it runs: xdg-open, to show the help document.
 KV_RUN_PACKAGES=(xdg-utils)
@@ -52,6 +56,33 @@ kv_install() {
     DEBIAN_FRONTEND=noninteractive "${apt[@]}" update -qq || return 1
     # shellcheck disable=SC2086
     DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends $missing || return 1
+}
+
+# kv_locales LOCALE...: generates the locales (language_TERRITORY.UTF-8) the C
+# library lacks, as root or through sudo; otherwise prints the command to run
+# and fails.
+kv_locales() {
+    local missing=() have
+    have=$(locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | sed 's/utf-8/utf8/')
+    for l in "$@"; do
+        local normal
+        normal=$(echo "$l" | tr '[:upper:]' '[:lower:]' | sed 's/utf-8/utf8/')
+        grep -qx "$normal" <<<"$have" || missing+=("$l")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo=(sudo)
+        else
+            echo "Please run as root:  for l in ${missing[*]}; do localedef -i \${l%%.*} -f UTF-8 \$l; done" >&2
+            return 1
+        fi
+    fi
+    echo "Generating locales: ${missing[*]}"
+    for l in "${missing[@]}"; do
+        "${sudo[@]}" localedef -i "${l%%.*}" -f UTF-8 "$l" || return 1
+    done
 }
 
 kv_jobs() { nproc 2>/dev/null || echo 2; }

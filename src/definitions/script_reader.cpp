@@ -79,7 +79,7 @@ void SetKeywordTarget(const KeywordEntry& entry, const std::string& value)
         break;
     case 'R':
         if (auto* target = std::get_if<float*>(&entry.Target))
-            **target = ToSingle(numtext::LeadingReal(value));
+            **target = ToSingle(numtext::LeadingReal(value, true));
         break;
     case 'S':
         if (auto* target = std::get_if<std::string*>(&entry.Target))
@@ -88,6 +88,25 @@ void SetKeywordTarget(const KeywordEntry& entry, const std::string& value)
     default:
         break;
     }
+}
+
+std::string ScriptValueText(const KeywordEntry& entry, const std::string& line, const LineFields& fields)
+{
+    if (std::toupper(static_cast<unsigned char>(entry.TypeLetter)) != 'R')
+        return fields[1];
+    // The separator that ended field 1 is the line's second one.
+    std::size_t separators = 0, at = 0;
+    for (; at < line.size(); ++at)
+        if ((line[at] == ',' || line[at] == ';' || line[at] == '=') && ++separators == 2)
+            break;
+    const auto digitAt = [&line](std::size_t i) {
+        return i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]));
+    };
+    const std::string& whole = fields[1];
+    const bool wholeIsInteger = !whole.empty() && whole.find_first_not_of("+-0123456789") == std::string::npos;
+    if (separators == 2 && line[at] == ',' && at > 0 && digitAt(at - 1) && digitAt(at + 1) && wholeIsInteger)
+        return whole + "," + fields[2];
+    return whole;
 }
 
 void Read_ScriptFile(const ScriptKeywordTable& table, LineFields& fields, DiagnosticLog& log,
@@ -105,7 +124,7 @@ void Read_ScriptFile(const ScriptKeywordTable& table, LineFields& fields, Diagno
         if (slot < 0)
             continue;
         LogLine(log, "Match >" + fields[0] + "<>" + fields[1] + "<>" + fields[2] + "<");
-        SetKeywordTarget(table[slot], fields[1]);
+        SetKeywordTarget(table[slot], ScriptValueText(table[slot], line, fields));
     }
     ReleaseLongLine(fields);
 }

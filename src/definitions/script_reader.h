@@ -25,8 +25,16 @@ int FindScriptKeyword(const ScriptKeywordTable& table, const std::string& field0
 
 // Sets the entry's target from a value text by its type letter: B true for
 // exactly "ON"; I the leading integer; R the leading real, in single
-// precision; S the text itself.
+// precision, with "." or "," as its point (never the system's locale); S the
+// text itself.
 void SetKeywordTarget(const KeywordEntry& entry, const std::string& value);
+
+// The value text of a keyword line split into fields: field 1; for a real,
+// where the line has a comma between digits right after the whole part
+// ("8,5", as a coach on a decimal-comma system may type it), field 1 + "," +
+// field 2, so that the comma reads as the decimal point. A script reads the
+// same on every system.
+std::string ScriptValueText(const KeywordEntry& entry, const std::string& line, const LineFields& fields);
 
 // Reads the keyword lines of programFolder + fileName into the table's
 // targets, in file order. Throws IoError when the file cannot be read.

@@ -34,7 +34,7 @@ float Vo2MaxEstimate(std::int32_t levelEquivalent, float lapInStage, float total
     return ToSingle(vo2max);
 }
 
-std::string Vo2MaxFixed(float value)
+std::string Vo2MaxFixed(float value, char decimalSeparator)
 {
     // Four significant digits, of which at most two are shown after the
     // point: values from 100 up keep fewer decimals before the padding.
@@ -46,22 +46,19 @@ std::string Vo2MaxFixed(float value)
     }
     double rounded = v;
     if (decimals < 2 && std::isfinite(v)) {
-        char buffer[64];
         if (decimals >= 0) {
-            std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-            rounded = std::strtod(buffer, nullptr);
+            rounded = numtext::LeadingReal(numtext::FixedWidth(v, 0, decimals));
         } else {
             const double scale = std::pow(10.0, -decimals);
-            std::snprintf(buffer, sizeof buffer, "%.0f", v / scale);
-            rounded = std::strtod(buffer, nullptr) * scale;
+            rounded = numtext::LeadingReal(numtext::FixedWidth(v / scale, 0, 0)) * scale;
         }
     }
-    return numtext::Fixed(rounded, 2, environment::Locale().DecimalSeparator);
+    return numtext::Fixed(rounded, 2, decimalSeparator);
 }
 
 std::string Vo2MaxText(float value)
 {
     if (!(value > 0.0f) || !std::isfinite(value))
         return " N/A       ";
-    return Vo2MaxFixed(value) + " ml/kg/min ";
+    return Vo2MaxFixed(value, environment::Locale().DecimalSeparator) + " ml/kg/min ";
 }

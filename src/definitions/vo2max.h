@@ -18,10 +18,11 @@ float Vo2MaxEstimate(std::int32_t levelEquivalent, float lapInStage, float total
                      bool scriptIsIRTL1, bool scriptIsIRTL2);
 
 // The value rounded to 4 significant digits and written with exactly two
-// decimals and the locale's decimal separator ("48.33"): the form in which
-// an estimate is shown and recorded.
-std::string Vo2MaxFixed(float value);
+// decimals and the given separator ("48.33"): recorded with the point (a
+// players file reads the same on every system), shown with the locale's.
+std::string Vo2MaxFixed(float value, char decimalSeparator);
 
-// The shown text: Vo2MaxFixed + " ml/kg/min " for a value above 0; " N/A       "
+// The shown text: Vo2MaxFixed with the locale's decimal separator +
+// " ml/kg/min " for a value above 0; " N/A       "
 // for zero, a negative value or one that is not a finite number.
 std::string Vo2MaxText(float value);

@@ -57,6 +57,7 @@ LocaleFacts LocaleFactsFor(const QLocale& locale)
     if (!numeric || order.size() != 3 || separator.isNull() || separator.isSpace() || separator.unicode() >= 0x80 ||
         QString("0123456789,;=").contains(separator)) {
         facts.ShortDatePattern = "dd/MM/yyyy";
+        facts.SavedDatePattern = facts.ShortDatePattern;
         facts.DateSeparator = '/';
         return facts;
     }
@@ -67,6 +68,7 @@ LocaleFacts LocaleFactsFor(const QLocale& locale)
         pattern += (c == 'd') ? "dd" : (c == 'M') ? "MM" : "yyyy";
     }
     facts.ShortDatePattern = pattern;
+    facts.SavedDatePattern = order == "Mdy" ? QString("dd") + separator + "MM" + separator + "yyyy" : pattern;
     facts.DateSeparator = char(separator.unicode());
     return facts;
 }
@@ -78,7 +80,7 @@ void ApplySystemLocale()
 
 std::string FormatShortDate(const QDate& date)
 {
-    return date.toString(Locale().ShortDatePattern).toStdString();
+    return date.toString(Locale().SavedDatePattern).toStdString();
 }
 
 } // namespace environment

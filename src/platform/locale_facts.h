@@ -12,6 +12,10 @@ namespace environment {
 
 struct LocaleFacts {
     QString ShortDatePattern = "dd/MM/yyyy"; // numeric, four-digit year
+    // The pattern a date is saved with: the short-date pattern with the day
+    // before the month ("MM/dd/yyyy" saves as "dd/MM/yyyy"), so that every
+    // team file is day-first or year-first whatever system wrote it.
+    QString SavedDatePattern = "dd/MM/yyyy";
     char DateSeparator = '/';
     char DecimalSeparator = '.';
 };
@@ -26,7 +30,7 @@ LocaleFacts LocaleFactsFor(const QLocale& locale);
 // Sets the facts from the user's default locale.
 void ApplySystemLocale();
 
-// A date in the short-date pattern, as 8-bit text.
+// A date as the program saves it (SavedDatePattern), as 8-bit text.
 std::string FormatShortDate(const QDate& date);
 
 } // namespace environment

@@ -2,12 +2,14 @@
 
 #include "platform/errors.h"
 
+#include <algorithm>
 #include <cctype>
-#include <cfenv>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <system_error>
+#include <utility>
 
 namespace numtext {
 
@@ -96,7 +98,7 @@ std::int32_t LeadingInt(const std::string& text)
     return static_cast<std::int32_t>(value);
 }
 
-double LeadingReal(const std::string& text)
+double LeadingReal(const std::string& text, bool commaIsPoint)
 {
     std::size_t pos = 0;
     while (pos < text.size() && text[pos] == ' ')
@@ -107,8 +109,13 @@ double LeadingReal(const std::string& text)
     bool digits = false;
     while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])))
         accepted += text[pos++], digits = true;
-    if (pos < text.size() && text[pos] == '.') {
-        accepted += text[pos++];
+    const auto isPoint = [&](std::size_t at) {
+        return at < text.size() && (text[at] == '.' || (commaIsPoint && text[at] == ',' && at + 1 < text.size() &&
+                                                        std::isdigit(static_cast<unsigned char>(text[at + 1]))));
+    };
+    if (isPoint(pos)) {
+        accepted += '.';
+        ++pos;
         while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])))
             accepted += text[pos++], digits = true;
     }
@@ -125,31 +132,70 @@ double LeadingReal(const std::string& text)
         if (expDigits)
             accepted += exponent;
     }
-    return std::strtod(accepted.c_str(), nullptr);
+    // from_chars reads the point whatever the C library's locale says (Qt
+    // sets that locale from LANG, and strtod would stop at "." under a
+    // decimal-comma locale). It takes no "+".
+    const bool negative = accepted[0] == '-';
+    const char* first = accepted.data() + ((accepted[0] == '+' || negative) ? 1 : 0);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(first, accepted.data() + accepted.size(), value);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        // Too large gives the infinity, too small zero, as strtod does.
+        const auto e = accepted.find('e');
+        const bool tiny = e != std::string::npos && accepted[e + 1] == '-';
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    }
+    return negative ? -value : value;
 }
+
+namespace {
+
+// The C library's printf follows the locale Qt took from LANG ("8,90" under
+// de_DE); to_chars always writes a point.
+std::string PointFixed(double value, int decimals)
+{
+    // The largest double has 309 digits before the point.
+    std::string buffer(320 + std::size_t(std::max(decimals, 0)), '\0');
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
+    buffer.resize(std::size_t(result.ptr - buffer.data()));
+    return buffer;
+}
+
+// d.ddd (decimals digits) and the decimal exponent of value, rounded once.
+std::pair<std::string, int> PointScientific(double value, int decimals)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, decimals);
+    const std::string s(buffer, result.ptr); // d.ddde+xx
+    const auto e = s.find('e');
+    return {s.substr(0, e), std::atoi(s.c_str() + e + 1)};
+}
+
+} // namespace
 
 std::string Scientific23(double value)
 {
     if (!std::isfinite(value))
         return std::string(value != value ? "                    Nan"
                                           : (value > 0 ? "                    Inf" : "                   -Inf"));
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14E", std::fabs(value));
-    std::string s(buffer); // d.ddddddddddddddE+xx
-    const auto e = s.find('E');
-    std::string mantissa = s.substr(0, e);
-    const char sign = s[e + 1];
-    int exponent = std::atoi(s.c_str() + e + 2);
-    char expText[16];
-    std::snprintf(expText, sizeof expText, "%04d", exponent);
-    return std::string(value < 0 ? "-" : " ") + mantissa + "E" + sign + expText;
+    const auto [mantissa, exponent] = PointScientific(std::fabs(value), 14);
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    std::string expText = std::to_string(magnitude);
+    expText.insert(0, expText.size() < 4 ? 4 - expText.size() : 0, '0');
+    return std::string(value < 0 ? "-" : " ") + mantissa + "E" + (exponent < 0 ? '-' : '+') + expText;
 }
 
 std::string FixedWidth(double value, int width, int decimals)
 {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, value);
-    return buffer;
+    std::string s = std::isfinite(value) ? PointFixed(value, decimals)
+                                         : (value != value ? "nan"
+                                            : value > 0    ? "inf"
+                                                           : "-inf");
+    if (int(s.size()) < width)
+        s.insert(0, std::size_t(width) - s.size(), ' ');
+    return s;
 }
 
 std::string Fixed(double value, int decimals, char decimalSeparator)
@@ -161,6 +207,28 @@ std::string Fixed(double value, int decimals, char decimalSeparator)
     return s;
 }
 
+std::string WithDecimalSeparator(std::string number, char decimalSeparator)
+{
+    for (char& c : number)
+        if (c == '.' || c == ',')
+            c = decimalSeparator;
+    return number;
+}
+
+namespace {
+
+void DropTrailingZeros(std::string& s)
+{
+    if (s.find('.') == std::string::npos)
+        return;
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+}
+
+} // namespace
+
 std::string General(double value, int precision, char decimalSeparator)
 {
     if (std::isnan(value))
@@ -169,32 +237,16 @@ std::string General(double value, int precision, char decimalSeparator)
         return value > 0 ? "INF" : "-INF";
     if (value == 0.0)
         return "0";
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*E", precision - 1, value);
-    const std::string sci(buffer);
-    const int exponent = std::atoi(sci.c_str() + sci.find('E') + 1);
+    auto [mantissa, exponent] = PointScientific(value, precision - 1);
     std::string out;
     if (exponent >= precision || exponent < -5) {
         // Scientific: mantissa without trailing zeros, "E", exponent without
         // padding ("1E20", "1.5E-7").
-        std::string mantissa = sci.substr(0, sci.find('E'));
-        if (mantissa.find('.') != std::string::npos) {
-            while (!mantissa.empty() && mantissa.back() == '0')
-                mantissa.pop_back();
-            if (!mantissa.empty() && mantissa.back() == '.')
-                mantissa.pop_back();
-        }
+        DropTrailingZeros(mantissa);
         out = mantissa + "E" + std::to_string(exponent);
     } else {
-        const int decimals = std::max(0, precision - 1 - exponent);
-        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-        out = buffer;
-        if (out.find('.') != std::string::npos) {
-            while (!out.empty() && out.back() == '0')
-                out.pop_back();
-            if (!out.empty() && out.back() == '.')
-                out.pop_back();
-        }
+        out = PointFixed(value, std::max(0, precision - 1 - exponent));
+        DropTrailingZeros(out);
     }
     for (char& c : out)
         if (c == '.')

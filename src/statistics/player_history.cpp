@@ -19,21 +19,19 @@ std::vector<std::string> Words(const std::string& text)
     return words;
 }
 
-std::optional<double> Number(std::string text)
+// A stored distance or VO2 max ("55.42", or "55,42" as a comma system
+// wrote it), read the same under every locale.
+std::optional<double> Number(const std::string& text)
 {
-    std::replace(text.begin(), text.end(), ',', '.');
-    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos)
+    if (text.empty() || text.find_first_not_of("0123456789.,") != std::string::npos ||
+        text.find_first_of("0123456789") == std::string::npos)
         return std::nullopt;
-    try {
-        return std::stod(text);
-    } catch (...) {
-        return std::nullopt;
-    }
+    return numtext::LeadingReal(text, true);
 }
 
-std::string Signed(double value, int decimals)
+std::string Signed(double value, int decimals, char decimalSeparator)
 {
-    const std::string text = numtext::Fixed(std::fabs(value), decimals);
+    const std::string text = numtext::Fixed(std::fabs(value), decimals, decimalSeparator);
     return (value < 0 ? "-" : "+") + text;
 }
 
@@ -44,6 +42,7 @@ PlayerHistory HistoryOfPlayer(const ResultsMatrix& matrix, std::size_t row, cons
 {
     PlayerHistory history;
     history.Name = matrix.PlayerNames[row];
+    history.DecimalSeparator = locale.DecimalSeparator;
     if (row < matrix.PlayerNumbers.size())
         history.Number = matrix.PlayerNumbers[row];
     for (const SavedResult& result : matrix.SavedResults) {
@@ -51,7 +50,7 @@ PlayerHistory HistoryOfPlayer(const ResultsMatrix& matrix, std::size_t row, cons
             continue;
         HistoryEntry entry;
         entry.DateText = result.Date;
-        entry.Date = ResultDate(result.Date, locale, today);
+        entry.Date = ResultDate(result.Date, matrix.DateOrder, locale.DateSeparator, today);
         entry.Test = TestNameOfTag(result.Tag);
         std::vector<std::string> words = Words(result.Text);
         words.resize(std::max<std::size_t>(words.size(), 3));
@@ -87,13 +86,13 @@ PlayerHistory HistoryOfPlayer(const ResultsMatrix& matrix, std::size_t row, cons
     return history;
 }
 
-std::string ResultSummary(const HistoryEntry& entry)
+std::string ResultSummary(const HistoryEntry& entry, char decimalSeparator)
 {
     std::string text = entry.StageLap;
     if (!entry.Distance.empty())
         text += " \xB7 " + entry.Distance + " m";
     if (!entry.Vo2.empty())
-        text += " \xB7 " + entry.Vo2 + " ml/kg/min";
+        text += " \xB7 " + numtext::WithDecimalSeparator(entry.Vo2, decimalSeparator) + " ml/kg/min";
     return text;
 }
 
@@ -107,11 +106,11 @@ std::optional<std::string> ChangeSincePrevious(const PlayerHistory& history)
     const auto metres = Number(latest.Distance);
     const auto metresBefore = Number(previous.Distance);
     if (metres && metresBefore)
-        parts.push_back(Signed(*metres - *metresBefore, 0) + " m");
+        parts.push_back(Signed(*metres - *metresBefore, 0, history.DecimalSeparator) + " m");
     const auto vo2 = Number(latest.Vo2);
     const auto vo2Before = Number(previous.Vo2);
     if (vo2 && vo2Before)
-        parts.push_back(Signed(*vo2 - *vo2Before, 2) + " ml/kg/min");
+        parts.push_back(Signed(*vo2 - *vo2Before, 2, history.DecimalSeparator) + " ml/kg/min");
     if (parts.empty())
         return std::nullopt;
     std::string text = parts[0];

@@ -30,17 +30,21 @@ struct PlayerHistory {
     int Latest = -1;
     int Previous = -1;
     int Best = -1;
+    // What a person reads is written with the locale's decimal separator.
+    char DecimalSeparator = '.';
 };
 
 // The history of a matrix row.
 PlayerHistory HistoryOfPlayer(const ResultsMatrix& matrix, std::size_t row, const environment::LocaleFacts& locale,
                               const QDate& today);
 
-// "9:4 · 1520 m · 45.20 ml/kg/min" (the blanks and dot of a result label).
-std::string ResultSummary(const HistoryEntry& entry);
+// "9:4 · 1520 m · 45.20 ml/kg/min" (the blanks and dot of a result label),
+// the VO2 max with the given separator.
+std::string ResultSummary(const HistoryEntry& entry, char decimalSeparator);
 
-// The change from Previous to Latest: "+60 m, +0.70 ml/kg/min"; nothing
-// when there is no previous result of the same test.
+// The change from Previous to Latest: "+60 m, +0.70 ml/kg/min", with the
+// history's decimal separator; nothing when there is no previous result of
+// the same test.
 std::optional<std::string> ChangeSincePrevious(const PlayerHistory& history);
 
 // A chart of the history alone, titled with the player's name and test: the

@@ -3,6 +3,7 @@
 #include "platform/ansi_text.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
+#include "platform/number_text.h"
 #include "statistics/results_chart.h"
 
 #include <QFontMetrics>
@@ -75,12 +76,12 @@ void Heading(QPainter& painter, const PlayerHistory& history, const std::string&
     painter.drawLine(0, 58, PageWidth, 58);
 }
 
-QString Describe(const HistoryEntry& entry)
+QString Describe(const HistoryEntry& entry, char decimalSeparator)
 {
     QString where = Text(entry.DateText);
     if (!entry.Test.empty())
         where += ", " + Text(entry.Test);
-    return Text(ResultSummary(entry)) + "   (" + where + ")";
+    return Text(ResultSummary(entry, decimalSeparator)) + "   (" + where + ")";
 }
 
 void Summary(QPainter& painter, const PlayerHistory& history)
@@ -90,8 +91,8 @@ void Summary(QPainter& painter, const PlayerHistory& history)
     if (history.Latest < 0) {
         lines << "No results saved yet.";
     } else {
-        lines << "Latest:  " + Describe(history.Entries[std::size_t(history.Latest)]);
-        lines << "Best:  " + Describe(history.Entries[std::size_t(history.Best)]);
+        lines << "Latest:  " + Describe(history.Entries[std::size_t(history.Latest)], history.DecimalSeparator);
+        lines << "Best:  " + Describe(history.Entries[std::size_t(history.Best)], history.DecimalSeparator);
         const auto change = ChangeSincePrevious(history);
         if (change)
             lines << "Change since the previous test (" +
@@ -141,7 +142,8 @@ void Table(QPainter& painter, const PlayerHistory& history, std::size_t first, s
         const QFontMetrics& metrics = best ? boldMetrics : plainMetrics;
         const int baseline = y + (RowHeight + metrics.ascent() - metrics.descent()) / 2;
         const QString cells[] = {Text(entry.DateText), Text(entry.Test), Text(entry.StageLap),
-                                 entry.Distance.empty() ? QString() : Text(entry.Distance) + " m", Text(entry.Vo2)};
+                                 entry.Distance.empty() ? QString() : Text(entry.Distance) + " m",
+                                 Text(numtext::WithDecimalSeparator(entry.Vo2, history.DecimalSeparator))};
         for (std::size_t c = 0; c < std::size(Columns); ++c)
             Cell(painter, metrics, cells[c], Columns[c].Left, Columns[c].Right, baseline, Columns[c].Number);
     }

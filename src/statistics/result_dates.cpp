@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -37,22 +38,31 @@ std::array<std::string, 3> DateParts(const std::string& text, char localeSeparat
     return parts;
 }
 
-// The orders of day (d), month (M) and year (y) to try: the locale's first.
-std::vector<std::string> OrdersToTry(const QString& pattern)
+// The orders of day (d), month (M) and year (y) to try: a four-digit first
+// part is a year; otherwise the file's order of day and month first, then
+// the other one, then the year first.
+std::vector<std::string> OrdersToTry(const std::array<std::string, 3>& parts, DayMonthOrder fileOrder)
 {
-    std::string localeOrder;
-    for (const QChar c : pattern) {
-        const char letter = char(c.unicode());
-        if ((letter == 'd' || letter == 'M' || letter == 'y') && localeOrder.find(letter) == std::string::npos)
-            localeOrder += letter;
-    }
-    std::vector<std::string> orders;
-    if (localeOrder.size() == 3)
-        orders.push_back(localeOrder);
-    for (const char* order : {"dMy", "Mdy", "yMd"})
-        if (order != localeOrder)
-            orders.emplace_back(order);
-    return orders;
+    const std::string first = fileOrder == DayMonthOrder::MonthFirst ? "Mdy" : "dMy";
+    const std::string second = fileOrder == DayMonthOrder::MonthFirst ? "dMy" : "Mdy";
+    if (parts[0].size() > 2)
+        return {"yMd"};
+    return {first, second, "yMd"};
+}
+
+// A number above 12 in the first or second place of a date with its year
+// last tells which of them is the day.
+std::optional<DayMonthOrder> SettledOrder(const std::array<std::string, 3>& parts)
+{
+    if (parts[0].empty() || parts[0].size() > 2 || parts[1].size() > 2)
+        return std::nullopt;
+    const int first = std::stoi(parts[0]);
+    const int second = std::stoi(parts[1]);
+    if (first > 12 && first <= 31 && second >= 1 && second <= 12)
+        return DayMonthOrder::DayFirst;
+    if (second > 12 && second <= 31 && first >= 1 && first <= 12)
+        return DayMonthOrder::MonthFirst;
+    return std::nullopt;
 }
 
 int Year(const std::string& digits, const QDate& today)
@@ -74,12 +84,39 @@ bool ValidDate(const std::string& text, char localeSeparator)
     return !DateParts(text, localeSeparator)[0].empty();
 }
 
-QDate ResultDate(const std::string& text, const environment::LocaleFacts& locale, const QDate& today)
+FileDateOrder DateOrderOfFile(const std::vector<std::string>& dateTexts, char localeSeparator)
 {
-    const std::array<std::string, 3> parts = DateParts(text, locale.DateSeparator);
+    FileDateOrder found;
+    for (const std::string& text : dateTexts) {
+        const auto order = SettledOrder(DateParts(text, localeSeparator));
+        if (order == DayMonthOrder::DayFirst)
+            ++found.DayFirstDates;
+        else if (order == DayMonthOrder::MonthFirst)
+            ++found.MonthFirstDates;
+    }
+    // The program's own saves are day-first: that decides a tie, and a file
+    // whose dates settle nothing.
+    found.Order = found.MonthFirstDates > found.DayFirstDates ? DayMonthOrder::MonthFirst : DayMonthOrder::DayFirst;
+    return found;
+}
+
+std::string DateOrderTraceLine(const FileDateOrder& order)
+{
+    if (order.DayFirstDates == 0 && order.MonthFirstDates == 0)
+        return "DATES: no date settles which number is the day; read day first, as the program saves them";
+    if (order.DayFirstDates > 0 && order.MonthFirstDates > 0)
+        return "DATES: " + std::to_string(order.DayFirstDates) + " read only day first, " +
+               std::to_string(order.MonthFirstDates) + " only month first; the others read " +
+               (order.Order == DayMonthOrder::DayFirst ? "day first" : "month first");
+    return {};
+}
+
+QDate ResultDate(const std::string& text, DayMonthOrder fileOrder, char localeSeparator, const QDate& today)
+{
+    const std::array<std::string, 3> parts = DateParts(text, localeSeparator);
     if (parts[0].empty())
         return {};
-    for (const std::string& order : OrdersToTry(locale.ShortDatePattern)) {
+    for (const std::string& order : OrdersToTry(parts, fileOrder)) {
         int day = 0, month = 0, year = 0;
         for (std::size_t i = 0; i < 3; ++i) {
             if (parts[i].size() > 4)

@@ -56,7 +56,7 @@ std::string ResultsCsv(const ResultsMatrix& matrix, const environment::LocaleFac
     for (const SavedResult& result : matrix.SavedResults) {
         if (result.Text.empty())
             continue;
-        const QDate date = ResultDate(result.Date, locale, today);
+        const QDate date = ResultDate(result.Date, matrix.DateOrder, locale.DateSeparator, today);
         const std::string dateText = date.isValid() ? date.toString("yyyy-MM-dd").toStdString() : Utf8(result.Date);
         std::vector<std::string> parts = BlankParts(result.Text);
         parts.resize(std::max<std::size_t>(parts.size(), 3));

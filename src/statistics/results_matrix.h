@@ -14,6 +14,9 @@
 
 class ResultSchedules;
 
+// Which of a date's first two numbers is the day (see DateOrderOfFile).
+enum class DayMonthOrder { DayFirst, MonthFirst };
+
 // One saved result as it stands in the file.
 struct SavedResult {
     std::size_t Row = 0; // the player's row
@@ -32,6 +35,7 @@ struct ResultsMatrix {
     std::vector<std::vector<std::string>> TestTags;    // [row][column]; the result's test tag, if any
     std::vector<SavedResult> SavedResults;             // every result, in file order
     std::string TeamLineName;                          // the file's own (last) TEAM line, if any
+    DayMonthOrder DateOrder = DayMonthOrder::DayFirst; // how the file's dates read (DateOrderOfFile)
 };
 
 // A result that has no place on the chart, and why.
@@ -73,10 +77,29 @@ float TruncScore(float value, int bottomStage, int topStage);
 // nothing else; the separator is "/", "." or "-" or the locale's own.
 bool ValidDate(const std::string& text, char localeSeparator);
 
-// The calendar date of a date text: the locale's order of day, month and
-// year first, then the other numeric orders; a two-digit year is the year
-// within 80 years before and 19 after today. Invalid when none fits.
-QDate ResultDate(const std::string& text, const environment::LocaleFacts& locale, const QDate& today);
+// A team file reads the same on every system: which of a date's first two
+// numbers is the day is settled by the file's own dates, never by the
+// system's locale. A date with a number above 12 in one of those places
+// settles it; the order most such dates show is the file's; a file whose
+// dates settle nothing (or as many one way as the other) is read day first,
+// the order in which the program saves.
+struct FileDateOrder {
+    DayMonthOrder Order = DayMonthOrder::DayFirst;
+    int DayFirstDates = 0;   // dates that read only day first
+    int MonthFirstDates = 0; // dates that read only month first
+};
+FileDateOrder DateOrderOfFile(const std::vector<std::string>& dateTexts, char localeSeparator);
+// The trace line saying how a file's order was chosen where its dates did
+// not settle it alone: none settles it, or they settle it both ways. Empty
+// otherwise.
+std::string DateOrderTraceLine(const FileDateOrder& order);
+
+// The calendar date of a date text: a four-digit first number is the year
+// (year, month, day); otherwise the year is last and the file's order of
+// day and month is tried first, then the other one (a date that can only be
+// read the other way is read so). A two-digit year is the year within 80
+// years before and 19 after today. Invalid when nothing fits.
+QDate ResultDate(const std::string& text, DayMonthOrder fileOrder, char localeSeparator, const QDate& today);
 
 // Builds the matrix from the lines of a players file, orders the date
 // columns by calendar date (stable; unreadable dates last) and traces what

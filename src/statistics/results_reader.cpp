@@ -256,10 +256,14 @@ void SortDateColumns(ResultsMatrix& matrix, ResultsReading& reading, const envir
                      const QDate& today, const StatisticsTrace& trace)
 {
     const std::size_t count = matrix.DateTexts.size();
+    const FileDateOrder fileOrder = DateOrderOfFile(matrix.DateTexts, locale.DateSeparator);
+    matrix.DateOrder = fileOrder.Order;
+    if (count > 0 && !DateOrderTraceLine(fileOrder).empty())
+        trace.Line(DateOrderTraceLine(fileOrder));
     const qint64 dayZero = QDate(1899, 12, 30).toJulianDay();
     std::vector<qint64> days(count);
     for (std::size_t c = 0; c < count; ++c) {
-        const QDate date = ResultDate(matrix.DateTexts[c], locale, today);
+        const QDate date = ResultDate(matrix.DateTexts[c], matrix.DateOrder, locale.DateSeparator, today);
         days[c] = date.isValid() ? date.toJulianDay() - dayZero : std::numeric_limits<qint64>::max();
         if (!date.isValid())
             reading.UnreadableDates.push_back(matrix.DateTexts[c]);

@@ -13,7 +13,10 @@ RecordedResult ResultAt(std::int32_t stage, float lapInStage, float totalLaps, f
     RecordedResult r;
     r.Score = IntToText(stage) + ":" + IntToText(numtext::RoundHalfEven(lapInStage));
     r.Distance = IntToText(numtext::RoundHalfEven(double(totalLaps) * double(lapDistance)));
-    r.Vo2 = Vo2MaxFixed(vo2Max);
+    // The point whatever the locale: the players file, the journal and the CSV
+    // read the same on every system (and older readers take only the stage
+    // and lap from a result).
+    r.Vo2 = Vo2MaxFixed(vo2Max, '.');
     r.TestTag = testTag;
     return r;
 }

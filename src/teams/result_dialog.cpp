@@ -2,6 +2,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/fonts.h"
+#include "platform/locale_facts.h"
 #include "platform/number_text.h"
 
 #include <QGridLayout>
@@ -103,5 +104,6 @@ void TResultDialog::Check()
     const CoursePoint& p = *found.Point;
     result_ = ResultAt(p.Stage, p.LapInStage, p.TotalLaps, p.Vo2Max, course_.LapDistance(), course_.TestTag());
     CheckLabel->setText(
-        QString::fromStdString(result_.Score + "   " + result_.Distance + " m   VO2 max " + result_.Vo2));
+        QString::fromStdString(result_.Score + "   " + result_.Distance + " m   VO2 max " +
+                               numtext::WithDecimalSeparator(result_.Vo2, environment::Locale().DecimalSeparator)));
 }

@@ -154,7 +154,13 @@ void TestScriptReader::keywordLine_data()
     row("lower case", "stage1laps = 8", "laps1", "8", "Match >STAGE1LAPS<>8<><");
     row("no equals sign", "STAGE1LAPS 8", "none", "", "");
     row("text after semicolon", "STAGE1LAPS = 8 ; warm-up", "laps1", "8", "Match >STAGE1LAPS<>8<>WARM-UP<");
-    row("decimal comma", "STAGE3SPEED = 9,75", "speed3", "9", "Match >STAGE3SPEED<>9<>75<");
+    row("decimal comma", "STAGE3SPEED = 9,75", "speed3", "9.75", "Match >STAGE3SPEED<>9<>75<");
+    row("decimal comma, comment", "STAGE3SPEED = 8,5 ; juniors", "speed3", "8.5", "Match >STAGE3SPEED<>8<>5<");
+    row("comma then blank", "STAGE3SPEED = 9, 75", "speed3", "9", "Match >STAGE3SPEED<>9<>75<");
+    row("semicolon is no point", "STAGE3SPEED = 9;75", "speed3", "9", "Match >STAGE3SPEED<>9<>75<");
+    row("comma after a point", "STAGE3SPEED = 9.5,75", "speed3", "9.5", "Match >STAGE3SPEED<>9.5<>75<");
+    row("comma in a lap count", "STAGE1LAPS = 8,5", "laps1", "8", "Match >STAGE1LAPS<>8<>5<");
+    row("comma in the lap distance", "LAPDISTANCE = 22,5", "distance", "22.5", "Match >LAPDISTANCE<>22<>5<");
     row("beep on", "STAGEBEEP = on", "beep", "true", "Match >STAGEBEEP<>ON<><");
     row("beep on, no blanks", "STAGEBEEP=ON", "beep", "true", "Match >STAGEBEEP<>ON<><");
     row("beep yes", "STAGEBEEP = YES", "beep", "false", "Match >STAGEBEEP<>YES<><", true);

@@ -121,7 +121,8 @@ void TestVo2Max::textUsesLocaleDecimalSeparator()
     facts.DecimalSeparator = ',';
     environment::SetLocale(facts);
     QCOMPARE(Vo2MaxText(48.326946f), std::string("48,33 ml/kg/min "));
-    QCOMPARE(Vo2MaxFixed(45.2f), std::string("45,20"));
+    QCOMPARE(Vo2MaxFixed(45.2f, ','), std::string("45,20"));
+    QCOMPARE(Vo2MaxFixed(45.2f, '.'), std::string("45.20"));
 }
 
 QTEST_GUILESS_MAIN(TestVo2Max)

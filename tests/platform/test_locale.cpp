@@ -13,18 +13,19 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<char>("separator");
         QTest::addColumn<char>("decimal");
+        QTest::addColumn<QString>("saved"); // day before month, or year first
         QTest::newRow("C has month names") << "C"
-                                           << "dd/MM/yyyy" << '/' << '.';
+                                           << "dd/MM/yyyy" << '/' << '.' << "dd/MM/yyyy";
         QTest::newRow("en_GB") << "en_GB"
-                               << "dd/MM/yyyy" << '/' << '.';
+                               << "dd/MM/yyyy" << '/' << '.' << "dd/MM/yyyy";
         QTest::newRow("en_US") << "en_US"
-                               << "MM/dd/yyyy" << '/' << '.';
+                               << "MM/dd/yyyy" << '/' << '.' << "dd/MM/yyyy";
         QTest::newRow("de_DE") << "de_DE"
-                               << "dd.MM.yyyy" << '.' << ',';
+                               << "dd.MM.yyyy" << '.' << ',' << "dd.MM.yyyy";
         QTest::newRow("nl_NL") << "nl_NL"
-                               << "dd-MM-yyyy" << '-' << ',';
+                               << "dd-MM-yyyy" << '-' << ',' << "dd-MM-yyyy";
         QTest::newRow("sv_SE") << "sv_SE"
-                               << "yyyy-MM-dd" << '-' << ',';
+                               << "yyyy-MM-dd" << '-' << ',' << "yyyy-MM-dd";
     }
     void shortDatePattern()
     {
@@ -36,6 +37,7 @@ private slots:
         QCOMPARE(facts.ShortDatePattern, pattern);
         QCOMPARE(facts.DateSeparator, separator);
         QCOMPARE(facts.DecimalSeparator, decimal);
+        QTEST(facts.SavedDatePattern, "saved");
     }
 
     // Whatever LANG says, a saved date is day, month and four-digit year in
@@ -51,15 +53,16 @@ private slots:
         const std::string text = environment::FormatShortDate(date);
         QCOMPARE(int(std::count(text.begin(), text.end(), facts.DateSeparator)), 2);
         QVERIFY(text.find(' ') == std::string::npos);
-        QCOMPARE(QDate::fromString(QString::fromStdString(text), facts.ShortDatePattern), date);
+        QCOMPARE(QDate::fromString(QString::fromStdString(text), facts.SavedDatePattern), date);
 
         // The run under a named LANG must really have taken that locale.
         const QByteArray lang = qgetenv("KV_EXPECT_LANG");
         if (lang.startsWith("de_DE"))
             QCOMPARE(facts.ShortDatePattern, QString("dd.MM.yyyy"));
-        else if (lang.startsWith("en_US"))
+        else if (lang.startsWith("en_US")) {
             QCOMPARE(facts.ShortDatePattern, QString("MM/dd/yyyy"));
-        else if (lang.startsWith("ja_JP"))
+            QCOMPARE(text, std::string("12/03/2026")); // saved day first
+        } else if (lang.startsWith("ja_JP"))
             QCOMPARE(facts.ShortDatePattern, QString("yyyy/MM/dd"));
     }
 };

@@ -2,6 +2,7 @@
 #include "platform/number_text.h"
 
 #include <QTest>
+#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -115,6 +116,21 @@ private slots:
         QTest::newRow("general 1e20") << QString::fromStdString(numtext::General(1e20)) << "1E20";
         QTest::newRow("fixed comma") << QString::fromStdString(numtext::Fixed(45.2, 2, ',')) << "45,20";
     }
+    // CTest runs this program under de_DE.UTF-8 too, where the C library's
+    // printf and strtod take a comma: the rows above must hold there.
+    void theLocaleIsTheSystems()
+    {
+        const QByteArray lang = qgetenv("KV_EXPECT_LANG");
+        if (lang.isEmpty())
+            QSKIP("run without a named locale");
+        QVERIFY2(QByteArray(std::localeconv()->decimal_point) == (lang.startsWith("de_DE") ? "," : "."),
+                 "the C library did not take the locale: generate it (see scripts/common.sh)");
+        QCOMPARE(numtext::LeadingReal("8.5"), 8.5);
+        QCOMPARE(numtext::LeadingReal("8,5", true), 8.5);
+        QCOMPARE(numtext::LeadingReal("8,5"), 8.0);
+        QCOMPARE(numtext::LeadingReal("-1.5e-3"), -0.0015);
+    }
+
     void formats()
     {
         QFETCH(QString, actual);

@@ -90,7 +90,19 @@ private slots:
         QCOMPARE(ann.Previous, 1);
         QCOMPARE(ann.Best, 1);
         QCOMPARE(ChangeSincePrevious(ann), std::optional<std::string>("-60 m, -1.10 ml/kg/min"));
-        QCOMPARE(ResultSummary(ann.Entries[1]), std::string("9:4 \xB7 1520 m \xB7 45.20 ml/kg/min"));
+        QCOMPARE(ResultSummary(ann.Entries[1], ann.DecimalSeparator),
+                 std::string("9:4 \xB7 1520 m \xB7 45.20 ml/kg/min"));
+        // A person reads the system's separator: every number of it, whole
+        // decimals, under a decimal comma; the file's point or comma alike.
+        const PlayerHistory annDe = HistoryOfPlayer(matrix, 0, LocaleNamed("de_DE"), Today());
+        QCOMPARE(ChangeSincePrevious(annDe), std::optional<std::string>("-60 m, -1,10 ml/kg/min"));
+        QCOMPARE(ResultSummary(annDe.Entries[1], annDe.DecimalSeparator),
+                 std::string("9:4 \xB7 1520 m \xB7 45,20 ml/kg/min"));
+        ResultsMatrix commaMatrix;
+        ReadResultsMatrix(commaMatrix, Lines("Di, 1, 2, 12.03.2026, 9:4 1520 55,42, 19.03.2026, 9:1 1460 51.17"),
+                          TenthsSchedule(), LocaleNamed("de_DE"), Today(), {});
+        QCOMPARE(ChangeSincePrevious(HistoryOfPlayer(commaMatrix, 0, LocaleNamed("de_DE"), Today())),
+                 std::optional<std::string>("-60 m, -4,25 ml/kg/min"));
 
         const PlayerHistory bob = HistoryOfPlayer(matrix, 1, LocaleNamed("en_GB"), Today());
         QVERIFY(bob.Entries.empty());

@@ -83,6 +83,30 @@ private slots:
             << QStringList{"Ann"} << QStringList{"1/2/99", "12/25/25", "3/4/26"}
             << QStringList{"Ann@1/2/99=4:0 1 1|4.00", "Ann@12/25/25=8:1 1 1|8.10", "Ann@3/4/26=9:1 1 1|9.10"}
             << QStringList();
+        // A file's dates read the same on every system: its own dates settle
+        // which number is the day, never the system's locale.
+        QTest::newRow("day-first file on a month-first system")
+            << "en_US" << QByteArray("Ann, 1, 2, 09/01/2023, 7:1 1 1, 13/01/2023, 8:1 1 1, 02/02/2023, 9:1 1 1\r\n")
+            << QStringList{"Ann"} << QStringList{"09/01/2023", "13/01/2023", "02/02/2023"}
+            << QStringList{"Ann@09/01/2023=7:1 1 1|7.10", "Ann@13/01/2023=8:1 1 1|8.10", "Ann@02/02/2023=9:1 1 1|9.10"}
+            << QStringList();
+        QTest::newRow("month-first file on a day-first system")
+            << "en_GB" << QByteArray("Ann, 1, 2, 12/25/2025, 8:1 1 1, 02/01/2026, 9:1 1 1, 01/15/2026, 7:1 1 1\r\n")
+            << QStringList{"Ann"} << QStringList{"12/25/2025", "01/15/2026", "02/01/2026"}
+            << QStringList{"Ann@12/25/2025=8:1 1 1|8.10", "Ann@01/15/2026=7:1 1 1|7.10", "Ann@02/01/2026=9:1 1 1|9.10"}
+            << QStringList();
+        QTest::newRow("nothing settles: day first, as the program saves, on a month-first system")
+            << "en_US" << QByteArray("Ann, 1, 2, 03/04/2026, 9:1 1 1, 05/03/2026, 8:1 1 1\r\n") << QStringList{"Ann"}
+            << QStringList{"05/03/2026", "03/04/2026"}
+            << QStringList{"Ann@05/03/2026=8:1 1 1|8.10", "Ann@03/04/2026=9:1 1 1|9.10"} << QStringList();
+        QTest::newRow("both orders: the odd one out reads the only way it can, the rest as most")
+            << "en_GB"
+            << QByteArray("Ann, 1, 2, 25/12/2025, 8:1 1 1, 13/01/2026, 9:1 1 1, 12/14/2025, 7:1 1 1, "
+                          "01/02/2026, 6:1 1 1\r\n")
+            << QStringList{"Ann"} << QStringList{"12/14/2025", "25/12/2025", "13/01/2026", "01/02/2026"}
+            << QStringList{"Ann@12/14/2025=7:1 1 1|7.10", "Ann@25/12/2025=8:1 1 1|8.10", "Ann@13/01/2026=9:1 1 1|9.10",
+                           "Ann@01/02/2026=6:1 1 1|6.10"}
+            << QStringList();
         QTest::newRow("dotted dates, names with dots and dashes, decimal comma")
             << "de_DE"
             << QByteArray("Anne-Marie Smith-Jones, 1, 50, 19.03.2026, 9:4 1520 45,20\r\n"
@@ -223,6 +247,33 @@ private slots:
         QCOMPARE(matrix.PlayerNumbers, (std::vector<std::string>{"7", "12"}));
     }
 
+    // How a file's order was chosen is traced once, where its dates alone
+    // did not settle it.
+    void theDateOrderIsTracedOnce_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("traced");
+        QTest::newRow("settled") << QByteArray("Ann, 1, 2, 13/03/2026, 8:1 1 1, 03/04/2026, 8:1 1 1") << QString();
+        QTest::newRow("nothing settles")
+            << QByteArray("Ann, 1, 2, 12/03/2026, 8:1 1 1\r\nBob, 1, 2, 03/04/2026, 8:1 1 1")
+            << "DATES: no date settles which number is the day; read day first, as the program saves them";
+        QTest::newRow("both ways") << QByteArray(
+                                          "Ann, 1, 2, 13/03/2026, 8:1 1 1, 03/14/2026, 8:1 1 1, 03/15/2026, 8:1 1 1")
+                                   << "DATES: 1 read only day first, 2 only month first; the others read month first";
+    }
+    void theDateOrderIsTracedOnce()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, traced);
+        ResultsMatrix matrix;
+        CollectedTrace trace;
+        ReadResultsMatrix(matrix, Lines(file), TenthsSchedule(), LocaleNamed("en_US"), Today(), trace.Trace());
+        const QString text = QString::fromLatin1(trace.Text->c_str());
+        QCOMPARE(int(text.count("DATES:")), traced.isEmpty() ? 0 : 1);
+        if (!traced.isEmpty())
+            QVERIFY2(text.contains(traced + "\r\n"), qPrintable(text));
+    }
+
     void unreadableDatesAreReported()
     {
         ResultsMatrix matrix;
@@ -338,7 +389,7 @@ private slots:
     void twoDigitYearsLieWithinEightyYearsBeforeAndNineteenAfter()
     {
         QFETCH(QString, text);
-        QTEST(ResultDate(text.toStdString(), LocaleNamed("en_GB"), Today()), "date");
+        QTEST(ResultDate(text.toStdString(), DayMonthOrder::DayFirst, '/', Today()), "date");
     }
 
     void tracesTheMatrix()
@@ -348,7 +399,10 @@ private slots:
         ReadResultsMatrix(matrix, Lines("Ann, 1, 2, 12/03/2026, 8:5 1340 42.35"), TenthsSchedule(),
                           LocaleNamed("en_GB"), Today(), trace.Trace());
         const int days = int(QDate(1899, 12, 30).daysTo(QDate(2026, 3, 12)));
+        // 12/03 could be either way round: the trace says how it was read.
         const std::string expected = "8:5 1340 42.35 8.50\r\n\n\r\n\rKORVALINDESSET RESULTS MATRIX\r\n"
+                                     "DATES: no date settles which number is the day; read day first, as the "
+                                     "program saves them\r\n"
                                      " DATES IN NATIVE FORM >>" +
                                      QString("%1").arg(double(days), 10, 'f', 1).toStdString() +
                                      "\n\r\n\r\r\n                 Ann       8.50   8:5 1340 42.35\r\n";

@@ -82,8 +82,9 @@ private slots:
                                         << "1:3 68 17.50" << 1;
         QTest::newRow("22.5 m, 5 laps") << 1 << 5.0f << 5.0f << 22.5f << 17.5f << '.' << "Ann 1:5"
                                         << "1:5 112 17.50" << 1;
+        // The file reads the same on every system: a point under a decimal comma.
         QTest::newRow("decimal comma") << 10 << 5.0f << 88.0f << 20.0f << 48.326946f << ',' << "Ann 10:5"
-                                       << "10:5 1760 48,33" << 10;
+                                       << "10:5 1760 48.33" << 10;
     }
     void recording()
     {
