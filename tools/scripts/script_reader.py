@@ -106,7 +106,11 @@ def read_settings(path, stage_beep=False, team=""):
         elif kind == "I":
             value = _leading_int(f[1])
         elif kind == "R":
-            value = _real(f[1])
+            # "8,5" (a comma between digits right after the whole part) is 8.5,
+            # as the program reads it on every system.
+            comma = re.match(r"[^=,;]*=\s*[+-]?\d*\d,\d", line)
+            value = _real(f[1] + "." + re.match(r"\d+", f[2]).group(0) if comma and re.fullmatch(r"[+-]?\d+", f[1])
+                          else f[1])
         else:
             value = f[1]
         if n is None:
