@@ -59,7 +59,7 @@ private:
     QString lockPath_;
     QString otherHost_;
     QString problem_;
-    int handle_ = -1; // the open lock file while it is held
+    int handle_ = -1;                 // the open lock file while it is held
     std::unique_ptr<QLockFile> lock_; // where the system has no flock
     std::unique_ptr<QLocalServer> server_;
 };

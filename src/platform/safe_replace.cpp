@@ -71,9 +71,10 @@ void ReplaceThroughTemporary(const QString& path, const std::string& content)
     const bool replaced = std::rename(QFile::encodeName(temp.fileName()).constData(), disk.constData()) == 0;
 #else
     temp.close();
-    const bool replaced = ::MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(temp.fileName()).utf16()),
-                                        reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
-                                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const bool replaced =
+        ::MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(temp.fileName()).utf16()),
+                      reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 #endif
     if (!replaced)
         throw IoError("Access denied", Local(path));

@@ -1,8 +1,8 @@
 #include "teams/journal_offer.h"
 
 #include "definitions/line_fields.h"
-#include "platform/errors.h"
 #include "platform/durable_file.h"
+#include "platform/errors.h"
 #include "platform/file_check.h"
 #include "platform/file_names.h"
 

@@ -71,8 +71,7 @@ std::vector<int> PlayersStillRunning(const PlayerRoster& roster)
 JournalResult JournalResultOf(const PlayerRoster& roster, int k, const std::string& date)
 {
     const RosterSlot& slot = roster.Slots[std::size_t(k - 1)];
-    return {roster.FileName, roster.TeamName, k,         slot.Name,   date,
-            slot.Score,      slot.Distance,   slot.Vo2, slot.TestTag};
+    return {roster.FileName, roster.TeamName, k, slot.Name, date, slot.Score, slot.Distance, slot.Vo2, slot.TestTag};
 }
 
 JournalCatchUp RosterInJournal(const PlayerRoster& roster, const std::string& date)

@@ -1,10 +1,10 @@
 #include "teams/recording_journal.h"
 
 #include "definitions/line_fields.h"
-#include "platform/locale_facts.h"
 #include "platform/errors.h"
 #include "platform/file_check.h"
 #include "platform/file_removal.h"
+#include "platform/locale_facts.h"
 #include "teams/players_file.h"
 #include "teams/players_rewrite.h"
 
@@ -200,7 +200,7 @@ std::vector<std::string> SplitTextLines(const std::string& text)
             end = text.size();
         lines.push_back(text.substr(from, end - from));
         from = end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2
-                                                                                                       : end + 1;
+                                                                                                        : end + 1;
     }
     return lines;
 }
@@ -273,8 +273,8 @@ namespace {
 
 std::vector<std::string> ResultFields(const JournalResult& r)
 {
-    return {ResultRecord, r.TeamFile, r.TeamName, IntToText(r.Slot), r.Player, r.Date, r.Score, r.Distance, r.Vo2,
-            r.TestTag};
+    return {ResultRecord, r.TeamFile, r.TeamName, IntToText(r.Slot), r.Player, r.Date,
+            r.Score,      r.Distance, r.Vo2,      r.TestTag};
 }
 
 } // namespace
@@ -376,7 +376,7 @@ JournalReading ReadJournal(const QString& path)
     const std::vector<std::vector<std::string>> records =
         WholeRecords(filecheck::ReadRegularFile(path, filecheck::MaxTextFileBytes).toStdString());
 
-    std::set<std::pair<std::string, std::string>> confirmed; // REPLACED (file, fingerprint)
+    std::set<std::pair<std::string, std::string>> confirmed;              // REPLACED (file, fingerprint)
     std::map<std::pair<std::string, std::string>, SavedLines> savedLines; // SAVINGLINES by (file, fingerprint)
     for (const std::vector<std::string>& f : records) {
         if (f[0] == ReplacedRecord && f.size() >= 3)

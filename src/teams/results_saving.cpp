@@ -131,8 +131,8 @@ bool EndsWithResult(const PlayerRoster& roster, int k)
         if (line.size() < text.size() || line.compare(line.size() - text.size(), text.size(), text) != 0)
             return false;
         const std::size_t dateStart = line.rfind(",  ", line.size() - text.size());
-        return dateStart != std::string::npos &&
-               line.find(',', dateStart + 3) == line.size() - text.size() && dateStart + 3 < line.size() - text.size();
+        return dateStart != std::string::npos && line.find(',', dateStart + 3) == line.size() - text.size() &&
+               dateStart + 3 < line.size() - text.size();
     }
     return false;
 }

@@ -19,8 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <QSysInfo>
+#include <QThread>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -317,12 +317,12 @@ private slots:
         {
             auto second = Start();
             QVERIFY(second->StartupFailed());
-            QCOMPARE(BoxTexts(), QStringList({"Information: Korvalindesset is already running on this folder:\r" +
-                                              QDir::toNativeSeparators(folder.Path()) +
-                                              "\rUse the copy that is running; this one closes without changing "
-                                              "anything. That copy holds the file " +
-                                              QDir::toNativeSeparators(folder.File(FolderLockFileName)) +
-                                              " until it ends."}));
+            QCOMPARE(BoxTexts(),
+                     QStringList({"Information: Korvalindesset is already running on this folder:\r" +
+                                  QDir::toNativeSeparators(folder.Path()) +
+                                  "\rUse the copy that is running; this one closes without changing "
+                                  "anything. That copy holds the file " +
+                                  QDir::toNativeSeparators(folder.File(FolderLockFileName)) + " until it ends."}));
             second->close(); // as the program's quit closes it
         }
         QCOMPARE(folder.Read(JournalFileName), journal);
@@ -418,7 +418,10 @@ private slots:
                          .arg(ResultsOn(folder.Read("SquadPlayers.txt"), "Ann"));
         };
         disk.Appending = [&](const QString&, const std::string& bytes) {
-            steps << QString::fromStdString(bytes.substr(0, bytes.find('\t')));
+            QStringList records; // the records of one append
+            for (const QByteArray& line : QByteArray::fromStdString(bytes).trimmed().split('\n'))
+                records << QString::fromLatin1(line.left(line.indexOf('\t')));
+            steps << records.join('+');
         };
         f->StartGymTestClick();
         RecordOn(*f, 1, 5, 2, 30, 30.5f);
@@ -426,8 +429,8 @@ private slots:
         f->SaveClick();
         disk.Syncing = nullptr;
         disk.Appending = nullptr;
-        QCOMPARE(steps, QStringList({"sync journal:1 saved:0", "START", "RESULT", "SAVING", "sync journal:1 saved:1",
-                                     "REPLACED", "sync journal:0 saved:1"}));
+        QCOMPARE(steps, QStringList({"sync journal:1 saved:0", "START", "RESULT", "SAVINGLINES+SAVING",
+                                     "sync journal:1 saved:1", "REPLACED", "sync journal:0 saved:1"}));
     }
 
     // A save killed after its file was replaced and before that was
@@ -447,8 +450,6 @@ private slots:
             journal.SetPath(folder.File(JournalFileName));
             journal.RecordStart("SquadPlayers.txt", "Squad");
             journal.RecordResult(Result("Squad", "Ann", 1, "13/12/2026", "5:1"));
-            journal.Close();
-            journal.KeepOnClose(true);
             QVERIFY(KilledChild("cancelThenSave", folder.Path(), 0, "before REPLACED"));
             QCOMPARE(folder.Read("SquadPlayers.txt"), SquadSaved(false));
             msgbox::ClearHistory();
@@ -492,7 +493,8 @@ private slots:
             PlayersFile("Squad", {"Ann, 7, 52,  13/12/2026, 5:1 100 20.00", "Bob, 8, 60,  13/12/2026, 6:2 100 20.00",
                                   "Cy, 9, 70,  14/12/2026, 4:4 100 20.00"});
         const QByteArray thisHost = QSysInfo::machineHostName().toUtf8();
-        const QList<QByteArray> leftLocks{"", "\n\n", "not a lock file", "999999999\nkorvalindesset\n" + thisHost + "\n"};
+        const QList<QByteArray> leftLocks{"", "\n\n", "not a lock file",
+                                          "999999999\nkorvalindesset\n" + thisHost + "\n"};
         for (int left = -1; left < int(leftLocks.size()); ++left) {
             testsupport::ProgramFolder folder;
             LeaveJournal(folder);
