@@ -5,6 +5,7 @@
 
 #include "platform/safe_replace.h"
 #include "platform/text_file.h"
+#include "widgets/error_guard.h"
 #include "widgets/message_box.h"
 
 #include <QDir>
@@ -67,6 +68,8 @@ bool TForm1::HoldsProgramFolder()
     const ProgramFolderLock::Outcome outcome = folderLock_->Acquire(ProgramFolder);
     if (outcome == ProgramFolderLock::Outcome::Locked) {
         ListenForSecondCopies();
+        // What the start-up could not offer without the lock, before the run.
+        Guarded(this, [this] { OfferJournalResults(); });
         return true;
     }
     const QString why = outcome == ProgramFolderLock::Outcome::HeldByOther

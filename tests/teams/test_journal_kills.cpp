@@ -518,35 +518,39 @@ private slots:
     }
 
     // A copy that cannot make the lock file (a full disk) runs to show the
-    // teams, but offers no journal and records nothing: Start says why and
-    // is the way to try again.
+    // teams, but offers no journal and records nothing: Start says why, and
+    // is the way to try again; once the lock is had, the journal a crash
+    // left is offered and the run recorded.
     void noLockNoRecording()
     {
         testsupport::ProgramFolder folder;
         LeaveJournal(folder);
         const QByteArray journal = folder.Read(JournalFileName);
-        {
-            FolderLockFake lock;
-            lock.RefuseFile = true;
-            auto f = Start();
-            QVERIFY(!f->StartupFailed());
-            QVERIFY(msgbox::History().empty());
-            f->StartGymTestClick();
-            QVERIFY(!f->Run.Running);
-            QCOMPARE(BoxTexts(),
-                     QStringList({"Error: No results can be recorded: this copy could not lock the program folder "
-                                  "against a second copy.\r" +
-                                  QDir::toNativeSeparators(folder.File(FolderLockFileName)) + ": " +
-                                  QString::fromLocal8Bit(std::strerror(ENOSPC)) +
-                                  "\rMake room on the disk (or let the folder be written to) and press Start "
-                                  "again."}));
-            QCOMPARE(folder.Read(JournalFileName), journal);
-        }
+        auto lock = std::make_unique<FolderLockFake>();
+        lock->RefuseFile = true;
+        auto f = Start();
+        QVERIFY(!f->StartupFailed());
+        QVERIFY(msgbox::History().empty());
+        f->StartGymTestClick();
+        QVERIFY(!f->Run.Running);
+        QCOMPARE(BoxTexts(), QStringList({"Error: No results can be recorded: this copy could not lock the program "
+                                          "folder against a second copy.\r" +
+                                          QDir::toNativeSeparators(folder.File(FolderLockFileName)) + ": " +
+                                          QString::fromLocal8Bit(std::strerror(ENOSPC)) +
+                                          "\rMake room on the disk (or let the folder be written to) and press "
+                                          "Start again."}));
+        QCOMPARE(folder.Read(JournalFileName), journal);
+
+        lock.reset(); // space again
         msgbox::ClearHistory();
         msgbox::ScriptAnswers({msgbox::Answer::Cancel, msgbox::Answer::Cancel, msgbox::Answer::Cancel});
-        auto f = Start();
         f->StartGymTestClick();
+        QCOMPARE(msgbox::History().size(), std::size_t(3)); // the three groups offered, kept
         QVERIFY(f->Run.Running);
+        RecordOn(*f, 1, 5, 2, 30, 30.5f);
+        const std::vector<UnsavedResults> unsaved = ReadUnsavedResults(folder.File(JournalFileName));
+        QCOMPARE(unsaved.size(), std::size_t(1));
+        QCOMPARE(unsaved[0].Results.size(), std::size_t(1));
         f->Run.Running = false;
     }
 
