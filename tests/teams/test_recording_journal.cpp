@@ -73,6 +73,15 @@ int RecordAndWait(const QString& folder)
         QThread::sleep(1);
 }
 
+// Ann, Bob and Cy of Squad in a run that has started.
+Started RunOnSquadOfThree(const testsupport::ProgramFolder& folder)
+{
+    folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52", "Bob, 8, 60", "Cy, 9, 70"}));
+    Started f = Start();
+    f->StartGymTestClick();
+    return f;
+}
+
 } // namespace
 
 class TestRecordingJournal : public QObject {
@@ -284,9 +293,7 @@ private slots:
     void finishersInOneAppend()
     {
         testsupport::ProgramFolder folder;
-        folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52", "Bob, 8, 60", "Cy, 9, 70"}));
-        auto f = Start();
-        f->StartGymTestClick();
+        auto f = RunOnSquadOfThree(folder);
         RecordOn(*f, 1, 5, 2, 30, 30.5f);
         QStringList appends;
         durable::DiskFake disk;
@@ -307,9 +314,7 @@ private slots:
     void lostClickJournalledOnceSpaceReturns()
     {
         testsupport::ProgramFolder folder;
-        folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52", "Bob, 8, 60", "Cy, 9, 70"}));
-        auto f = Start();
-        f->StartGymTestClick();
+        auto f = RunOnSquadOfThree(folder);
         RecordOn(*f, 3, 4, 1, 20, 25.0f);
         durable::DiskFake disk;
         disk.AppendFault = 0;
