@@ -6,6 +6,7 @@
 #include "platform/file_removal.h"
 #include "platform/locale_facts.h"
 #include "teams/players_file.h"
+#include "teams/players_file_text.h"
 #include "teams/players_rewrite.h"
 
 #include <QCryptographicHash>
@@ -126,8 +127,6 @@ bool PlainFileName(const std::string& name)
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos;
 }
 
-std::vector<std::string> SplitTextLines(const std::string& text);
-
 // Each team file as it is now, read once: the fingerprint of its content
 // and the saved results of each player line, by the player's name.
 class CurrentContent {
@@ -157,19 +156,26 @@ private:
             return known->second;
         Content content;
         const QString path = QDir(folder_).filePath(QString::fromStdString(teamFile));
+        if (!filecheck::Exists(path))
+            return files_[teamFile] = std::move(content);
+        // A file that cannot be read holds no save.
         try {
-            if (filecheck::Exists(path)) {
-                const std::string text = filecheck::ReadRegularFile(path, filecheck::MaxTextFileBytes).toStdString();
-                content.Hash = JournalContentHash(text);
-                LineFields fields;
-                const char separator = environment::Locale().DateSeparator;
-                for (const std::string& line : SplitTextLines(text)) {
-                    if (ClassifyPlayersLine(fields, line) == PlayersLineKind::Player)
-                        content.Results.insert({fields[0], SavedResultsTail(line, separator)});
-                }
+            content.Hash =
+                JournalContentHash(filecheck::ReadRegularFile(path, filecheck::MaxTextFileBytes).toStdString());
+        } catch (const IoError&) {
+            content.Hash.clear();
+        }
+        // The lines as a save reads them (a file an editor saved as UTF-8
+        // comes back in the program's own bytes).
+        try {
+            LineFields fields;
+            const char separator = environment::Locale().DateSeparator;
+            for (const std::string& line : ReadPlayersFileLines(path)) {
+                if (ClassifyPlayersLine(fields, line) == PlayersLineKind::Player)
+                    content.Results.insert({fields[0], SavedResultsTail(line, separator)});
             }
         } catch (const IoError&) {
-            content = {}; // a file that cannot be read holds no save
+            content.Results.clear();
         }
         return files_[teamFile] = std::move(content);
     }
@@ -187,22 +193,6 @@ bool FileShowsSave(CurrentContent& current, const std::string& teamFile, const S
     return std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
         return !line.second.empty() && current.LineStartsWith(teamFile, line.first, line.second);
     });
-}
-
-// The lines of a text, each without its CR or LF.
-std::vector<std::string> SplitTextLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", from);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(from, end - from));
-        from = end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2
-                                                                                                        : end + 1;
-    }
-    return lines;
 }
 
 std::vector<std::vector<std::string>> WholeRecords(const std::string& text)
