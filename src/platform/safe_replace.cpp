@@ -47,7 +47,8 @@ bool SyncFile(int handle)
 // The new content goes to a temporary file beside path, which is flushed,
 // synced and renamed over it (under the bytes path's name has on disk, so a
 // Windows-1252 name keeps them and no second file appears under the UTF-8
-// name). The old file's permissions carry over.
+// name). The old file's permissions carry over; a new file is readable by
+// all, writable by its owner.
 void ReplaceThroughTemporary(const QString& path, const std::string& content)
 {
     QTemporaryFile temp(path + TemporaryMark + QStringLiteral("XXXXXX"));
@@ -59,9 +60,7 @@ void ReplaceThroughTemporary(const QString& path, const std::string& content)
     if (::stat(disk.constData(), &old) == 0) {
         (void)::fchmod(temp.handle(), old.st_mode & 07777);
     } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        (void)::fchmod(temp.handle(), 0666 & ~mask);
+        (void)::fchmod(temp.handle(), 0644); // a new file: as the usual mask leaves it
     }
 #endif
     if (temp.write(content.data(), qint64(content.size())) != qint64(content.size()) || !temp.flush() ||
