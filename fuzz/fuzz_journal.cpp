@@ -12,10 +12,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzsupport::EnsureCoreApplication("fuzz_journal");
-    // A team file beside the journal, so the fingerprints of saves are
-    // checked against a real file.
+    // A team file beside the journal, so the fingerprints of saves and the
+    // results they left on their lines are checked against a real file.
     static const bool teamFile = [] {
-        const std::uint8_t team[] = "TEAM = Squad       ;TEAM NAME\r\n\r\n\r\nAnn, 7, 52\r\n";
+        const std::uint8_t team[] = "TEAM = Squad       ;TEAM NAME\r\n\r\n\r\nAnn, 7, 52,  13/12/2026, 5:1 100 20.00 "
+                                    "Standard_Beeptest_Script\r\nBob, 8, 60\r\n";
         fuzzsupport::WriteInput("SquadPlayers.txt", team, sizeof team - 1);
         return true;
     }();

@@ -10,61 +10,75 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #if defined(Q_OS_UNIX)
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <io.h>
+#include <windows.h>
 #endif
 
 namespace textfile {
 
 namespace {
 
+// A replacement's temporary file is named after its file, with this mark
+// and six characters drawn at random: "SquadPlayers.txt.kv-save-aB3xYz".
+// Nobody types such a name, so the start-up cleanup removes only these.
+const QString TemporaryMark = QStringLiteral(".kv-save-");
+
 std::string Local(const QString& path)
 {
     return QDir::toNativeSeparators(path).toStdString();
 }
 
-void WriteComplete(QSaveFile& file, const QString& path, const std::string& content)
+bool SyncFile(int handle)
 {
-    // Never fall back to writing in place: the old file must stay whole
-    // until the new one is complete.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throw IoError(OpenErrorText(path, true), Local(path));
-    // QSaveFile::commit() does not look at a failure of its final flush
-    // (Qt 6.4): flush here, so a short write never replaces the old file.
-    if (file.write(content.data(), qint64(content.size())) != qint64(content.size()) || !file.flush()) {
-        file.cancelWriting();
-        throw IoError("Disk full", Local(path));
-    }
+#if defined(Q_OS_WIN)
+    return _commit(handle) == 0;
+#else
+    return ::fsync(handle) == 0;
+#endif
 }
 
-#if defined(Q_OS_UNIX)
-// QSaveFile names files in UTF-8 only: a file whose name stands on disk in
-// Windows-1252 bytes is replaced the same way by hand, so that it keeps
-// those bytes and no second file appears under the UTF-8 name.
-void ReplaceUnderWindows1252Name(const QString& path, const std::string& content)
+// The new content goes to a temporary file beside path, which is flushed,
+// synced and renamed over it (under the bytes path's name has on disk, so a
+// Windows-1252 name keeps them and no second file appears under the UTF-8
+// name). The old file's permissions carry over; a new file is readable by
+// all, writable by its owner.
+void ReplaceThroughTemporary(const QString& path, const std::string& content)
 {
+    QTemporaryFile temp(path + TemporaryMark + QStringLiteral("XXXXXX"));
+    if (!temp.open())
+        throw IoError(OpenErrorText(path, true), Local(path));
+#if defined(Q_OS_UNIX)
     const QByteArray disk = filenames::DiskPath(path);
     struct stat old {};
-    const bool known = ::stat(disk.constData(), &old) == 0;
-    QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
-    if (!temp.open())
-        throw IoError("Access denied", Local(path));
-    if (known)
+    if (::stat(disk.constData(), &old) == 0) {
         (void)::fchmod(temp.handle(), old.st_mode & 07777);
+    } else {
+        (void)::fchmod(temp.handle(), 0644); // a new file: as the usual mask leaves it
+    }
+#endif
     if (temp.write(content.data(), qint64(content.size())) != qint64(content.size()) || !temp.flush() ||
-        ::fsync(temp.handle()) != 0)
+        !SyncFile(temp.handle()))
         throw IoError("Disk full", Local(path));
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), disk.constData()) != 0)
+#if defined(Q_OS_UNIX)
+    const bool replaced = std::rename(QFile::encodeName(temp.fileName()).constData(), disk.constData()) == 0;
+#else
+    temp.close();
+    const bool replaced =
+        ::MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(temp.fileName()).utf16()),
+                      reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#endif
+    if (!replaced)
         throw IoError("Access denied", Local(path));
     temp.setAutoRemove(false);
 }
-#endif
 
 // True when both paths reach one file (a name differing only in case, on a
 // disk blind to case).
@@ -84,17 +98,7 @@ bool SameFile(const QString& a, const QString& b)
 
 void SafeReplace(const QString& path, const std::string& content)
 {
-#if defined(Q_OS_UNIX)
-    if (filenames::HasWindows1252Name(path)) {
-        ReplaceUnderWindows1252Name(path, content);
-        durable::SyncFolder(QFileInfo(path).absolutePath());
-        return;
-    }
-#endif
-    QSaveFile file(path);
-    WriteComplete(file, path, content);
-    if (!file.commit())
-        throw IoError(file.error() == QFileDevice::WriteError ? "Disk full" : "Access denied", Local(path));
+    ReplaceThroughTemporary(path, content);
     // The rename is on the disk before anything that relies on it.
     durable::SyncFolder(QFileInfo(path).absolutePath());
 }
@@ -133,20 +137,12 @@ void SafeReplaceRenamed(const QString& oldPath, const QString& newPath, const st
 
 std::vector<QString> RemoveStaleTemporaries(const QString& folder)
 {
-    static const QRegularExpression temporary(QStringLiteral("^.+\\.txt\\.[A-Za-z0-9]{6}$"),
-                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression temporary("^.+" + QRegularExpression::escape(TemporaryMark) +
+                                              QStringLiteral("[A-Za-z0-9]{6}$"));
     std::vector<QString> removed;
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!temporary.match(name).hasMatch() || !QFileInfo(dir.filePath(name)).isFile())
-            continue;
-        // The six characters are drawn at random from letters of both cases
-        // and digits; a name like "notes.txt.backup" is a coach's own file.
-        const QString tail = name.right(6);
-        const bool looksDrawn =
-            tail.contains(QRegularExpression("[0-9]")) ||
-            (tail.contains(QRegularExpression("[a-z]")) && tail.contains(QRegularExpression("[A-Z]")));
-        if (!looksDrawn)
             continue;
         if (QFile::remove(dir.filePath(name)))
             removed.push_back(name);

@@ -23,9 +23,12 @@ void SafeReplace(const QString& path, const std::string& content);
 void SafeReplaceRenamed(const QString& oldPath, const QString& newPath, const std::string& content);
 
 // Removes the temporary files a replacement cut short by a crash left in
-// folder ("TigersPlayers.txt.aB3xYz": a name ending in ".txt", a dot and six
-// letters or digits drawn at random: a digit or both cases among them).
-// Returns the names removed; one that cannot be removed is left.
+// folder: only names made by SafeReplace, ending in ".kv-save-" and six
+// letters or digits ("TigersPlayers.txt.kv-save-aB3xYz"), a pattern no
+// person types. A coach's own file ("SquadPlayers.txt.Backup",
+// "notes.txt.v2bkup") is never touched, nor a leftover of an older version
+// (a bare ".aB3xYz"), which cannot be told from one. Returns the names
+// removed; one that cannot be removed is left.
 std::vector<QString> RemoveStaleTemporaries(const QString& folder);
 
 } // namespace textfile

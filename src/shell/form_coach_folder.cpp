@@ -55,7 +55,8 @@ void TForm1::RestoreLastChoices()
 
 void TForm1::RememberChoices()
 {
-    if (ProgramFolder.isEmpty())
+    // A copy that did not start (another one runs on the folder) changes nothing.
+    if (ProgramFolder.isEmpty() || !startupDone_)
         return;
     CoachSettings now;
     if (ScriptFileCombo->currentIndex() >= 0)

@@ -23,6 +23,10 @@
 
 void TForm1::EditStaffFile1Click()
 {
+    // Not during a run: the roster read again would reset the buttons while
+    // the run goes on, and a player could get a second result in it.
+    if (Run.Running)
+        return;
     // The roster is read again after the editor, which would drop results
     // recorded and not yet saved: offer to save them first.
     if (!OfferToSaveResults())

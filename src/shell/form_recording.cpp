@@ -39,19 +39,27 @@ void TForm1::PlanRunCourse()
 
 void TForm1::RecordResultOn(int slotNumber, const RecordedResult& result)
 {
-    RosterSlot& slot = Roster.Slots[std::size_t(slotNumber - 1)];
-    TBitBtnWithColor* button = PlayerButtons[std::size_t(slotNumber - 1)];
-    PutResult(slot, result);
-    button->setText(ansi::FromAnsi(slot.Caption));
-    Roster.ScoresUnsaved = true;
+    RecordResultsOn({slotNumber}, result);
+}
+
+// The same result for several players (the finishers of a run) is
+// journalled in one append: no crash keeps some of them without the others.
+void TForm1::RecordResultsOn(const std::vector<int>& slotNumbers, const RecordedResult& result)
+{
+    std::vector<JournalResult> journalled;
+    for (const int slotNumber : slotNumbers) {
+        RosterSlot& slot = Roster.Slots[std::size_t(slotNumber - 1)];
+        TBitBtnWithColor* button = PlayerButtons[std::size_t(slotNumber - 1)];
+        PutResult(slot, result);
+        button->setText(ansi::FromAnsi(slot.Caption));
+        Roster.ScoresUnsaved = true;
+        journalled.push_back(JournalResultOf(Roster, slotNumber, ResultDate(Roster)));
+        // After the run every button of a player taking part shows the idle runner.
+        if (Run.Running && button->FontColor() == WindowTextColor())
+            button->LoadGlyph(ProgramFolder + "ButtonRunnerRed.bmp");
+    }
     // On the disk before the handler returns, so no crash can take it.
-    WriteJournal([&] {
-        Journal.RecordResult({Roster.FileName, Roster.TeamName, slotNumber, slot.Name, ResultDate(Roster), slot.Score,
-                              slot.Distance, slot.Vo2, slot.TestTag});
-    });
-    // After the run every button of a player taking part shows the idle runner.
-    if (Run.Running && button->FontColor() == WindowTextColor())
-        button->LoadGlyph(ProgramFolder + "ButtonRunnerRed.bmp");
+    WriteJournal([&] { Journal.RecordResults(journalled); });
 }
 
 void TForm1::ClearResultOn(int slotNumber)
@@ -75,8 +83,7 @@ void TForm1::RecordRunnersLeft()
     const CoursePoint end = Course.Finish();
     const RecordedResult result =
         ResultAt(end.Stage, end.LapInStage, end.TotalLaps, end.Vo2Max, Course.LapDistance(), Course.TestTag());
-    for (const int k : PlayersStillRunning(Roster))
-        RecordResultOn(k, result);
+    RecordResultsOn(PlayersStillRunning(Roster), result);
 }
 
 // After a Stop: the players still running may take the result of the
@@ -95,8 +102,7 @@ void TForm1::RunnersLeftAtStop(const CoursePoint& atStop)
         msgbox::Confirm(this, ScoreQuestion(left.size(), result.Score), msgbox::Yes | msgbox::No | msgbox::DefaultNo);
     if (answer != msgbox::Answer::Yes)
         return;
-    for (const int k : left)
-        RecordResultOn(k, result);
+    RecordResultsOn(left, result);
 }
 
 // Ctrl+Z during a run: the last recording is taken back, and the player gets

@@ -13,6 +13,7 @@
 #include "shell/coach_messages.h"
 #include "shell/team_selection.h"
 #include "teams/journal_offer.h"
+#include "teams/recorded_results.h"
 #include "teams/results_saving.h"
 #include "widgets/message_box.h"
 
@@ -38,8 +39,16 @@ QString Native(const QString& path)
 void TForm1::WriteJournal(const std::function<void()>& record)
 {
     try {
+        // A record lost earlier (a full disk) is made good first, from the
+        // buttons, once the journal takes appends again.
+        if (journalBehind_) {
+            const JournalCatchUp state = RosterInJournal(Roster, ResultDate(Roster));
+            Journal.RecordCatchUp(state.Results, Roster.FileName, state.Cleared);
+            journalBehind_ = false;
+        }
         record();
     } catch (const IoError& error) {
+        journalBehind_ = true;
         if (journalErrorReported_)
             return;
         journalErrorReported_ = true;
@@ -147,6 +156,7 @@ bool TForm1::FormCloseQuery()
 void TForm1::OfferJournalResults()
 {
     const std::vector<QString> journals = JournalsToOffer(ProgramFolder, Journal, clock_source::LocalNow());
+    ConfirmReachedSaves(journals);
     bool savedAny = false;
     QString problems;
     for (const QString& path : journals) {
@@ -166,7 +176,10 @@ void TForm1::OfferJournalResults()
             problems += "\r" + QString::fromLocal8Bit(error.what());
         }
         offered.Close();
-        if (kept && !problems.isEmpty())
+        const QString unread = kept ? SetAsideUnreadableJournal(path) : QString();
+        if (!unread.isEmpty())
+            problems += "\rThat journal cannot be read and is not offered again; it is kept as " + Native(unread) + ".";
+        else if (kept && !problems.isEmpty())
             problems += "\rThe recorded results are kept in " + Native(path) + " and offered again at the next start.";
     }
     if (!filecheck::Exists(Journal.Path()))

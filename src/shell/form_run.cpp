@@ -48,7 +48,7 @@ void TForm1::StartGymTestClick()
 {
     const bool starting = !Run.Running;
     // Start clears the recorded results: unsaved ones are offered first.
-    if (starting && (RefuseRun() || !OfferToSaveResults()))
+    if (starting && (RefuseRun() || !HoldsProgramFolder() || !OfferToSaveResults()))
         return;
     // The moment of a Stop, for the players still running.
     const CoursePoint atStop{Run.Stage, Run.LapInStage, Run.TotalLaps, Run.Vo2Max};
@@ -116,6 +116,7 @@ void TForm1::StartRun()
     soundErrorReported_ = false;
     ScriptFileCombo->setEnabled(false);
     TeamCombo->setEnabled(false);
+    EditStaffFile1->setEnabled(false);
     SetTakingPartGlyphs("ButtonRunnerGreen.bmp");
 
     ClearToWhite(TrackPicture, TrackCanvas);
@@ -205,6 +206,7 @@ void TForm1::RestoreIdleControls()
     PausePlay->setEnabled(false);
     ScriptFileCombo->setEnabled(true);
     TeamCombo->setEnabled(true);
+    EditStaffFile1->setEnabled(true);
     SetTakingPartGlyphs("ButtonRunnerBlack.bmp");
 }
 

@@ -208,7 +208,10 @@ void TForm1::FormActivate()
     Guarded(this, [this] { RestoreLastChoices(); });
     Guarded(this, [this] { Read_PlayersFile(); });
     // Results a crash left unsaved are offered back before anything else.
-    Guarded(this, [this] { OfferJournalResults(); });
+    // Only by the copy that holds the folder: a journal is another copy's
+    // while it runs.
+    if (folderLock_ && folderLock_->Held())
+        Guarded(this, [this] { OfferJournalResults(); });
 
     // 18-21: version, blank areas, run flags, caption. The track area shows
     // the empty track from the start, not a black panel.

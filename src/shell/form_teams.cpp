@@ -15,6 +15,7 @@
 #include "platform/file_names.h"
 #include "platform/text_file.h"
 #include "shell/team_selection.h"
+#include "teams/journal_offer.h"
 #include "teams/players_file.h"
 #include "teams/players_file_text.h"
 #include "teams/players_form.h"
@@ -173,6 +174,12 @@ PlayersEditorInput TForm1::PlayersEditorInputNow() const
 void TForm1::PlayersEditorClosed(const PlayersEditorOutcome& outcome)
 {
     if (outcome.Written) {
+        // Results kept in the journals for the team go to its renamed file.
+        const int team = SelectedTeamFile(*this);
+        if (!NewTeamMode && team >= 0 && TeamFiles[std::size_t(team)] != outcome.FileName.toStdString()) {
+            const std::string oldFile = TeamFiles[std::size_t(team)];
+            WriteJournal([&] { NoteTeamRenamed(ProgramFolder, Journal, oldFile, outcome.FileName.toStdString()); });
+        }
         // A player's mark as not taking part follows his new name.
         std::set<std::string> stillExcluded;
         for (const auto& [oldName, newName] : outcome.Renamed) {

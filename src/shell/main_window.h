@@ -66,6 +66,8 @@ public:
     // form_folder.cpp: this copy takes the program folder (false: another
     // copy runs on it) and clears what a crash left in it.
     bool TakeProgramFolder();
+    bool HoldsProgramFolder();
+    void ListenForSecondCopies();
     void OSInfo();
     void EditStaffFile1Click();
     void Statistics1Click();
@@ -239,6 +241,7 @@ public:
     // ---- form_recording.cpp, form_corrections.cpp: results of a run --------
     // Puts a result on slot k (1-based): button, roster, journal.
     void RecordResultOn(int k, const RecordedResult& result);
+    void RecordResultsOn(const std::vector<int>& slotNumbers, const RecordedResult& result);
     void ClearResultOn(int k);
     // The natural end: the players still running get the whole run.
     void RecordRunnersLeft();
@@ -307,6 +310,7 @@ private:
     bool soundErrorReported_ = false;               // a sound failure was reported in this run
     bool restEnding_ = false;                       // the programme runs at a rest's end
     bool journalErrorReported_ = false;             // a journal failure was reported in this run
+    bool journalBehind_ = false;                    // a record was lost: the journal lags the buttons
     std::unique_ptr<ProgramFolderLock> folderLock_; // held while this copy runs on the folder
 
     // The frame loop: what its pass waits for (None: no loop is running),

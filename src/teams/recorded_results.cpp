@@ -71,6 +71,28 @@ std::vector<int> PlayersStillRunning(const PlayerRoster& roster)
     return running;
 }
 
+JournalResult JournalResultOf(const PlayerRoster& roster, int k, const std::string& date)
+{
+    const RosterSlot& slot = roster.Slots[std::size_t(k - 1)];
+    return {roster.FileName, roster.TeamName, k, slot.Name, date, slot.Score, slot.Distance, slot.Vo2, slot.TestTag};
+}
+
+JournalCatchUp RosterInJournal(const PlayerRoster& roster, const std::string& date)
+{
+    JournalCatchUp state;
+    const int count = std::clamp(roster.PlayersCount, 0, RosterSize);
+    for (int k = 1; k <= count; ++k) {
+        const RosterSlot& slot = roster.Slots[std::size_t(k - 1)];
+        if (slot.Name.empty() || slot.Saved)
+            continue;
+        if (HasRecordedResult(slot))
+            state.Results.push_back(JournalResultOf(roster, k, date));
+        else
+            state.Cleared.push_back({k, slot.Name, {}});
+    }
+    return state;
+}
+
 void RecordingUndo::Recorded(int slot, const std::string& player, const std::optional<RecordedResult>& before)
 {
     steps_.push_back({slot, player, before});

@@ -5,6 +5,7 @@
 // counters, so every way records the same text for the same moment.
 
 #include "teams/player_roster.h"
+#include "teams/recording_journal.h"
 
 #include <cstdint>
 #include <optional>
@@ -36,6 +37,19 @@ bool AnyUnsavedResult(const PlayerRoster& roster);
 
 // The slots (1-based) of the players taking part who have no result yet.
 std::vector<int> PlayersStillRunning(const PlayerRoster& roster);
+
+// The journal record of slot k's result (1-based), recorded on date.
+JournalResult JournalResultOf(const PlayerRoster& roster, int k, const std::string& date);
+
+// The journal as the buttons show the roster: the unsaved result of every
+// player that has one, and no result for every other player whose result
+// is not saved. Written in one append after appends were lost, so that a
+// click lost to a full disk is journalled once space returns.
+struct JournalCatchUp {
+    std::vector<JournalResult> Results;
+    std::vector<JournalPlayer> Cleared;
+};
+JournalCatchUp RosterInJournal(const PlayerRoster& roster, const std::string& date);
 
 // The recordings of a run, last first, so that they can be undone one by one.
 class RecordingUndo {

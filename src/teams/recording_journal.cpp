@@ -4,6 +4,10 @@
 #include "platform/errors.h"
 #include "platform/file_check.h"
 #include "platform/file_removal.h"
+#include "platform/locale_facts.h"
+#include "teams/players_file.h"
+#include "teams/players_file_text.h"
+#include "teams/players_rewrite.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -22,9 +26,11 @@ const char* const ExcludedRecord = "EXCLUDED";
 const char* const IncludedRecord = "INCLUDED";
 const char* const SavedRecord = "SAVED";
 const char* const SavingRecord = "SAVING";
+const char* const SavingLinesRecord = "SAVINGLINES";
 const char* const ReplacedRecord = "REPLACED";
 const char* const DroppedRecord = "DROPPED";
 const char* const ClearedRecord = "CLEARED";
+const char* const RenamedRecord = "RENAMED";
 
 std::string Escaped(const std::string& field)
 {
@@ -121,30 +127,73 @@ bool PlainFileName(const std::string& name)
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos;
 }
 
-// The fingerprint of each team file's content as it is now, read once.
+// Each team file as it is now, read once: the fingerprint of its content
+// and the saved results of each player line, by the player's name.
 class CurrentContent {
 public:
     explicit CurrentContent(QString folder) : folder_(std::move(folder)) {}
-    const std::string& Hash(const std::string& teamFile)
+    const std::string& Hash(const std::string& teamFile) { return Read(teamFile).Hash; }
+    // True when a line of player carries results that begin with results.
+    bool LineStartsWith(const std::string& teamFile, const std::string& player, const std::string& results)
     {
-        const auto known = hashes_.find(teamFile);
-        if (known != hashes_.end())
-            return known->second;
-        std::string hash;
-        const QString path = QDir(folder_).filePath(QString::fromStdString(teamFile));
-        try {
-            if (filecheck::Exists(path))
-                hash = JournalContentHash(filecheck::ReadRegularFile(path, filecheck::MaxTextFileBytes).toStdString());
-        } catch (const IoError&) {
-            hash.clear(); // a file that cannot be read holds no save
+        const auto lines = Read(teamFile).Results.equal_range(player);
+        for (auto line = lines.first; line != lines.second; ++line) {
+            if (line->second.compare(0, results.size(), results) == 0)
+                return true;
         }
-        return hashes_[teamFile] = hash;
+        return false;
     }
 
 private:
+    struct Content {
+        std::string Hash;
+        std::multimap<std::string, std::string> Results; // player name -> saved results
+    };
+    const Content& Read(const std::string& teamFile)
+    {
+        const auto known = files_.find(teamFile);
+        if (known != files_.end())
+            return known->second;
+        Content content;
+        const QString path = QDir(folder_).filePath(QString::fromStdString(teamFile));
+        if (!filecheck::Exists(path))
+            return files_[teamFile] = std::move(content);
+        // A file that cannot be read holds no save.
+        try {
+            content.Hash =
+                JournalContentHash(filecheck::ReadRegularFile(path, filecheck::MaxTextFileBytes).toStdString());
+        } catch (const IoError&) {
+            content.Hash.clear();
+        }
+        // The lines as a save reads them (a file an editor saved as UTF-8
+        // comes back in the program's own bytes).
+        try {
+            LineFields fields;
+            const char separator = environment::Locale().DateSeparator;
+            for (const std::string& line : ReadPlayersFileLines(path)) {
+                if (ClassifyPlayersLine(fields, line) == PlayersLineKind::Player)
+                    content.Results.insert({fields[0], SavedResultsTail(line, separator)});
+            }
+        } catch (const IoError&) {
+            content.Results.clear();
+        }
+        return files_[teamFile] = std::move(content);
+    }
     QString folder_;
-    std::map<std::string, std::string> hashes_;
+    std::map<std::string, Content> files_;
 };
+
+// A save's SAVINGLINES: per player written, the results his line had after it.
+using SavedLines = std::vector<std::pair<std::string, std::string>>;
+
+// True when the file shows the save: a player it wrote still has the results
+// it gave him at the start of his line's results.
+bool FileShowsSave(CurrentContent& current, const std::string& teamFile, const SavedLines& lines)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
+        return !line.second.empty() && current.LineStartsWith(teamFile, line.first, line.second);
+    });
+}
 
 std::vector<std::vector<std::string>> WholeRecords(const std::string& text)
 {
@@ -154,6 +203,22 @@ std::vector<std::vector<std::string>> WholeRecords(const std::string& text)
         std::vector<std::string> f = SplitRecord(text.substr(from, end - from));
         if (f.size() >= 2 && PlainFileName(f[1]))
             records.push_back(std::move(f));
+    }
+    // A team file renamed: every record before the rename names the file by
+    // its new name (and by its last, when renamed again).
+    std::map<std::string, std::string> renamedLater;
+    for (std::size_t i = records.size(); i-- > 0;) {
+        std::vector<std::string>& f = records[i];
+        if (f[0] == RenamedRecord) {
+            if (f.size() >= 3 && PlainFileName(f[2]) && f[2] != f[1]) {
+                const auto newer = renamedLater.find(f[2]);
+                renamedLater[f[1]] = newer == renamedLater.end() ? f[2] : newer->second;
+            }
+            continue;
+        }
+        const auto later = renamedLater.find(f[1]);
+        if (later != renamedLater.end())
+            f[1] = later->second;
     }
     return records;
 }
@@ -170,16 +235,23 @@ std::string JournalContentHash(const std::string& content)
 
 void RecordingJournal::Append(const std::vector<std::string>& fields)
 {
-    std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            line += '\t';
-        line += Escaped(fields[i]);
+    Append(std::vector<std::vector<std::string>>{fields});
+}
+
+void RecordingJournal::Append(const std::vector<std::vector<std::string>>& records)
+{
+    std::string lines;
+    for (const std::vector<std::string>& fields : records) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                lines += '\t';
+            lines += Escaped(fields[i]);
+        }
+        lines += '\n';
     }
-    line += '\n';
     if (!file_.IsOpen())
         file_.Open(path_);
-    file_.Append(line);
+    file_.Append(lines);
 }
 
 void RecordingJournal::RecordStart(const std::string& teamFile, const std::string& teamName)
@@ -187,10 +259,45 @@ void RecordingJournal::RecordStart(const std::string& teamFile, const std::strin
     Append({StartRecord, teamFile, teamName});
 }
 
+namespace {
+
+std::vector<std::string> ResultFields(const JournalResult& r)
+{
+    return {ResultRecord, r.TeamFile, r.TeamName, IntToText(r.Slot), r.Player, r.Date,
+            r.Score,      r.Distance, r.Vo2,      r.TestTag};
+}
+
+} // namespace
+
 void RecordingJournal::RecordResult(const JournalResult& r)
 {
-    Append({ResultRecord, r.TeamFile, r.TeamName, IntToText(r.Slot), r.Player, r.Date, r.Score, r.Distance, r.Vo2,
-            r.TestTag});
+    Append(ResultFields(r));
+}
+
+void RecordingJournal::RecordRenamed(const std::string& teamFile, const std::string& newTeamFile)
+{
+    Append({RenamedRecord, teamFile, newTeamFile});
+}
+
+void RecordingJournal::RecordCatchUp(const std::vector<JournalResult>& results, const std::string& teamFile,
+                                     const std::vector<JournalPlayer>& cleared)
+{
+    std::vector<std::vector<std::string>> records;
+    for (const JournalPlayer& p : cleared)
+        records.push_back({ClearedRecord, teamFile, IntToText(p.Slot), p.Player});
+    for (const JournalResult& r : results)
+        records.push_back(ResultFields(r));
+    if (!records.empty())
+        Append(records);
+}
+
+void RecordingJournal::RecordResults(const std::vector<JournalResult>& results)
+{
+    std::vector<std::vector<std::string>> records;
+    for (const JournalResult& r : results)
+        records.push_back(ResultFields(r));
+    if (!records.empty())
+        Append(records);
 }
 
 void RecordingJournal::RecordExclusion(const std::string& teamFile, const std::string& player, bool excluded)
@@ -216,12 +323,17 @@ void RecordingJournal::RecordCleared(const std::string& teamFile, int slot, cons
 void RecordingJournal::RecordSaving(const std::string& teamFile, const std::string& contentHash,
                                     const std::vector<JournalPlayer>& players)
 {
+    std::vector<std::string> lines{SavingLinesRecord, teamFile, contentHash};
     std::vector<std::string> fields{SavingRecord, teamFile, contentHash};
     for (const JournalPlayer& p : players) {
         fields.push_back(IntToText(p.Slot));
         fields.push_back(p.Player);
+        if (!p.ResultsAfter.empty()) {
+            lines.push_back(p.Player);
+            lines.push_back(p.ResultsAfter);
+        }
     }
-    Append(fields);
+    Append({lines, fields});
 }
 
 void RecordingJournal::RecordReplaced(const std::string& teamFile, const std::string& contentHash)
@@ -254,10 +366,16 @@ JournalReading ReadJournal(const QString& path)
     const std::vector<std::vector<std::string>> records =
         WholeRecords(filecheck::ReadRegularFile(path, filecheck::MaxTextFileBytes).toStdString());
 
-    std::set<std::pair<std::string, std::string>> confirmed; // REPLACED (file, fingerprint)
+    std::set<std::pair<std::string, std::string>> confirmed;              // REPLACED (file, fingerprint)
+    std::map<std::pair<std::string, std::string>, SavedLines> savedLines; // SAVINGLINES by (file, fingerprint)
     for (const std::vector<std::string>& f : records) {
         if (f[0] == ReplacedRecord && f.size() >= 3)
             confirmed.insert({f[1], f[2]});
+        if (f[0] == SavingLinesRecord && f.size() >= 3) {
+            SavedLines& lines = savedLines[{f[1], f[2]}];
+            for (std::size_t i = 3; i + 1 < f.size(); i += 2)
+                lines.push_back({f[i], f[i + 1]});
+        }
     }
     CurrentContent current(QFileInfo(path).absolutePath());
 
@@ -277,7 +395,9 @@ JournalReading ReadJournal(const QString& path)
                 so.MaybeSaved[i] = so.MaybeSaved[i] || so.Results[i].TeamFile == f[1];
         } else if (f[0] == SavingRecord && f.size() >= 3) {
             const bool wasConfirmed = confirmed.count({f[1], f[2]}) > 0;
-            if (!wasConfirmed && current.Hash(f[1]) != f[2])
+            const auto lines = savedLines.find({f[1], f[2]});
+            if (!wasConfirmed && current.Hash(f[1]) != f[2] &&
+                (lines == savedLines.end() || !FileShowsSave(current, f[1], lines->second)))
                 continue; // the file was never replaced with this content
             for (std::size_t i = 3; i + 1 < f.size(); i += 2)
                 so.Forget(f[1], SlotNumber(f[i]), f[i + 1], true);

@@ -16,8 +16,12 @@
 // a result that reached its file is never saved again: before the file is
 // replaced, a SAVING record names the players saved and a fingerprint of the
 // file's new content; after the replacement a REPLACED record confirms it.
-// A SAVING left unconfirmed reached its file exactly when the file now holds
-// that content.
+// A SAVING left unconfirmed reached its file when the file now holds that
+// content, or when the line of a player it wrote still carries the results
+// the save gave it: a SAVINGLINES record, in the same append just before
+// the SAVING, keeps those results per player, so a save that reached its
+// file is known as such whatever changed the file since (a later save, a
+// line added in a text editor). Readers that predate it skip that record.
 
 #include "platform/durable_file.h"
 
@@ -42,10 +46,13 @@ struct JournalResult {
     std::string TestTag; // the run's script; empty in journals written before it was kept
 };
 
-// A player whose result a save writes: the button and the name.
+// A player whose result a save writes: the button and the name, and when
+// the save writes his result now (not saved before), the saved results of
+// his line once it is done (see SavedResultsTail).
 struct JournalPlayer {
     int Slot = 0;
     std::string Player;
+    std::string ResultsAfter;
 };
 
 // The fingerprint of a file's content that SAVING and REPLACED records carry.
@@ -70,7 +77,8 @@ public:
     void RecordCleared(const std::string& teamFile, int slot, const std::string& player);
     void RecordDropped(const std::string& teamFile, int slot, const std::string& player);
     // A save into the team's file is about to replace it with content whose
-    // fingerprint is contentHash, writing the results of these players.
+    // fingerprint is contentHash, writing the results of these players (a
+    // SAVINGLINES and a SAVING record in one append).
     void RecordSaving(const std::string& teamFile, const std::string& contentHash,
                       const std::vector<JournalPlayer>& players);
     // The team's file was replaced with the content of that fingerprint.
@@ -86,8 +94,20 @@ public:
     // the next record starts a new journal.
     QString SetAside(const QDateTime& now);
 
+    // The team's file was renamed (its team renamed in the editor): the
+    // results recorded for it so far belong to the file of the new name.
+    void RecordRenamed(const std::string& teamFile, const std::string& newTeamFile);
+    // After appends were lost (a full disk), the journal is brought up to the
+    // buttons in one append: these results, and no result for these players.
+    void RecordCatchUp(const std::vector<JournalResult>& results, const std::string& teamFile,
+                       const std::vector<JournalPlayer>& cleared);
+    // Several results in one append, so that no crash keeps some of them
+    // without the others (the finishers of a run).
+    void RecordResults(const std::vector<JournalResult>& results);
+
 private:
     void Append(const std::vector<std::string>& fields);
+    void Append(const std::vector<std::vector<std::string>>& records);
     QString path_;
     DurableAppendFile file_;
     bool keepOnClose_ = false;

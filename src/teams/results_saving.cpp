@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 std::string ResultDate(const PlayerRoster& roster)
 {
@@ -26,6 +27,27 @@ std::vector<std::string> RosterFileLines(const PlayerRoster& roster)
     return NewTeamLines(roster.TeamName, rows);
 }
 
+namespace {
+
+// The player lines a save changed: the player's name and the saved results
+// of his new line.
+std::multimap<std::string, std::string> ChangedResults(const std::vector<std::string>& before,
+                                                       const std::vector<std::string>& after)
+{
+    std::multimap<std::string, std::string> changed;
+    LineFields fields;
+    const char separator = environment::Locale().DateSeparator;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (i < before.size() && before[i] == after[i])
+            continue;
+        if (ClassifyPlayersLine(fields, after[i]) == PlayersLineKind::Player)
+            changed.insert({fields[0], SavedResultsTail(after[i], separator)});
+    }
+    return changed;
+}
+
+} // namespace
+
 ResultsSaveOutcome SaveRecordedResults(const QString& path, PlayerRoster& roster, const std::string& date,
                                        const SaveJournalling& journalling)
 {
@@ -39,6 +61,7 @@ ResultsSaveOutcome SaveRecordedResults(const QString& path, PlayerRoster& roster
     }
     const ResultsAppended appended = AppendRecordedResults(lines, roster, date);
     outcome.Unmatched = appended.Unmatched;
+    const std::multimap<std::string, std::string> changed = ChangedResults(lines, appended.Lines);
     std::vector<JournalPlayer> players;
     for (int k = 1; k <= roster.PlayersCount && k <= RosterSize; ++k) {
         const RosterSlot& slot = roster.Slots[std::size_t(k - 1)];
@@ -48,9 +71,19 @@ ResultsSaveOutcome SaveRecordedResults(const QString& path, PlayerRoster& roster
             continue;
         // Every result the file holds once this save is done, saved now or
         // before: none of them is to be offered again.
-        players.push_back({k, slot.Name});
-        if (!slot.Saved)
-            outcome.Saved.push_back(k);
+        players.push_back({k, slot.Name, {}});
+        if (slot.Saved)
+            continue;
+        outcome.Saved.push_back(k);
+        // The results this save leaves on the player's line, by which the
+        // next start knows the save reached the file, whatever came after.
+        const std::string text = SavedResultText(slot, date);
+        const auto ofPlayer = changed.equal_range(slot.Name);
+        for (auto line = ofPlayer.first; line != ofPlayer.second; ++line) {
+            if (line->second.size() >= text.size() &&
+                line->second.compare(line->second.size() - text.size(), text.size(), text) == 0)
+                players.back().ResultsAfter = line->second;
+        }
     }
 
     const std::string content = textfile::JoinLines(appended.Lines);
@@ -84,15 +117,22 @@ std::string NamedResults(const PlayerRoster& roster, const std::vector<int>& slo
 namespace {
 
 // True when the player line the roster reader gave slot k ends with the
-// slot's result saved on date.
-bool EndsWithResult(const PlayerRoster& roster, int k, const std::string& date)
+// slot's result, saved under any date: the save these journals noted wrote
+// the day it was made, which after midnight is not the day of the run.
+bool EndsWithResult(const PlayerRoster& roster, int k)
 {
     LineFields fields;
     int player = 0;
-    const std::string text = SavedResultText(roster.Slots[std::size_t(k - 1)], date);
+    // The text after the date: ", 9:4 680 32.00 ..."
+    const std::string text = SavedResultText(roster.Slots[std::size_t(k - 1)], "").substr(3);
     for (const std::string& line : roster.LoadedLines) {
-        if (ClassifyPlayersLine(fields, line) == PlayersLineKind::Player && ++player == k)
-            return line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0;
+        if (ClassifyPlayersLine(fields, line) != PlayersLineKind::Player || ++player != k)
+            continue;
+        if (line.size() < text.size() || line.compare(line.size() - text.size(), text.size(), text) != 0)
+            return false;
+        const std::size_t dateStart = line.rfind(",  ", line.size() - text.size());
+        return dateStart != std::string::npos && line.find(',', dateStart + 3) == line.size() - text.size() &&
+               dateStart + 3 < line.size() - text.size();
     }
     return false;
 }
@@ -143,7 +183,7 @@ JournalSaveOutcome SaveJournalResults(const QString& folder, const UnsavedResult
         slot.Caption = slot.Name + " " + slot.Score;
         // A save cut short after its file was replaced: the result is there.
         if (i < unsaved.MaybeSaved.size() && unsaved.MaybeSaved[i])
-            slot.Saved = EndsWithResult(roster, k + 1, unsaved.Date);
+            slot.Saved = EndsWithResult(roster, k + 1);
         if (i < unsaved.ReplacesSaved.size())
             slot.SavedInRun = unsaved.ReplacesSaved[i];
     }

@@ -7,7 +7,9 @@
 #include "teams_fixture.h"
 
 #include "platform/clock.h"
+#include "platform/coach_settings.h"
 #include "platform/durable_file.h"
+#include "platform/folder_lock.h"
 #include "platform/program_folder.h"
 #include "platform/safe_replace.h"
 #include "platform/text_file.h"
@@ -17,9 +19,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QThread>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 using namespace teamstest;
 
@@ -68,6 +73,29 @@ void DieAtStep(int dieAt)
     disk.Syncing = [step](const QString&) { step(); };
 }
 
+// The child is killed at the point KV_KILL_AT names: "before RECORD" (as
+// the journal record RECORD is about to be appended) or "lock POINT" (at
+// that point of taking the folder's lock).
+void DieAtNamedPoint()
+{
+    const QByteArray point = qgetenv("KV_KILL_AT");
+    if (point.startsWith("before ")) {
+        static durable::DiskFake disk;
+        static const std::string record = point.mid(7).toStdString() + "\t";
+        disk.Appending = [](const QString&, const std::string& bytes) {
+            if (bytes.compare(0, record.size(), record) == 0)
+                std::raise(SIGKILL);
+        };
+    } else if (point.startsWith("lock ")) {
+        static FolderLockFake lock;
+        static const QByteArray at = point.mid(5);
+        lock.Step = [](const char* reached) {
+            if (at == reached)
+                std::raise(SIGKILL);
+        };
+    }
+}
+
 // The child's part: one scenario in folder, killed at step dieAt; says
 // "finished" when it ran to its end.
 int RunScenario(const QString& scenario, const QString& folder, int dieAt)
@@ -75,6 +103,7 @@ int RunScenario(const QString& scenario, const QString& folder, int dieAt)
     const programfolder::FolderFake programFolder(folder);
     testsupport::QuietPlatform();
     DieAtStep(dieAt);
+    DieAtNamedPoint();
     if (scenario == "offer") {
         msgbox::ScriptAnswers({msgbox::Answer::Yes, msgbox::Answer::Yes, msgbox::Answer::Yes});
         auto f = Start();
@@ -88,6 +117,16 @@ int RunScenario(const QString& scenario, const QString& folder, int dieAt)
         f->SaveClick();
         RecordOn(*f, 3, 6, 2, 35, 32.0f);
         f->SaveClick();
+    } else if (scenario == "cancelThenSave" || scenario == "runAndSave") {
+        // Cancel keeps an offered journal for the next start.
+        msgbox::ScriptAnswers({msgbox::Answer::Cancel, msgbox::Answer::Cancel});
+        auto f = Start();
+        f->StartGymTestClick();
+        RecordOn(*f, 2, 5, 2, 30, 30.5f);
+        RecordOn(*f, 3, 6, 1, 33, 31.0f);
+        f->SaveClick();
+    } else if (scenario == "start") {
+        auto f = Start();
     } else if (scenario == "rename") {
         textfile::SafeReplaceRenamed(folder + "SquadPlayers.txt", folder + "LionsPlayers.txt",
                                      PlayersFile("Lions", {"Ann, 7, 52", "Bob, 8, 60", "Cy, 9, 70"}).toStdString());
@@ -108,9 +147,12 @@ int RunScenario(const QString& scenario, const QString& folder, int dieAt)
 }
 
 // Runs the child; true when it was killed, false when it ran to its end.
-bool KilledChild(const QString& scenario, const QString& folder, int dieAt)
+bool KilledChild(const QString& scenario, const QString& folder, int dieAt, const QString& point = {})
 {
     QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KV_KILL_AT", point);
+    child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {"--scenario", scenario, folder, QString::number(dieAt)});
     if (!child.waitForStarted() || !child.waitForFinished(120000))
         qFatal("the child did not run");
@@ -118,6 +160,16 @@ bool KilledChild(const QString& scenario, const QString& folder, int dieAt)
     if (!finished && child.exitStatus() != QProcess::CrashExit)
         qFatal("the child failed: %s", child.readAllStandardError().constData());
     return !finished;
+}
+
+// Squad as a save of Bob's and Cy's results in the run of the children
+// writes it, after Ann's of the team's first day.
+QByteArray SquadSaved(bool withAnn)
+{
+    const QString today = Today();
+    return PlayersFile("Squad", {withAnn ? "Ann, 7, 52,  13/12/2026, 5:1 100 20.00" : "Ann, 7, 52",
+                                 "Bob, 8, 60,  " + today + ", 5:2 600 30.50 Standard_Beeptest_Script",
+                                 "Cy, 9, 70,  " + today + ", 6:1 660 31.00 Standard_Beeptest_Script"});
 }
 
 // The results saved on the line of the player (how many dates it holds).
@@ -257,17 +309,24 @@ private slots:
         QVERIFY2(said.contains("holding"), first.readAllStandardError().constData());
         const QByteArray journal = folder.Read(JournalFileName);
         QVERIFY(journal.contains("RESULT"));
+        if (!QFile::exists(folder.File(CoachSettingsFileName)))
+            folder.Write(CoachSettingsFileName, "Script=Standard_Beeptest_Script.txt\r\nTeam=SquadPlayers.txt\r\n");
+        const QByteArray settings = folder.Read(CoachSettingsFileName);
         const QStringList entries = QDir(folder.Path()).entryList(QDir::Files);
 
         {
             auto second = Start();
             QVERIFY(second->StartupFailed());
-            QCOMPARE(BoxTexts(), QStringList({"Information: Korvalindesset is already running on this folder:\r" +
-                                              QDir::toNativeSeparators(folder.Path()) +
-                                              "\rUse the copy that is running; this one closes without changing "
-                                              "anything."}));
+            QCOMPARE(BoxTexts(),
+                     QStringList({"Information: Korvalindesset is already running on this folder:\r" +
+                                  QDir::toNativeSeparators(folder.Path()) +
+                                  "\rUse the copy that is running; this one closes without changing "
+                                  "anything. That copy holds the file " +
+                                  QDir::toNativeSeparators(folder.File(FolderLockFileName)) + " until it ends."}));
+            second->close(); // as the program's quit closes it
         }
         QCOMPARE(folder.Read(JournalFileName), journal);
+        QCOMPARE(folder.Read(CoachSettingsFileName), settings);
         QCOMPARE(QDir(folder.Path()).entryList(QDir::Files), entries);
         QCOMPARE(folder.Read("SquadPlayers.txt"), SquadBefore);
 
@@ -359,7 +418,10 @@ private slots:
                          .arg(ResultsOn(folder.Read("SquadPlayers.txt"), "Ann"));
         };
         disk.Appending = [&](const QString&, const std::string& bytes) {
-            steps << QString::fromStdString(bytes.substr(0, bytes.find('\t')));
+            QStringList records; // the records of one append
+            for (const QByteArray& line : QByteArray::fromStdString(bytes).trimmed().split('\n'))
+                records << QString::fromLatin1(line.left(line.indexOf('\t')));
+            steps << records.join('+');
         };
         f->StartGymTestClick();
         RecordOn(*f, 1, 5, 2, 30, 30.5f);
@@ -367,23 +429,150 @@ private slots:
         f->SaveClick();
         disk.Syncing = nullptr;
         disk.Appending = nullptr;
-        QCOMPARE(steps, QStringList({"sync journal:1 saved:0", "START", "RESULT", "SAVING", "sync journal:1 saved:1",
-                                     "REPLACED", "sync journal:0 saved:1"}));
+        QCOMPARE(steps, QStringList({"sync journal:1 saved:0", "START", "RESULT", "SAVINGLINES+SAVING",
+                                     "sync journal:1 saved:1", "REPLACED", "sync journal:0 saved:1"}));
+    }
+
+    // A save killed after its file was replaced and before that was
+    // confirmed, then the file changed before the next start: by the save
+    // of an older journal offered first, or by a line a text editor added.
+    // The save that reached its file is never done again.
+    void saveKilledAfterItsRenameThenFileChanged()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("kills a child process");
+#else
+        {
+            // A crash left Ann's result; Cancel at the offer, then the run.
+            testsupport::ProgramFolder folder;
+            folder.Write("SquadPlayers.txt", SquadBefore);
+            RecordingJournal journal;
+            journal.SetPath(folder.File(JournalFileName));
+            journal.RecordStart("SquadPlayers.txt", "Squad");
+            journal.RecordResult(Result("Squad", "Ann", 1, "13/12/2026", "5:1"));
+            QVERIFY(KilledChild("cancelThenSave", folder.Path(), 0, "before REPLACED"));
+            QCOMPARE(folder.Read("SquadPlayers.txt"), SquadSaved(false));
+            msgbox::ClearHistory();
+            msgbox::ScriptAnswers({msgbox::Answer::Yes, msgbox::Answer::Yes});
+            {
+                auto f = Start();
+            }
+            QCOMPARE(folder.Read("SquadPlayers.txt"), SquadSaved(true));
+            QVERIFY(QDir(folder.Path()).entryList({"Recording journal*"}).isEmpty());
+        }
+        {
+            // The coach adds a line in a text editor before the next start.
+            testsupport::ProgramFolder folder;
+            folder.Write("SquadPlayers.txt", SquadBefore);
+            QVERIFY(KilledChild("runAndSave", folder.Path(), 0, "before REPLACED"));
+            const QByteArray edited = folder.Read("SquadPlayers.txt") + "* Bob ran in new shoes\r\n";
+            folder.Write("SquadPlayers.txt", edited);
+            msgbox::ClearHistory();
+            msgbox::ScriptAnswers({msgbox::Answer::Yes});
+            {
+                auto f = Start();
+                QVERIFY(msgbox::History().empty()); // nothing left to offer
+            }
+            QCOMPARE(folder.Read("SquadPlayers.txt"), edited);
+            QVERIFY(edited.startsWith(SquadSaved(false)));
+            QVERIFY(QDir(folder.Path()).entryList({"Recording journal*"}).isEmpty());
+        }
+#endif
+    }
+
+    // A copy killed between making its lock file and writing it leaves an
+    // empty lock: the next start takes it over and offers the journal a
+    // crash left. So does any lock file whose holder is gone, whatever it
+    // says.
+    void leftLockIsTakenOver()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("kills a child process");
+#else
+        const QByteArray offered =
+            PlayersFile("Squad", {"Ann, 7, 52,  13/12/2026, 5:1 100 20.00", "Bob, 8, 60,  13/12/2026, 6:2 100 20.00",
+                                  "Cy, 9, 70,  14/12/2026, 4:4 100 20.00"});
+        const QByteArray thisHost = QSysInfo::machineHostName().toUtf8();
+        const QList<QByteArray> leftLocks{"", "\n\n", "not a lock file",
+                                          "999999999\nkorvalindesset\n" + thisHost + "\n"};
+        for (int left = -1; left < int(leftLocks.size()); ++left) {
+            testsupport::ProgramFolder folder;
+            LeaveJournal(folder);
+            if (left < 0) {
+                QVERIFY(KilledChild("start", folder.Path(), 0, "lock created"));
+                QCOMPARE(folder.Read(FolderLockFileName), QByteArray());
+            } else {
+                folder.Write(FolderLockFileName, leftLocks[left]);
+            }
+            msgbox::ClearHistory();
+            msgbox::ScriptAnswers({msgbox::Answer::Yes, msgbox::Answer::Yes, msgbox::Answer::Yes});
+            {
+                auto f = Start();
+                QVERIFY2(!f->StartupFailed(), qPrintable(QString("left lock %1").arg(left)));
+                QCOMPARE(msgbox::History().size(), std::size_t(3));
+            }
+            QCOMPARE(folder.Read("SquadPlayers.txt"), offered);
+            QVERIFY(!QFile::exists(folder.File(FolderLockFileName)));
+        }
+#endif
+    }
+
+    // A copy that cannot make the lock file (a full disk) runs to show the
+    // teams, but offers no journal and records nothing: Start says why, and
+    // is the way to try again; once the lock is had, the journal a crash
+    // left is offered and the run recorded.
+    void noLockNoRecording()
+    {
+        testsupport::ProgramFolder folder;
+        LeaveJournal(folder);
+        const QByteArray journal = folder.Read(JournalFileName);
+        auto lock = std::make_unique<FolderLockFake>();
+        lock->RefuseFile = true;
+        auto f = Start();
+        QVERIFY(!f->StartupFailed());
+        QVERIFY(msgbox::History().empty());
+        f->StartGymTestClick();
+        QVERIFY(!f->Run.Running);
+        QCOMPARE(BoxTexts(), QStringList({"Error: No results can be recorded: this copy could not lock the program "
+                                          "folder against a second copy.\r" +
+                                          QDir::toNativeSeparators(folder.File(FolderLockFileName)) + ": " +
+                                          QString::fromLocal8Bit(std::strerror(ENOSPC)) +
+                                          "\rMake room on the disk (or let the folder be written to) and press "
+                                          "Start again."}));
+        QCOMPARE(folder.Read(JournalFileName), journal);
+
+        lock.reset(); // space again
+        msgbox::ClearHistory();
+        msgbox::ScriptAnswers({msgbox::Answer::Cancel, msgbox::Answer::Cancel, msgbox::Answer::Cancel});
+        f->StartGymTestClick();
+        QCOMPARE(msgbox::History().size(), std::size_t(3)); // the three groups offered, kept
+        QVERIFY(f->Run.Running);
+        RecordOn(*f, 1, 5, 2, 30, 30.5f);
+        const std::vector<UnsavedResults> unsaved = ReadUnsavedResults(folder.File(JournalFileName));
+        QCOMPARE(unsaved.size(), std::size_t(1));
+        QCOMPARE(unsaved[0].Results.size(), std::size_t(1));
+        f->Run.Running = false;
     }
 
     // The temporary file of a save a crash cut short goes at the next start;
-    // a coach's own file of a like name stays.
+    // the coach's own files, whatever their names, stay, and so does a
+    // leftover of an older version, which cannot be told from them.
     void staleTemporaries()
     {
         testsupport::ProgramFolder folder;
         folder.Write("SquadPlayers.txt", SquadBefore);
-        folder.Write("LynxPlayers.txt.rOrASo", "half");
-        folder.Write("SquadPlayers.txt.a1b2c3", "half");
-        folder.Write("notes.txt.backup", "mine");
+        folder.Write("LynxPlayers.txt.kv-save-rOrASo", "half");
+        folder.Write("SquadPlayers.txt.kv-save-a1b2c3", "half");
+        const QStringList coachFiles{"SquadPlayers.txt.Backup",  "SquadPlayers.txt.141226",  "SquadPlayers.txt.bak123",
+                                     "Training plan.txt.Draft2", "notes.txt.v2bkup",         "notes.txt.backup",
+                                     "SquadPlayers.txt.VQUDSQ",  "SquadPlayers.txt.kv-save", "old.txt.kv-save-abc"};
+        for (const QString& name : coachFiles)
+            folder.Write(name, "mine");
         auto f = Start();
-        QVERIFY(!QFile::exists(folder.File("LynxPlayers.txt.rOrASo")));
-        QVERIFY(!QFile::exists(folder.File("SquadPlayers.txt.a1b2c3")));
-        QVERIFY(QFile::exists(folder.File("notes.txt.backup")));
+        QVERIFY(!QFile::exists(folder.File("LynxPlayers.txt.kv-save-rOrASo")));
+        QVERIFY(!QFile::exists(folder.File("SquadPlayers.txt.kv-save-a1b2c3")));
+        for (const QString& name : coachFiles)
+            QVERIFY2(folder.Read(name) == "mine", qPrintable(name));
         QCOMPARE(folder.Read("SquadPlayers.txt"), SquadBefore);
     }
 };

@@ -8,6 +8,7 @@
 #include "platform/diagnostic_log.h"
 #include "platform/durable_file.h"
 #include "platform/program_folder.h"
+#include "platform/safe_replace.h"
 #include "platform/text_file.h"
 #include "support/file_bytes.h"
 #include "teams/recording_journal.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -69,6 +71,15 @@ int RecordAndWait(const QString& folder)
     std::fflush(stdout);
     for (;;)
         QThread::sleep(1);
+}
+
+// Ann, Bob and Cy of Squad in a run that has started.
+Started RunOnSquadOfThree(const testsupport::ProgramFolder& folder)
+{
+    folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52", "Bob, 8, 60", "Cy, 9, 70"}));
+    Started f = Start();
+    f->StartGymTestClick();
+    return f;
 }
 
 } // namespace
@@ -254,6 +265,146 @@ private slots:
                  PlayersFile("Squad", {"Ann, 7, 52,  01/02/2026, 3:1 100 20.00",
                                        "Bob, 8, 60,  01/02/2026, 4:1 100 20.00,  01/02/2026, 4:1 100 20.00",
                                        "Cy, 9, 70,  01/02/2026, 5:1 100 20.00"}));
+    }
+
+    // A save by a version whose SAVING named no fingerprint, made after
+    // midnight, wrote the day of the save, not the day of the run: the
+    // result on the line is known all the same and not added again.
+    void oldSaveAfterMidnight()
+    {
+        testsupport::ProgramFolder folder;
+        const QByteArray saved = PlayersFile("Squad", {"Ann, 7, 52,  15/12/2026, 3:1 100 20.00", "Bob, 8, 60"});
+        folder.Write("SquadPlayers.txt", saved);
+        folder.Write(JournalFileName, "START\tSquadPlayers.txt\tSquad\n"
+                                      "RESULT\tSquadPlayers.txt\tSquad\t1\tAnn\t14/12/2026\t3:1\t100\t20.00\n"
+                                      "SAVING\tSquadPlayers.txt\n");
+        const std::vector<UnsavedResults> unsaved = ReadUnsavedResults(folder.File(JournalFileName));
+        QCOMPARE(unsaved.size(), std::size_t(1));
+        LineFields fields;
+        DiagnosticLog log;
+        const JournalSaveOutcome outcome = SaveJournalResults(folder.Path(), unsaved[0], fields, log);
+        QCOMPARE(outcome.AlreadySaved, 1);
+        QCOMPARE(outcome.Saved, 0);
+        QCOMPARE(folder.Read("SquadPlayers.txt"), saved);
+    }
+
+    // The players still running when the run is stopped (Stop, then Yes)
+    // are journalled in one append: no crash keeps some without the others.
+    void finishersInOneAppend()
+    {
+        testsupport::ProgramFolder folder;
+        auto f = RunOnSquadOfThree(folder);
+        RecordOn(*f, 1, 5, 2, 30, 30.5f);
+        QStringList appends;
+        durable::DiskFake disk;
+        disk.Appending = [&](const QString&, const std::string& bytes) {
+            appends << QString::number(QByteArray::fromStdString(bytes).count("RESULT\t"));
+        };
+        msgbox::ScriptAnswers({msgbox::Answer::Yes});
+        f->StartGymTestClick(); // Stop: Bob and Cy were still running
+        disk.Appending = nullptr;
+        QCOMPARE(appends, QStringList({"2"}));
+        const std::vector<UnsavedResults> unsaved = ReadUnsavedResults(folder.File(JournalFileName));
+        QCOMPARE(unsaved.size(), std::size_t(1));
+        QCOMPARE(unsaved[0].Results.size(), std::size_t(3));
+    }
+
+    // A click whose record a full disk refused is journalled with the next
+    // record once space returns; so is a result cleared meanwhile.
+    void lostClickJournalledOnceSpaceReturns()
+    {
+        testsupport::ProgramFolder folder;
+        auto f = RunOnSquadOfThree(folder);
+        RecordOn(*f, 3, 4, 1, 20, 25.0f);
+        durable::DiskFake disk;
+        disk.AppendFault = 0;
+        RecordOn(*f, 1, 5, 2, 30, 30.5f);
+        f->ClearResultOn(3);
+        disk.AppendFault = -1;
+        RecordOn(*f, 2, 6, 1, 33, 31.0f);
+        QTest::qWait(0); // the journal's error box, queued
+        const std::vector<UnsavedResults> unsaved = ReadUnsavedResults(folder.File(JournalFileName));
+        QCOMPARE(unsaved.size(), std::size_t(1));
+        QStringList players;
+        for (const JournalResult& r : unsaved[0].Results)
+            players << QString::fromStdString(r.Player + " " + r.Score);
+        players.sort();
+        QCOMPARE(players, QStringList({"Ann 5:2", "Bob 6:1"}));
+        f->Run.Running = false;
+    }
+
+    // A journal too large to read is said so once and set aside under a name
+    // that is not offered; it is not promised for a next start.
+    void journalTooLargeToRead()
+    {
+        testsupport::ProgramFolder folder;
+        folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52"}));
+        const QString huge = folder.File("Recording journal 2026-12-13 10-00-00.log");
+        {
+            QFile file(huge);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(17LL * 1024 * 1024));
+        }
+        {
+            auto f = Start();
+            const QStringList texts = BoxTexts();
+            QCOMPARE(texts.size(), 1);
+            QVERIFY2(texts[0].endsWith("That journal cannot be read and is not offered again; it is kept as " +
+                                       QDir::toNativeSeparators(huge) + ".unread."),
+                     qPrintable(texts[0]));
+        }
+        QVERIFY(!QFile::exists(huge));
+        QCOMPARE(QFileInfo(huge + ".unread").size(), 17LL * 1024 * 1024);
+        msgbox::ClearHistory();
+        auto f = Start();
+        QVERIFY(msgbox::History().empty());
+    }
+
+    // Results kept at the offer (Cancel) follow their team renamed in the
+    // editor: saved into the renamed file, no file made under the old name.
+    void keptResultsFollowTheRename()
+    {
+        testsupport::ProgramFolder folder;
+        folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52"}));
+        {
+            RecordingJournal journal;
+            journal.SetPath(folder.File(JournalFileName));
+            journal.RecordResult(Result("Ann", 1, "3:1"));
+        }
+        msgbox::ScriptAnswers({msgbox::Answer::Cancel});
+        {
+            auto f = Start();
+            textfile::SafeReplaceRenamed(folder.File("SquadPlayers.txt"), folder.File("LionsPlayers.txt"),
+                                         PlayersFile("Lions", {"Ann, 7, 52"}).toStdString());
+            f->PlayersEditorClosed({true, "LionsPlayers.txt", "Lions", {}});
+        }
+        msgbox::ClearHistory();
+        msgbox::ScriptAnswers({msgbox::Answer::Yes});
+        {
+            auto f = Start();
+            QCOMPARE(BoxTexts().size(), 1);
+        }
+        QVERIFY(!QFile::exists(folder.File("SquadPlayers.txt")));
+        QCOMPARE(folder.Read("LionsPlayers.txt"), PlayersFile("Lions", {"Ann, 7, 52,  01/02/2026, 3:1 100 20.00"}));
+    }
+
+    // During a run the players editor is not offered: the run's results stay
+    // on the buttons, one per player.
+    void noEditorDuringARun()
+    {
+        testsupport::ProgramFolder folder;
+        folder.Write("SquadPlayers.txt", PlayersFile("Squad", {"Ann, 7, 52", "Bob, 8, 60"}));
+        auto f = Start();
+        QVERIFY(f->EditStaffFile1->isEnabled());
+        f->StartGymTestClick();
+        QVERIFY(!f->EditStaffFile1->isEnabled());
+        RecordOn(*f, 1, 1, 3, 3, 17.0f);
+        f->EditStaffFile1Click(); // would wait for the editor if it opened
+        QCOMPARE(f->PlayerButtons[0]->text(), QString("Ann 1:3"));
+        QVERIFY(f->Roster.ScoresUnsaved);
+        msgbox::ScriptAnswers({msgbox::Answer::No});
+        f->StartGymTestClick(); // Stop; Bob still running: No
+        QVERIFY(f->EditStaffFile1->isEnabled());
     }
 
     // A program killed (SIGKILL) after clicks and corrections: the next
