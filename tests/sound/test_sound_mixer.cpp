@@ -102,6 +102,51 @@ private slots:
         QCOMPARE(Sounding(out), std::make_pair(std::int64_t(0), std::int64_t(10)));
     }
 
+    // A sound placed for a frame more than LateStartSeconds past is not
+    // played at all (a stall's beep sounding long after its moment would be
+    // heard as a beep of its own); one just inside starts at once.
+    void aSoundFarTooLateIsDropped_data()
+    {
+        QTest::addColumn<int>("lateFrames");
+        QTest::addColumn<bool>("played");
+        const int limit = int(SoundMixer::LateStartSeconds * 8000);
+        QTest::newRow("just inside") << limit << true;
+        QTest::newRow("just past") << limit + 1 << false;
+    }
+    void aSoundFarTooLateIsDropped()
+    {
+        QFETCH(int, lateFrames);
+        QFETCH(bool, played);
+        SoundMixer mixer({8000, 1});
+        const int beeps = mixer.AddChannel();
+        RenderBlocks(mixer, 8000, 100);
+        mixer.PlayAt(beeps, Constant(0.5f, 10), 8000 - lateFrames);
+        const std::vector<float> out = RenderBlocks(mixer, 100, 100);
+        QCOMPARE(Sounding(out).first, played ? std::int64_t(0) : std::int64_t(-1));
+    }
+
+    // The output will not play the frames before a given one (the stream
+    // was late): a sound due there starts on it, whole; one due too long
+    // before is dropped; one due after it keeps its frame.
+    void soundsDueInWhatTheOutputDroppedStartWhole()
+    {
+        SoundMixer mixer({8000, 1});
+        const int early = mixer.AddChannel();
+        const int inside = mixer.AddChannel();
+        const int after = mixer.AddChannel();
+        const std::int64_t limit = std::llround(SoundMixer::LateStartSeconds * 8000);
+        mixer.PlayAt(early, Constant(0.1f, 10), 100);
+        mixer.PlayAt(inside, Constant(0.2f, 10), limit + 50);
+        mixer.PlayAt(after, Constant(0.3f, 10), limit + 300);
+        mixer.StartLate(limit + 200);
+        RenderBlocks(mixer, limit + 200, 97); // dropped by the output
+        const std::vector<float> out = RenderBlocks(mixer, 200, 7);
+        std::vector<float> expected(200, 0.0f);
+        std::fill_n(expected.begin(), 10, 0.2f);
+        std::fill_n(expected.begin() + 100, 10, 0.3f);
+        QCOMPARE(out, expected);
+    }
+
     // Each channel plays one sound: a new one cuts off the old one, now or
     // at its frame; the other channel plays on, mixed in.
     void aNewSoundCutsOffTheOldOneOnItsChannel()
