@@ -3,6 +3,7 @@
 // timeline a period of beeps is placed on, and the stream's own clock that
 // follows the frames the output has rendered.
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
@@ -70,6 +71,9 @@ public:
     std::int64_t FrameAt(std::int64_t ticks) const;
     // Pulls noted so far.
     std::int64_t Pulls() const;
+    // Waits until a pull is noted after the last Forget (at once when one
+    // is), or seconds have passed; true when one is.
+    bool WaitForNote(double seconds) const;
 
     // How long a frame placed now takes to be heard: what the sink holds.
     void SetOutputLatency(double seconds);
@@ -78,10 +82,12 @@ public:
 private:
     double Frames(std::int64_t ticks) const { return double(ticks) * double(rate_) / double(frequency_); }
     void Start(double lead, std::int64_t ticks);
+    void Record(std::int64_t framesRendered, std::int64_t ticks);
 
     int rate_;
     std::int64_t frequency_;
     mutable std::mutex mutex_;
+    mutable std::condition_variable pulled_;
     // Frames rendered minus the counter in frames: the highest of the notes
     // of the current second and of the second before.
     bool known_ = false;
@@ -90,6 +96,7 @@ private:
     std::int64_t secondStart_ = 0;
     std::int64_t lastTicks_ = 0;
     std::int64_t pulls_ = 0;
+    bool noted_ = false; // a pull was noted since the last Forget
 
     double latency_ = 0.0;
 };

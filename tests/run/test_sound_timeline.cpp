@@ -254,6 +254,43 @@ private slots:
         SoundOutput::Instance().Mixer().WithdrawAll();
     }
 
+    // The stream lost mid-run comes back by itself, tried every half second
+    // while the run goes on, without a pause: the laps go on where they were
+    // (none is run again) and the timeline is tied to the new stream, so a
+    // moment now is the frame a sound placed now takes, while the beeps keep
+    // the moments the Start set.
+    void theSoundComesBackByItselfDuringARun()
+    {
+        streamOpens = true;
+        Window w;
+        TForm1& f = *w.Form;
+        SoundOutput& output = SoundOutput::Instance();
+        f.Settings.SpeakLevels = false;
+        PrepareVoice(f);
+        SetDefaultProgramme(f.Programme);
+        f.StartGymTestClick();
+        w.Clock.Advance(f.Beeps.NextTicks() - w.Clock.Ticks());
+        f.BeepTimerTimer();
+        const float laps = f.Run.TotalLaps;
+        const std::int64_t next = f.Beeps.NextTicks();
+
+        streamOpens = false;
+        output.StreamFailed();
+        Window::Deliver(); // the one try at once fails
+        QVERIFY(!output.Available());
+        w.Clock.AdvanceSeconds(2.0); // the run goes on while the server is away
+        QTest::qWait(600);
+        QVERIFY(!output.Available());
+        streamOpens = true;
+        QTRY_VERIFY_WITH_TIMEOUT(output.Available(), int(SoundOutput::RetrySeconds * 1000) + 300);
+        QVERIFY(!f.SoundNotice->isVisible());
+        QVERIFY(f.Run.Running);
+        QCOMPARE(f.Run.TotalLaps, laps);
+        QCOMPARE(f.Beeps.NextTicks(), next);
+        QVERIFY(std::abs(output.FrameAt(w.Clock.Ticks()) - output.FrameNow()) <= 1);
+        f.StartGymTestClick();
+    }
+
     // A pause and a stop leave nothing handed ahead on any channel.
     void nothingHandedAheadOutlivesAPauseOrStop()
     {
