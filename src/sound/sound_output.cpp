@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #if defined(Q_OS_LINUX)
 #include <sys/socket.h>
@@ -214,7 +215,7 @@ void SoundOutput::RetryDuringRun()
     if (Reopen()) {
         retry_->stop();
         if (runActive_)
-            Retie();
+            TieToNewStream();
         return;
     }
     if (runActive_)
@@ -226,7 +227,7 @@ void SoundOutput::RetryDuringRun()
 // timeline is tied to them afresh from its anchor, so every later sound comes
 // on the moment the run's Start set. What was handed in for the old frames
 // is dropped; each later sound is placed again on the new ones.
-void SoundOutput::Retie()
+void SoundOutput::TieToNewStream()
 {
     mixer_->WithdrawAll();
     if (!timeline_.Anchored())
@@ -347,6 +348,7 @@ SoundClipPtr SoundOutput::Clip(const QString& path)
 void SoundOutput::Anchor(std::int64_t ticks)
 {
     Wake();
+    lastAsked_ = ticks;
     const std::int64_t ticksPerSecond = clock_source::TicksPerSecond();
     timeline_ =
         SoundTimeline{ticks, FrameNow() + (ticks - clock_source::Now()) * mixer_->Format().Rate / ticksPerSecond,
@@ -372,7 +374,30 @@ std::int64_t SoundOutput::FrameAt(std::int64_t ticks)
     if (!timeline_.Anchored())
         Anchor(clock_source::Now());
     Wake();
+    FollowStreamClock();
+    lastAsked_ = std::max(lastAsked_, ticks);
     return timeline_.FrameAt(ticks);
+}
+
+// A moment on the timeline is to be heard when the counter reads it, as the
+// screen shows it then. The output's frames are heard on the device's clock:
+// where that runs fast or slow against the counter, the frame of a moment
+// now drifts from the frame a sound placed now takes. Past the tolerance the
+// timeline is tied to the output again from the latest moment already asked
+// for, so a sound placed for an earlier moment keeps its frame.
+void SoundOutput::FollowStreamClock()
+{
+    if (clock_->FrameAt(clock_source::Now()) < 0)
+        return;
+    const std::int64_t now = clock_source::Now();
+    const std::int64_t ticksPerSecond = clock_source::TicksPerSecond();
+    if (timeline_.RetiedFrom != std::numeric_limits<std::int64_t>::min() &&
+        now - timeline_.RetiedFrom < std::llround(RetieEverySeconds * double(ticksPerSecond)))
+        return;
+    const std::int64_t drift = timeline_.FrameAt(now) - FrameNow();
+    if (double(std::abs(drift)) <= DriftToleranceSeconds * mixer_->Format().Rate)
+        return;
+    timeline_.Retie(std::max(lastAsked_, now) + 1, timeline_.AnchorFrame - drift);
 }
 
 std::int64_t SoundOutput::FrameNow()

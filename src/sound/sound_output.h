@@ -50,6 +50,12 @@ public:
     static constexpr double RetrySeconds = 0.5;
     // A stream woken from rest is waited for this long at most.
     static constexpr double WakeSeconds = 0.2;
+    // The device's clock runs apart from the counter (by up to a few hundred
+    // ppm): once the run's timeline stands this far from where the output's
+    // frames are heard, it is tied to them again, at most every
+    // RetieEverySeconds.
+    static constexpr double DriftToleranceSeconds = 0.004;
+    static constexpr double RetieEverySeconds = 2.0;
 
     // The program's output, opened on first use; lives until the program ends.
     static SoundOutput& Instance();
@@ -117,7 +123,9 @@ private:
     void SetWorking(bool working);
     void RetryDuringRun();
     // A stream opened afresh: the timeline's moments are tied to its frames.
-    void Retie();
+    void TieToNewStream();
+    // The timeline is tied again when the output's frames drifted from it.
+    void FollowStreamClock();
 
     std::unique_ptr<SoundMixer> mixer_;
     std::unique_ptr<StreamClock> clock_;
@@ -132,6 +140,7 @@ private:
     QTimer* retry_ = nullptr;
     std::string streamTrace_;
     SoundTimeline timeline_;
+    std::int64_t lastAsked_ = 0; // the latest moment a frame was asked for
     int toneChannel_ = -1;
     SoundClipPtr tone_;
     std::unique_ptr<SoundBank> bank_;

@@ -9,7 +9,14 @@ std::int64_t SoundTimeline::FrameAt(std::int64_t ticks) const
     if (!Anchored())
         return 0;
     const double seconds = double(ticks - AnchorTicks) / double(Frequency);
-    return AnchorFrame + std::llround(seconds * double(Rate));
+    return (ticks < RetiedFrom ? EarlierFrame : AnchorFrame) + std::llround(seconds * double(Rate));
+}
+
+void SoundTimeline::Retie(std::int64_t from, std::int64_t anchorFrame)
+{
+    EarlierFrame = AnchorFrame;
+    RetiedFrom = from;
+    AnchorFrame = anchorFrame;
 }
 
 StreamClock::StreamClock(int rate, std::int64_t frequency)

@@ -5,19 +5,29 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 
 // Ties readings of the performance counter to output frames: the anchor
 // reading is the frame the mixer renders next when it is set, and time runs
-// on at the output's rate from there.
+// on at the output's rate from there. The output's frames follow the
+// device's clock, which runs apart from the counter; so the timeline is tied
+// again from time to time (Retie), and every moment before the new tie keeps
+// the frame it had, so a sound placed for it again lands where it was.
 struct SoundTimeline {
     std::int64_t AnchorTicks = 0;
     std::int64_t AnchorFrame = 0;
     std::int64_t Frequency = 0; // counter ticks per second; 0: not anchored
     int Rate = 44100;
+    // Moments before RetiedFrom are on EarlierFrame's tie.
+    std::int64_t RetiedFrom = std::numeric_limits<std::int64_t>::min();
+    std::int64_t EarlierFrame = 0;
 
     bool Anchored() const { return Frequency > 0; }
     std::int64_t FrameAt(std::int64_t ticks) const;
+    // From counter reading from on, the anchor reading stands for
+    // anchorFrame; moments before keep their frames.
+    void Retie(std::int64_t from, std::int64_t anchorFrame);
 };
 
 // Where the output stands against the performance counter. After each block

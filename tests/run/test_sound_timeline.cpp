@@ -291,6 +291,54 @@ private slots:
         f.StartGymTestClick();
     }
 
+    // The device's clock runs fast or slow against the counter: over 20
+    // minutes of 9 s laps, the frame of each beep's moment stays within 10 ms
+    // of where the device plays it when the counter reads that moment (the
+    // screen shows the beep then), and the beep's handler, asking again for
+    // the moment handed ahead, finds the frame it was handed for.
+    void theTimelineFollowsADriftingDevice_data()
+    {
+        QTest::addColumn<double>("ppm");
+        QTest::newRow("500 ppm fast") << 500.0;
+        QTest::newRow("190 ppm fast") << 190.0;
+        QTest::newRow("500 ppm slow") << -500.0;
+    }
+    void theTimelineFollowsADriftingDevice()
+    {
+        QFETCH(double, ppm);
+        streamOpens = true;
+        testsupport::ManualClock clock(Frequency);
+        SoundOutput& output = SoundOutput::Instance();
+        QVERIFY(output.Reopen());
+        const int rate = output.Mixer().Format().Rate;
+        const std::int64_t start = clock.Ticks();
+        const std::int64_t first = output.Mixer().Position();
+        const std::int64_t lead = std::llround(SoundOutput::PlacingLeadSeconds * rate);
+        // The frame the device is at when the counter reads ticks.
+        const auto deviceFrame = [&](std::int64_t ticks) {
+            return first + std::llround(double(ticks - start) * rate * (1.0 + ppm * 1e-6) / double(Frequency));
+        };
+        output.Clock().Forget();
+        output.Clock().NoteFirst(deviceFrame(start), start);
+        AnchorSoundTimeline(start);
+        std::int64_t worst = 0;
+        for (int lap = 1; lap <= 133; ++lap) {
+            const std::int64_t moment = start + lap * 9 * Frequency;
+            while (clock.Ticks() < moment - Frequency / 4) {
+                clock.Advance(Frequency / 4);
+                output.Clock().Note(deviceFrame(clock.Ticks()), clock.Ticks());
+            }
+            const std::int64_t handed = output.FrameAt(moment);
+            worst = std::max<std::int64_t>(worst, std::abs(handed - (deviceFrame(moment) + lead)));
+            clock.Advance(moment + Frequency / 30 - clock.Ticks());
+            output.Clock().Note(deviceFrame(clock.Ticks()), clock.Ticks());
+            QCOMPARE(output.FrameAt(moment), handed);
+        }
+        QVERIFY2(worst <= rate / 100,
+                 qPrintable(QString("a beep %1 ms from its moment").arg(double(worst) * 1000.0 / rate)));
+        output.Clock().Forget();
+    }
+
     // A pause and a stop leave nothing handed ahead on any channel.
     void nothingHandedAheadOutlivesAPauseOrStop()
     {

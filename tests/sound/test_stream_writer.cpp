@@ -234,6 +234,47 @@ private slots:
         QCOMPARE(output.Failures.load(), 0);
     }
 
+    // A device whose clock runs apart from the counter (twice the most a
+    // device is expected to, so a few seconds show it): the stream clock
+    // follows the device, so the frame it gives for a moment is the one the
+    // device plays then. (It keeps the highest reading of up to two seconds,
+    // so behind a slow device it lags by up to two seconds' drift.)
+    void theStreamClockFollowsADriftingDevice_data()
+    {
+        QTest::addColumn<double>("ppm");
+        QTest::newRow("fast") << 1000.0;
+        QTest::newRow("slow") << -1000.0;
+    }
+    void theStreamClockFollowsADriftingDevice()
+    {
+        QFETCH(double, ppm);
+        realtime::PriorityFake priority;
+        priority.Raise = [] { return Granted(true); };
+        Output output(ppm);
+        QThread::msleep(8000); // 8 ms of drift
+        const std::int64_t now = clock_source::Now();
+        std::int64_t played = 0;
+        {
+            const std::lock_guard lock(output.Model.Mutex);
+            played = output.Model.Played(now);
+        }
+        const std::int64_t heard = output.Clock.FrameAt(now) - std::int64_t(output.Stream->Queue() * Rate);
+        QVERIFY2(std::abs(heard - played) < Rate * 3 / 1000,
+                 qPrintable(QString("%1 ms from the device").arg(double(heard - played) * 1000.0 / Rate)));
+    }
+
+    // The device goes away: the writer says so once and stops.
+    void aDeviceGoneIsReported()
+    {
+        realtime::PriorityFake priority;
+        priority.Raise = [] { return Granted(true); };
+        Output output;
+        QThread::msleep(200);
+        output.Model.Gone = true;
+        QTRY_COMPARE_WITH_TIMEOUT(output.Failures.load(), 1, 1000);
+        QVERIFY(output.Stream->Failed());
+    }
+
     // Without a hold every sound starts on its frame (the device's first
     // frame is the mix's first), and nothing is moved late.
     void aSoundOnTimeKeepsItsFrame()
