@@ -4,6 +4,7 @@
 // its clip; and the notice on the main window comes and goes with the sound.
 
 #include "definitions/programme.h"
+#include "platform/durable_file.h"
 #include "shell/form_sounds.h"
 #include "shell/form_voice.h"
 #include "shell/main_window.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -337,6 +339,39 @@ private slots:
         QVERIFY2(worst <= rate / 100,
                  qPrintable(QString("a beep %1 ms from its moment").arg(double(worst) * 1000.0 / rate)));
         output.Clock().Forget();
+    }
+
+    // The run begins at the Start click: the journal written and synced
+    // after it (slow beside a busy disk) does not move the run's moments,
+    // and the signal to run is placed at once, not dropped as too late.
+    void theRunIsAnchoredAtTheClick()
+    {
+        streamOpens = true;
+        Window w;
+        TForm1& f = *w.Form;
+        SoundMixer& mixer = SoundOutput::Instance().Mixer();
+        f.Settings.SpeakLevels = false;
+        PrepareVoice(f);
+        std::vector<float> flush(std::size_t(mixer.Format().Rate * 2 * mixer.Format().Speakers));
+        mixer.Render(flush.data(), mixer.Format().Rate * 2); // whatever an earlier test left sounding
+        durable::DiskFake disk;
+        disk.Appending = [&w](const QString&, const std::string&) { w.Clock.AdvanceSeconds(0.4); };
+        disk.Syncing = [&w](const QString&) { w.Clock.AdvanceSeconds(0.4); };
+        const std::int64_t clicked = w.Clock.Ticks();
+        f.StartGymTestClick();
+        QVERIFY(w.Clock.Ticks() - clicked >= std::llround(SoundMixer::LateStartSeconds * Frequency));
+        QCOMPARE(f.Beeps.ReferenceTicks(), clicked);
+        const float lap = f.Schedule.LapTime[std::size_t(f.Run.Stage)];
+        QCOMPARE(f.Beeps.NextTicks(), clicked + std::llround(double(lap) * Frequency));
+        // The signal to run begins within the placing lead.
+        const SoundFormat format = mixer.Format();
+        std::vector<float> block(std::size_t(format.Rate / 10 * format.Speakers));
+        mixer.Render(block.data(), format.Rate / 10);
+        const auto first = std::find_if(block.begin(), block.end(), [](float v) { return std::fabs(v) > 1e-4f; });
+        QVERIFY(first != block.end());
+        QVERIFY((first - block.begin()) / format.Speakers <=
+                std::llround(SoundOutput::PlacingLeadSeconds * format.Rate));
+        f.StartGymTestClick();
     }
 
     // A pause and a stop leave nothing handed ahead on any channel.

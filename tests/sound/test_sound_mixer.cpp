@@ -8,10 +8,13 @@
 #include "support/file_bytes.h"
 #include "support/wave_bytes.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -300,6 +303,28 @@ private slots:
         QCOMPARE(timeline.FrameAt(5'000'021), std::int64_t(1001)); // 1.008 frames
         QCOMPARE(timeline.FrameAt(4'000'000), std::int64_t(1000 - 48000));
         QVERIFY(!SoundTimeline{}.Anchored());
+    }
+
+    // Waking a stream waits on its clock: until the first note after a
+    // Forget comes from the stream's thread, or the wait runs out.
+    void aWokenStreamIsAwaitedOnItsFirstNote()
+    {
+        StreamClock clock(8000, 1000000);
+        clock.NoteFirst(0, 0);
+        QVERIFY(clock.WaitForNote(0.0));
+        clock.Forget();
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!clock.WaitForNote(0.05));
+        QVERIFY(waited.elapsed() >= 45);
+        std::thread stream([&clock] {
+            QThread::msleep(20);
+            clock.Note(80, 10000);
+        });
+        waited.restart();
+        QVERIFY(clock.WaitForNote(5.0));
+        QVERIFY(waited.elapsed() < 4000);
+        stream.join();
     }
 
     // The output's place against the counter: ahead of everything rendered,
