@@ -51,6 +51,15 @@ struct Window {
     static void Deliver() { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
 };
 
+// The default programme with no level said, so the mixer is idle between
+// the beeps.
+void WithoutLevels(TForm1& f)
+{
+    f.Settings.SpeakLevels = false;
+    PrepareVoice(f);
+    SetDefaultProgramme(f.Programme);
+}
+
 // The frame where clip matches the output best, within reach of around.
 std::int64_t BestMatch(const std::vector<float>& out, int speakers, const SoundClip& clip, std::int64_t around,
                        std::int64_t reach)
@@ -142,9 +151,7 @@ private slots:
         f.Settings.StageBeep = true;
         // The beeps and cues alone: the voice's own frames are checked with
         // the voice schedule.
-        f.Settings.SpeakLevels = false;
-        PrepareVoice(f);
-        SetDefaultProgramme(f.Programme);
+        WithoutLevels(f);
         const std::vector<ProgrammeStep> steps = {{'S', 1}, {'R', 2}, {'P', 5}, {'S', 1}, {'R', 1}};
         f.Programme.Steps[0] = ProgrammeStep{};
         for (std::size_t i = 0; i < steps.size(); ++i)
@@ -267,9 +274,7 @@ private slots:
         Window w;
         TForm1& f = *w.Form;
         SoundOutput& output = SoundOutput::Instance();
-        f.Settings.SpeakLevels = false;
-        PrepareVoice(f);
-        SetDefaultProgramme(f.Programme);
+        WithoutLevels(f);
         f.StartGymTestClick();
         w.Clock.Advance(f.Beeps.NextTicks() - w.Clock.Ticks());
         f.BeepTimerTimer();
@@ -350,8 +355,7 @@ private slots:
         Window w;
         TForm1& f = *w.Form;
         SoundMixer& mixer = SoundOutput::Instance().Mixer();
-        f.Settings.SpeakLevels = false;
-        PrepareVoice(f);
+        WithoutLevels(f);
         std::vector<float> flush(std::size_t(mixer.Format().Rate * 2 * mixer.Format().Speakers));
         mixer.Render(flush.data(), mixer.Format().Rate * 2); // whatever an earlier test left sounding
         durable::DiskFake disk;
@@ -381,10 +385,7 @@ private slots:
         Window w;
         TForm1& f = *w.Form;
         SoundMixer& mixer = SoundOutput::Instance().Mixer();
-        // No level is said, so the mixer is idle between the beeps.
-        f.Settings.SpeakLevels = false;
-        PrepareVoice(f);
-        SetDefaultProgramme(f.Programme);
+        WithoutLevels(f);
         f.StartGymTestClick();
         std::vector<float> block(std::size_t(mixer.Format().Rate * mixer.Format().Speakers));
         mixer.Render(block.data(), mixer.Format().Rate); // the start signal is over
