@@ -34,7 +34,9 @@
 //      with the null sink: run it on a server of your own).
 //
 //   beep_timing --recorded [--recorded-seconds N] [--sounds-only] [--voice-only] [--latency-only]
-//               [--suspension-only] [--restart-only]   (default 60)
+//               [--suspension-only] [--restart-only] [--whole-only] [--load none|hogs|dd|both]
+//      (default 60 s; --whole-only: every sound checked over its whole length,
+//      beside each load in turn, or the one --load names)
 
 #include "bench_stats.h"
 #include "cpu_time.h"
@@ -321,7 +323,8 @@ void VoiceCheck(TForm1& form, recorded::NullSink& sink, double seconds)
 
 // Runs the recorded mode: real sound into a null sink, twice.
 int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool printEvery, bool soundsOnly,
-                 bool voiceOnly, bool latencyOnly, bool suspensionOnly, bool restartOnly)
+                 bool voiceOnly, bool latencyOnly, bool suspensionOnly, bool restartOnly, bool wholeOnly,
+                 const std::vector<recorded::Load>& loads)
 {
     if (voiceOnly) {
         VoiceCheck(form, sink, seconds);
@@ -338,9 +341,17 @@ int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool pr
         recorded::RecordedServerRestart(form, sink, form.ProgramFolder);
         return 0;
     }
-    recorded::RecordedLatency(form, sink, form.ProgramFolder, 6);
+    if (wholeOnly) {
+        for (recorded::Load load : loads)
+            recorded::RecordedWholeSounds(form, sink, form.ProgramFolder, seconds, load, printEvery);
+        return 0;
+    }
+    for (recorded::Load load : loads)
+        recorded::RecordedLatency(form, sink, form.ProgramFolder, latencyOnly ? 20 : 6, load);
     if (latencyOnly)
         return 0;
+    for (recorded::Load load : loads)
+        recorded::RecordedWholeSounds(form, sink, form.ProgramFolder, seconds, load, printEvery);
     for (bool hog : {false, true}) {
         if (soundsOnly)
             break;
@@ -419,9 +430,19 @@ int main(int argc, char** argv)
         form->FormActivate();
         form->show();
         Wait(3.0); // as after start-up: the stream is running when the coach clicks Start
+        std::vector<recorded::Load> loads{recorded::Load::None, recorded::Load::TwoHogs, recorded::Load::Dd,
+                                          recorded::Load::TwoHogsAndDd};
+        if (const int l = int(args.indexOf("--load")); l > 0 && l + 1 < args.size()) {
+            const QString name = args[l + 1];
+            loads = {name == "hogs"   ? recorded::Load::TwoHogs
+                     : name == "dd"   ? recorded::Load::Dd
+                     : name == "both" ? recorded::Load::TwoHogsAndDd
+                                      : recorded::Load::None};
+        }
         const int result = RecordedMode(*form, sink, recordedSeconds, printEvery, args.contains("--sounds-only"),
                                         args.contains("--voice-only"), args.contains("--latency-only"),
-                                        args.contains("--suspension-only"), args.contains("--restart-only"));
+                                        args.contains("--suspension-only"), args.contains("--restart-only"),
+                                        args.contains("--whole-only"), loads);
         form.reset();
         return result;
     }

@@ -4,7 +4,9 @@
 
 #include "platform/clock.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
@@ -192,6 +194,45 @@ CpuHog::~CpuHog()
         hog->kill();
         hog->waitForFinished(2000);
     }
+}
+
+DiskHog::DiskHog() : dd_(std::make_unique<QProcess>()), file_(QDir::current().filePath("kv_bench_dd.tmp"))
+{
+    dd_->start("sh", {"-c", QString("while :; do dd if=/dev/zero of='%1' bs=1M count=200 conv=fdatasync "
+                                    "2>/dev/null; done")
+                                .arg(file_)});
+    dd_->waitForStarted(2000);
+}
+
+DiskHog::~DiskHog()
+{
+    dd_->kill();
+    dd_->waitForFinished(2000);
+    // The dd under way ends with its 200 MB; its file is gone already.
+    QFile::remove(file_);
+}
+
+const char* LoadName(Load load)
+{
+    switch (load) {
+    case Load::TwoHogs:
+        return "beside 2 CPU hogs";
+    case Load::TwoHogsAndDd:
+        return "beside 2 CPU hogs and dd";
+    case Load::Dd:
+        return "beside dd";
+    case Load::None:
+        break;
+    }
+    return "the machine as it is";
+}
+
+LoadInPlace::LoadInPlace(Load load)
+{
+    if (load == Load::TwoHogs || load == Load::TwoHogsAndDd)
+        hogs_ = std::make_unique<CpuHog>(2);
+    if (load == Load::Dd || load == Load::TwoHogsAndDd)
+        disk_ = std::make_unique<DiskHog>();
 }
 
 std::vector<ClipOnset> MatchClips(const std::vector<std::int16_t>& samples,

@@ -74,6 +74,31 @@ private:
     std::vector<std::unique_ptr<QProcess>> hogs_;
 };
 
+// dd writing 200 MB and syncing it, over and over, in the current folder,
+// while it lives (its file goes with it).
+class DiskHog {
+public:
+    DiskHog();
+    ~DiskHog();
+
+private:
+    std::unique_ptr<QProcess> dd_;
+    QString file_;
+};
+
+// The load a recorded run is taken beside.
+enum class Load { None, TwoHogs, TwoHogsAndDd, Dd };
+const char* LoadName(Load load);
+// The load in place while it lives.
+class LoadInPlace {
+public:
+    explicit LoadInPlace(Load load);
+
+private:
+    std::unique_ptr<CpuHog> hogs_;
+    std::unique_ptr<DiskHog> disk_;
+};
+
 // Where each of the clips starts in the recording, in samples, found by
 // matching the clip as the mixer renders it (mono, at Rate): where something
 // begins to sound after a quiet spell, the clip is slid over the recording

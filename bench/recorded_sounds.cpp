@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "shell/main_window.h"
 #include "sound/sound_decoder.h"
+#include "sound/sound_player.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -33,6 +34,47 @@ std::vector<std::vector<float>> Clips(const QString& folder)
     return clips;
 }
 
+// The recording tied to the counter: the sample of the first expected
+// sound's moment, where most sounds fall within 5 ms of their moments.
+double TieOffset(const std::vector<ExpectedSound>& expected, const std::vector<ClipOnset>& heard)
+{
+    const double perTick = double(Rate) / double(clock_source::TicksPerSecond());
+    const auto sampleOf = [&](std::int64_t ticks) { return double(ticks - expected.front().Ticks) * perTick; };
+    double offset = 0.0;
+    int mostNear = -1;
+    for (const ClipOnset& anchor : heard) {
+        const double candidate = double(anchor.Sample);
+        int near = 0;
+        for (const ExpectedSound& e : expected) {
+            for (const ClipOnset& h : heard)
+                near += std::fabs(double(h.Sample) - (sampleOf(e.Ticks) + candidate)) < 0.005 * Rate;
+        }
+        if (near > mostNear) {
+            mostNear = near;
+            offset = candidate;
+        }
+    }
+    return offset;
+}
+
+// The onset heard for an expected sound: its own clip's (a lap beep and a
+// stage beep stand for each other) nearest to where it is expected, within
+// 50 ms; null when none is.
+const ClipOnset* HeardFor(const ExpectedSound& e, double expectedSample, const std::vector<ClipOnset>& heard)
+{
+    const ClipOnset* best = nullptr;
+    double bestDistance = 0.05 * Rate;
+    for (const ClipOnset& h : heard) {
+        const bool sameKind = h.Clip == e.What || (e.What <= StageSound && h.Clip <= StageSound);
+        const double distance = std::fabs(double(h.Sample) - expectedSample);
+        if (sameKind && distance < bestDistance) {
+            best = &h;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 // Every expected sound against the onset of its clip nearest to it, the
 // recording tied to the counter by the first sound.
 void Compare(const std::vector<ExpectedSound>& expected, const std::vector<ClipOnset>& heard, std::int64_t freeFrom,
@@ -45,22 +87,7 @@ void Compare(const std::vector<ExpectedSound>& expected, const std::vector<ClipO
                         double(h.Sample) / Rate, h.Score);
     }
     const auto sampleOf = [&](std::int64_t ticks) { return double(ticks - expected.front().Ticks) * perTick; };
-    // The recording is tied to the counter where most sounds fall within
-    // 5 ms of their moments.
-    double offset = 0.0;
-    int mostNear = -1;
-    for (const ClipOnset& anchor : heard) {
-        const double candidate = double(anchor.Sample) - sampleOf(expected.front().Ticks);
-        int near = 0;
-        for (const ExpectedSound& e : expected) {
-            for (const ClipOnset& h : heard)
-                near += std::fabs(double(h.Sample) - (sampleOf(e.Ticks) + candidate)) < 0.005 * Rate;
-        }
-        if (near > mostNear) {
-            mostNear = near;
-            offset = candidate;
-        }
-    }
+    const double offset = TieOffset(expected, heard);
     int found = 0, dropped = 0;
     double worst = 0.0;
     for (const ExpectedSound& e : expected) {
@@ -163,6 +190,86 @@ void WaitWhileRunning(TForm1& form, double maxSeconds)
 
 } // namespace
 
+namespace {
+
+// Each lap's sound found in the recording and compared with its clip over
+// its whole length (up to the next sound, which cuts it off): damaged where
+// more than 1 ms of it departs from the clip by more than 2 % of full scale
+// (a hole where the server played silence, a start cut off, a click).
+void CheckWhole(const std::vector<ExpectedSound>& expected, const std::vector<std::int16_t>& recording,
+                const std::vector<std::vector<float>>& clips, bool printEach)
+{
+    const std::vector<ClipOnset> heard = MatchClips(recording, clips);
+    if (expected.empty() || heard.empty()) {
+        std::printf("nothing heard\n");
+        return;
+    }
+    const double perTick = double(Rate) / double(clock_source::TicksPerSecond());
+    const double offset = TieOffset(expected, heard);
+    const auto sampleOf = [&](std::int64_t ticks) { return double(ticks - expected.front().Ticks) * perTick + offset; };
+    int whole = 0, damaged = 0, absent = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const ExpectedSound& e = expected[i];
+        const ClipOnset* h = HeardFor(e, sampleOf(e.Ticks), heard);
+        const double at = (sampleOf(e.Ticks) - offset) / Rate;
+        if (!h) {
+            ++absent;
+            std::printf("  %-10s at %8.3f s  ABSENT\n", KindNames[e.What], at);
+            continue;
+        }
+        const std::vector<float>& clip = clips[std::size_t(h->Clip)];
+        auto length = std::int64_t(clip.size());
+        if (i + 1 < expected.size())
+            length = std::min<std::int64_t>(length, std::llround(sampleOf(expected[i + 1].Ticks)) - h->Sample);
+        length = std::min(length, std::int64_t(recording.size()) - h->Sample);
+        std::int64_t departing = 0, firstDeparting = -1;
+        for (std::int64_t k = 0; k < length; ++k) {
+            const double want = double(clip[std::size_t(k)]) * 32767.0;
+            if (std::fabs(double(recording[std::size_t(h->Sample + k)]) - want) > 0.02 * 32767.0) {
+                ++departing;
+                if (firstDeparting < 0)
+                    firstDeparting = k;
+            }
+        }
+        const bool ok = departing <= Rate / 1000;
+        whole += ok;
+        damaged += !ok;
+        if (!ok || printEach)
+            std::printf("  %-10s at %8.3f s  %s: %.1f of %.1f ms depart from the clip%s\n", KindNames[h->Clip], at,
+                        ok ? "whole" : "DAMAGED", double(departing) * 1000.0 / Rate, double(length) * 1000.0 / Rate,
+                        firstDeparting >= 0
+                            ? qPrintable(QString(", the first %1 ms in").arg(double(firstDeparting) * 1000.0 / Rate))
+                            : "");
+    }
+    std::printf("sounds                %zu expected: %d heard whole, %d damaged, %d absent (each compared with its "
+                "clip over its whole length)\n",
+                expected.size(), whole, damaged, absent);
+}
+
+} // namespace
+
+void RecordedWholeSounds(TForm1& form, NullSink& sink, const QString& folder, double seconds, Load load, bool printEach)
+{
+    std::printf("== recorded: laps a tenth of the standard for %.0f s, %s; every sound checked over its whole "
+                "length\n",
+                seconds, LoadName(load));
+    if (!sink.StartRecording())
+        return;
+    std::vector<ExpectedSound> sounds;
+    {
+        const LoadInPlace loaded(load);
+        Watch watch(form);
+        form.StartGymTestClick();
+        watch.Started(BeepSound);
+        std::printf("output                %s\n", SoundOutputTrace().c_str());
+        WaitWhileRunning(form, seconds);
+        if (form.Run.Running)
+            form.StartGymTestClick();
+        sounds = watch.Sounds;
+    }
+    CheckWhole(sounds, sink.StopRecording(), Clips(folder), printEach);
+}
+
 void RecordedProgramme(TForm1& form, NullSink& sink, const QString& folder)
 {
     std::printf("== recorded: START 1, RUN 3, REST 4, START 2, RUN 3, REST 3, START 3, RUN 2 (STAGEBEEP on)\n");
@@ -222,13 +329,14 @@ void RecordedStall(TForm1& form, NullSink& sink, const QString& folder, double s
             start + ticks(6.0 + stallSeconds + 0.3));
 }
 
-void RecordedLatency(TForm1& form, NullSink& sink, const QString& folder, int starts)
+void RecordedLatency(TForm1& form, NullSink& sink, const QString& folder, int starts, Load load)
 {
-    std::printf("== recorded: %d Starts, from the click to the first sound heard, and each lap's texts against "
-                "its beep heard\n",
-                starts);
+    std::printf("== recorded: %d Starts, %s, from the click to the first sound heard, and each lap's texts "
+                "against its beep heard\n",
+                starts, LoadName(load));
     if (!sink.StartRecording())
         return;
+    const LoadInPlace loaded(load);
     std::vector<std::int64_t> clicks, shown;
     const auto connection =
         QObject::connect(form.BeepTimer, &QTimer::timeout, &form, [&shown] { shown.push_back(clock_source::Now()); });
@@ -263,8 +371,10 @@ void RecordedLatency(TForm1& form, NullSink& sink, const QString& folder, int st
     std::sort(clickMs.begin(), clickMs.end());
     std::sort(leadMs.begin(), leadMs.end());
     if (!clickMs.empty())
-        std::printf("click to sound        %.1f to %.1f ms over %zu Starts\n", clickMs.front(), clickMs.back(),
-                    clickMs.size());
+        std::printf("click to sound        %.1f to %.1f ms over %zu Starts (p99 %.1f ms), %zu without a sound "
+                    "within 1 s\n",
+                    clickMs.front(), clickMs.back(), clickMs.size(),
+                    clickMs[std::min(clickMs.size() - 1, clickMs.size() * 99 / 100)], clicks.size() - clickMs.size());
     if (!leadMs.empty())
         std::printf("texts ahead of sound  %.1f to %.1f ms over %zu beeps (negative: the texts come after)\n",
                     leadMs.front(), leadMs.back(), leadMs.size());
@@ -335,13 +445,14 @@ void RecordedSinkSuspension(TForm1& form, NullSink& sink, const QString& folder,
 
 void RecordedServerRestart(TForm1& form, NullSink& sink, const QString& folder)
 {
-    std::printf("== recorded: the sound server killed 3 s into a run and started again 2 s later; the run stopped "
-                "and started again\n");
+    std::printf("== recorded: the sound server killed 3 s into a run and started again 2 s later; the run goes "
+                "on\n");
     const auto noticeShown = [&form] { return form.SoundNotice && !form.SoundNotice->isHidden(); };
     const double msPerTick = 1000.0 / double(clock_source::TicksPerSecond());
     if (!sink.StartRecording())
         return;
     form.StartGymTestClick();
+    const std::int64_t start = form.Beeps.ReferenceTicks();
     benchstats::WaitMs(3000);
     const std::int64_t killed = clock_source::Now();
     QProcess::execute("pulseaudio", {"--kill"});
@@ -354,32 +465,32 @@ void RecordedServerRestart(TForm1& form, NullSink& sink, const QString& folder)
     QProcess::execute("pulseaudio", {"--start", "--exit-idle-time=-1", "-n", "--load=module-native-protocol-unix"});
     for (int waited = 0; waited < 50 && !ServerAnswers(); ++waited)
         benchstats::WaitMs(100);
+    const std::int64_t serverBack = clock_source::Now();
     if (!ServerAnswers() || !sink.Reload() || !sink.StartRecording()) {
         std::printf("the sound server did not start again: %s\n", qPrintable(sink.Why()));
         return;
     }
-    const bool noticeBeforeStart = noticeShown();
-    if (form.Run.Running)
-        form.StartGymTestClick();
-    benchstats::WaitMs(500);
-    const std::int64_t click = clock_source::Now();
-    form.StartGymTestClick();
     benchstats::WaitMs(3000);
-    const bool noticeAfterStart = noticeShown();
+    const bool noticeAfter = noticeShown();
+    const bool running = form.Run.Running;
+    const double runSeconds = form.Run.SecondsRun;
+    const double sinceStart = double(clock_source::Now() - start) * msPerTick / 1000.0;
     if (form.Run.Running)
         form.StartGymTestClick();
     const std::vector<ClipOnset> heard = MatchClips(sink.StopRecording(), Clips(folder));
-    const ClipOnset* first = FirstHeardAfter(sink, heard, click, 1e9);
-    const double firstMs = first ? (sink.TicksAtSample(double(first->Sample)) - double(click)) * msPerTick : -1.0;
+    const ClipOnset* first = FirstHeardAfter(sink, heard, serverBack, 1e9);
+    const double firstMs = first ? (sink.TicksAtSample(double(first->Sample)) - double(serverBack)) * msPerTick : -1.0;
     const int sounds = first ? int(&heard.back() - first) + 1 : 0; // heard in order
-    std::printf("notice                %s (%.0f ms after the kill); before the new Start %s; after it %s\n",
-                noticeAtKill ? "shown" : "NOT SHOWN", noticeMs, noticeBeforeStart ? "shown" : "gone",
-                noticeAfterStart ? "STILL SHOWN" : "gone");
+    std::printf("notice                %s (%.0f ms after the kill); 3 s after the server came back %s\n",
+                noticeAtKill ? "shown" : "NOT SHOWN", noticeMs, noticeAfter ? "STILL SHOWN" : "gone");
     if (firstMs < 0.0)
-        std::printf("sound                 NOT BACK after the new Start\n");
+        std::printf("sound                 NOT BACK within 3 s of the server\n");
     else
-        std::printf("sound                 back: the first sound %.1f ms after the new Start, %d sounds in 3 s\n",
+        std::printf("sound                 back by itself: the first sound %.1f ms after the server answered, %d "
+                    "sounds in 3 s\n",
                     firstMs, sounds);
+    std::printf("run                   %s; laps handled %.2f s of the %.2f s since Start (none run twice)\n",
+                running ? "went on" : "HAD STOPPED", runSeconds, sinceStart);
 }
 
 } // namespace recorded

@@ -23,6 +23,10 @@ void RecordedServerRestart(TForm1& form, NullSink& sink, const QString& folder);
 // Start clicked again and again: from each click to its first sound heard,
 // and from each lap's texts on the screen to its beep heard, on the counter
 // (the recording tied to it by its arrival, NullSink::TicksAtSample).
-void RecordedLatency(TForm1& form, NullSink& sink, const QString& folder, int starts);
+void RecordedLatency(TForm1& form, NullSink& sink, const QString& folder, int starts, Load load = Load::None);
+// Laps a tenth of the standard for seconds beside load: every sound found
+// and compared with its clip over its whole length.
+void RecordedWholeSounds(TForm1& form, NullSink& sink, const QString& folder, double seconds, Load load,
+                         bool printEach);
 
 } // namespace recorded

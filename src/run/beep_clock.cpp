@@ -87,6 +87,14 @@ void BeepClock::Enable()
     Restart(clock_source::Now(), Period::New);
 }
 
+void BeepClock::EnableFrom(std::int64_t ticks)
+{
+    if (Enabled())
+        return;
+    enabled_ = true;
+    Restart(ticks, Period::New);
+}
+
 void BeepClock::EnableAt(std::int64_t ticks)
 {
     if (Enabled())
@@ -120,9 +128,9 @@ void BeepClock::Tick()
     if (!enabled_)
         return;
     const std::int64_t now = clock_source::Now();
-    // A beep more than a lap late (the machine slept): start afresh from now
-    // rather than fire the missed beeps in a burst.
-    if (now - next_ - delay_ > SecondsToTicks(lapSeconds_)) {
+    // A beep far too late (the machine slept): start afresh from now rather
+    // than fire the missed beeps in a burst.
+    if (now - next_ - delay_ > SecondsToTicks(std::max(lapSeconds_, MaxCatchUpSeconds))) {
         Restart(now, Period::New);
         return;
     }

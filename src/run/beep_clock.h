@@ -8,6 +8,13 @@
 // "This moment", from which a changed interval restarts the period, is the
 // ideal moment of the beep being handled, or the moment the timer was
 // enabled when no beep has come since.
+//
+// After a stall of the program longer than a lap the period keeps its
+// moments: the beeps that fell in the stall follow at once, one handler each
+// (their sounds, too late to be heard as theirs, are dropped by the output),
+// and every later beep comes on the schedule of the period's start. Only a
+// stall longer than MaxCatchUpSeconds (the machine slept) starts a new
+// period from now.
 
 #include <QtGlobal>
 #include <cstdint>
@@ -28,6 +35,8 @@ struct BeepHandAhead {
 
 class BeepClock {
 public:
+    static constexpr double MaxCatchUpSeconds = 10.0;
+
     BeepClock();
     ~BeepClock();
     BeepClock(const BeepClock&) = delete;
@@ -51,6 +60,10 @@ public:
 
     // Starts the period now; nothing when already enabled.
     void Enable();
+    // Starts a new period at an earlier counter reading (the click that
+    // started the run, before the work that followed it); nothing when
+    // already enabled.
+    void EnableFrom(std::int64_t ticks);
     // Starts the period at the counter reading of a moment that was
     // scheduled (a rest's end): the beeps go on from there, not from when
     // this is called.

@@ -54,9 +54,14 @@ void TForm1::StartGymTestClick()
     const CoursePoint atStop{Run.Stage, Run.LapInStage, Run.TotalLaps, Run.Vo2Max};
     ResetRun();
     if (starting) {
+        // The run begins at the click: the sound output wakes while the
+        // journal is written and synced, and the run's timeline is anchored
+        // here, not after the sync.
+        const std::int64_t clicked = clock_source::Now();
+        RouseSoundOutput();
         PlanRunCourse();
         JournalRunStarted();
-        StartRun();
+        StartRun(clicked);
     } else {
         StopRun();
     }
@@ -111,7 +116,7 @@ void TForm1::ResetRun()
     LogLine(Log, StageLogLine(Run.Stage, lapTime));
 }
 
-void TForm1::StartRun()
+void TForm1::StartRun(std::int64_t clicked)
 {
     soundErrorReported_ = false;
     ScriptFileCombo->setEnabled(false);
@@ -147,7 +152,7 @@ void TForm1::StartRun()
     }
 
     RunSoundGoesOn(*this);
-    Beeps.Enable();
+    Beeps.EnableFrom(clicked);
     GfxTimer->start();
     StartGymTest->setText("Stop");
     Run.Running = true;
@@ -157,7 +162,7 @@ void TForm1::StartRun()
     PausePlay->SetHint("Pause Beep Test");
     Run.Paused = false;
 
-    PlayRunSignal(*this);
+    PlayStartSignal(*this);
     ScriptFileProcessing();
     SayAtRunSignal(*this, false);
 }

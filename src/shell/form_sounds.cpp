@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QMetaObject>
+#include <algorithm>
 
 namespace {
 
@@ -97,6 +98,11 @@ void PlayRunSignal(TForm1& form)
     form.PlayCueAt(form.MediaPlayer1, "beep.wav", form.Beeps.ReferenceTicks());
 }
 
+void PlayStartSignal(TForm1& form)
+{
+    form.PlayCueAt(form.MediaPlayer1, "beep.wav", std::max(form.Beeps.ReferenceTicks(), clock_source::Now()));
+}
+
 void CreateSoundNotice(TForm1& form, QWidget* parent)
 {
     auto* notice = new QLabel(QString::fromLatin1(NoSoundNotice), parent);
@@ -115,6 +121,8 @@ void RunSoundGoesOn(TForm1& form)
 {
     sound_status::Retry();
     SetSoundRunActive(true);
+    if (const std::string trace = SoundOutputTrace(); !trace.empty())
+        LogLine(form.Log, trace);
     const std::int64_t latency = SoundLatencyTicks();
     form.Beeps.SetDisplayDelay(latency);
     form.Rests.SetDisplayDelay(latency);

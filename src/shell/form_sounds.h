@@ -29,6 +29,10 @@ void PlayBeep(TForm1& form, const char* fileName);
 // period of beeps: it is placed on the period's first moment like the beeps
 // after it, cutting off what the beep channel plays then.
 void PlayRunSignal(TForm1& form);
+// The signal to run at Start: on the click's moment, or at once when the
+// work after the click (saving, the journal) took longer than the output
+// could still make up.
+void PlayStartSignal(TForm1& form);
 
 // A run starts or resumes: the output is opened again if it failed, kept
 // awake, and the screen is told how long a sound takes to be heard.

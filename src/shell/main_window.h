@@ -279,7 +279,9 @@ private:
     // form_run.cpp:
     bool RefuseRun();
     void ResetRun();
-    void StartRun();
+    // clicked: the counter reading of the Start click, where the run's
+    // timeline begins.
+    void StartRun(std::int64_t clicked);
     void StopRun();
     void EndRunByItself();
     void RestoreIdleControls();

@@ -1,9 +1,7 @@
 #include "sound/pulse_stream.h"
 
 #include "platform/clock.h"
-
-#include <pulse/error.h>
-#include <pulse/simple.h>
+#include "platform/realtime_priority.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,13 +15,13 @@ PulseStream::PulseStream(SoundMixer& mixer, StreamClock& clock, double idleSecon
       hooks_(std::move(hooks))
 {
     puller_.LeaveNotesToCaller();
-    connection_ = Connect();
-    if (!connection_) {
-        failed_ = true;
-        return;
-    }
-    clock_.SetOutputLatency(QueueSeconds + placingLead_);
-    writer_ = std::thread([this] { Write(); });
+    writer_ = std::thread([this] {
+        Start();
+        if (!failed_)
+            Write();
+    });
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return started_; });
 }
 
 PulseStream::~PulseStream()
@@ -35,32 +33,33 @@ PulseStream::~PulseStream()
     wake_.notify_all();
     if (writer_.joinable())
         writer_.join();
-    if (connection_)
-        pa_simple_free(connection_);
 }
 
-pa_simple* PulseStream::Connect()
+// On the writer's thread: its priority first, as that decides the queue.
+void PulseStream::Start()
 {
-    const SoundFormat& format = mixer_.Format();
-    pa_sample_spec samples{};
-    samples.format = PA_SAMPLE_S16NE;
-    samples.rate = std::uint32_t(format.Rate);
-    samples.channels = std::uint8_t(format.Speakers);
-    const std::uint32_t bytesPerSecond = std::uint32_t(format.Rate * format.Speakers * 2);
-    pa_buffer_attr attributes{};
-    attributes.maxlength = std::uint32_t(-1);
-    attributes.tlength = std::uint32_t(QueueSeconds * bytesPerSecond) & ~3u;
-    // Playing starts with the first block and never stops to fill up again:
-    // a late block costs silence, never a shift of everything after it.
-    attributes.prebuf = 0;
-    attributes.minreq = std::uint32_t(BlockSeconds * bytesPerSecond) & ~3u;
-    attributes.fragsize = std::uint32_t(-1);
-    int error = 0;
-    pa_simple* connection = pa_simple_new(nullptr, "Korvalindesset", PA_STREAM_PLAYBACK, nullptr, "Beeps", &samples,
-                                          nullptr, &attributes, &error);
-    if (!connection)
-        error_ = pa_strerror(error);
-    return connection;
+    const realtime::Outcome priority = realtime::RaiseThisThread();
+    priorityText_ = priority.Text;
+    queue_ = priority.Granted() ? QueueSeconds : LongQueueSeconds;
+    const bool connected = Connect();
+    if (connected)
+        clock_.SetOutputLatency(queue_ + placingLead_);
+    failed_ = !connected;
+    {
+        const std::lock_guard lock(mutex_);
+        started_ = true;
+    }
+    wake_.notify_all();
+}
+
+bool PulseStream::Connect()
+{
+    connection_.reset();
+    if (hooks_.Connect)
+        connection_ = hooks_.Connect(mixer_.Format(), queue_, BlockSeconds, error_);
+    else
+        error_ = "no way to the sound server";
+    return connection_ != nullptr;
 }
 
 bool PulseStream::Suspended() const
@@ -102,10 +101,28 @@ void PulseStream::CatchUpAfterGap(std::int64_t now)
         mixer_.Skip(std::int64_t(leastBehind_));
 }
 
+// Where the writer came late (the server played silence for the frames it
+// had no block for), the block now written begins with frames already past,
+// which the server drops. A sound due there would be heard without its
+// beginning: it starts instead on the first frame the server plays of this
+// block (a block on from the frame heard now, to be sure), whole.
+void PulseStream::StartLateSoundsWhole(std::int64_t now)
+{
+    const std::int64_t ahead = clock_.FrameAt(now);
+    if (ahead < 0 || expecting_)
+        return;
+    const int rate = mixer_.Format().Rate;
+    const std::int64_t heard = ahead - std::int64_t(queue_ * rate);
+    if (heard <= mixer_.Position())
+        return;
+    mixer_.StartLate(heard + std::int64_t(BlockSeconds * rate));
+}
+
 void PulseStream::Write()
 {
-    const auto blockFrames = std::int64_t(BlockSeconds * mixer_.Format().Rate);
-    const auto queueFrames = std::int64_t(QueueSeconds * mixer_.Format().Rate);
+    const int rate = mixer_.Format().Rate;
+    const auto blockFrames = std::int64_t(BlockSeconds * rate);
+    const auto queueFrames = std::int64_t(queue_ * rate);
     std::vector<char> block(std::size_t(queueFrames * puller_.BytesPerFrame()));
     // A fresh connection takes a whole queue in one block, rendered at once:
     // so the first pull stands as far ahead of the speakers as every later
@@ -117,8 +134,7 @@ void PulseStream::Write()
             if (suspended_ && connection_) {
                 // Nothing is left to play: the connection goes, so the server
                 // can rest too.
-                pa_simple_free(connection_);
-                connection_ = nullptr;
+                connection_.reset();
             }
             // A sound placed just as the stream went to rest wakes it too:
             // one may have missed the wake-up, so the mix is looked at for a
@@ -144,14 +160,15 @@ void PulseStream::Write()
             fresh = true;
             gapSeen_ = false;
             readingsToWatch_ = 0;
-            connection_ = Connect();
-            if (!connection_) {
+            if (!Connect()) {
                 failed_ = true;
                 hooks_.Failed();
                 return;
             }
         }
         const std::int64_t pulled = clock_source::Now();
+        if (!fresh)
+            StartLateSoundsWhole(pulled);
         const std::int64_t bytes = puller_.Pull(block.data(), fresh ? queueFrames : blockFrames, pulled);
         if (fresh) {
             // Until the server tells where the output stands, it is taken to
@@ -167,12 +184,11 @@ void PulseStream::Write()
         // suspended, so the write waited with it).
         gapSeen_ = gapSeen_ || puller_.LastLost() > 0;
         const std::int64_t writing = clock_source::Now();
-        int error = 0;
-        const int written = pa_simple_write(connection_, block.data(), std::size_t(bytes), &error);
+        const bool written = connection_->Write(block.data(), std::size_t(bytes), error_);
         if (double(clock_source::Now() - writing) > StreamClock::GapSeconds * double(clock_source::TicksPerSecond()))
             gapSeen_ = true;
-        if (written < 0) {
-            error_ = pa_strerror(error);
+        if (!written) {
+            connection_.reset();
             failed_ = true;
             hooks_.Failed();
             return;
@@ -189,15 +205,14 @@ void PulseStream::Write()
         // output stands from it (the frame written last is heard that long
         // from now), not from when the writes return, which the server's own
         // rhythm decides.
-        const pa_usec_t held = pa_simple_get_latency(connection_, &error);
-        if (held != pa_usec_t(-1) && held > 0) {
+        const double held = connection_->HeldSeconds();
+        if (held > 0.0) {
             const double perSecond = double(clock_source::TicksPerSecond());
-            const std::int64_t at =
-                clock_source::Now() + std::int64_t((double(held) * 1e-6 - QueueSeconds) * perSecond);
+            const std::int64_t at = clock_source::Now() + std::int64_t((held - queue_) * perSecond);
             // A reading that puts the output ahead of where it stood is taken
             // only once it has held for half a second: a single stale one
             // would move every sound placed after it.
-            const bool ahead = clock_.Behind(mixer_.Position(), at) < -0.002 * mixer_.Format().Rate;
+            const bool ahead = clock_.Behind(mixer_.Position(), at) < -0.002 * rate;
             aheadCount_ = ahead ? aheadCount_ + 1 : 0;
             if (expecting_ && !gapSeen_)
                 clock_.NoteFirst(mixer_.Position(), at);

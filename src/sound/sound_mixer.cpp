@@ -12,6 +12,7 @@ SoundMixer::SoundMixer(SoundFormat format) : format_(format)
     // The limiter lets go over about 100 ms.
     release_ = 1.0f / (0.1f * float(format_.Rate));
     fadeFrames_ = std::max<std::int64_t>(1, std::llround(FadeSeconds * format_.Rate));
+    lateFrames_ = std::llround(LateStartSeconds * format_.Rate);
 }
 
 int SoundMixer::AddChannel()
@@ -52,6 +53,8 @@ void SoundMixer::PlayAt(int channel, SoundClipPtr clip, std::int64_t frame)
         if (w.Clip == clip && w.Wanted == frame)
             return;
     }
+    if (position_ - frame > lateFrames_)
+        return;
     const std::int64_t start = std::max(frame, position_);
     const auto at = std::upper_bound(queue.begin(), queue.end(), start,
                                      [](std::int64_t f, const Waiting& w) { return f < w.Frame; });
@@ -114,6 +117,17 @@ void SoundMixer::Skip(std::int64_t frames)
             }
         }
         std::erase_if(c.Queue, [this](const Waiting& w) { return w.Frame < position_; });
+    }
+}
+
+void SoundMixer::StartLate(std::int64_t frame)
+{
+    const std::lock_guard lock(mutex_);
+    for (Channel& c : channels_) {
+        std::erase_if(c.Queue, [&](const Waiting& w) { return w.Frame < frame && frame - w.Wanted > lateFrames_; });
+        // The queue stays in order of Frame: those moved all come first.
+        for (Waiting& w : c.Queue)
+            w.Frame = std::max(w.Frame, frame);
     }
 }
 

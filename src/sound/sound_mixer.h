@@ -21,6 +21,10 @@ public:
     static constexpr float Ceiling = 0.944f;
     // A sound cut off fades out over this long.
     static constexpr double FadeSeconds = 0.004;
+    // A sound that can start no sooner than this long after its frame is no
+    // longer heard as its moment's (the program or the output stalled): it
+    // is dropped rather than played late.
+    static constexpr double LateStartSeconds = 0.5;
 
     explicit SoundMixer(SoundFormat format);
 
@@ -36,9 +40,10 @@ public:
     // the channel was playing.
     void PlayNow(int channel, SoundClipPtr clip);
     // Starts clip on channel at the given frame (with the next frame rendered
-    // if that one is past), cutting off what the channel plays then. The
-    // same clip placed again for the same frame, waiting or already started
-    // there, changes nothing.
+    // if that one is past, unless by more than LateStartSeconds: then not at
+    // all), cutting off what the channel plays then. The same clip placed
+    // again for the same frame, waiting or already started there, changes
+    // nothing.
     void PlayAt(int channel, SoundClipPtr clip, std::int64_t frame);
     // Drops what was handed to the channel and has not started yet.
     void Withdraw(int channel);
@@ -56,6 +61,11 @@ public:
     // plays goes on from where it would be now; a sound whose frame passed
     // meanwhile is dropped, never played late.
     void Skip(std::int64_t frames);
+    // The output will not play the frames before frame (the stream was late
+    // and they were dropped): a sound due before it starts on it, whole,
+    // unless that is more than LateStartSeconds after its own frame; then it
+    // is dropped.
+    void StartLate(std::int64_t frame);
     // Renders the next frames (interleaved, frames x Speakers samples).
     void Render(float* out, std::int64_t frames);
 
@@ -89,4 +99,5 @@ private:
     float gain_ = 1.0f;    // the limiter's gain
     float release_ = 0.0f; // per-frame step back towards 1
     std::int64_t fadeFrames_ = 1;
+    std::int64_t lateFrames_ = 1; // LateStartSeconds in frames
 };

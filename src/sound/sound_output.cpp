@@ -14,9 +14,11 @@
 #include <QFile>
 #include <QMediaDevices>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #if defined(Q_OS_LINUX)
 #include <sys/socket.h>
@@ -140,6 +142,9 @@ SoundOutput::SoundOutput()
             },
             Qt::DirectConnection);
     }
+    retry_ = new QTimer(this);
+    retry_->setInterval(int(RetrySeconds * 1000));
+    connect(retry_, &QTimer::timeout, this, [this] { RetryDuringRun(); });
     SetWorking(OpenStream());
 }
 
@@ -195,10 +200,42 @@ void SoundOutput::StreamFailed()
     if (!working_.exchange(false))
         return;
     sound_status::Report(false);
-    // One try at once: the server may be back already. After that, the next
-    // Start, pause or resume tries again.
+    // One try at once: the server may be back already. After that, during a
+    // run, every RetrySeconds; between runs, the next Start.
     QMetaObject::invokeMethod(
-        this, [this] { Reopen(); }, Qt::QueuedConnection);
+        this, [this] { RetryDuringRun(); }, Qt::QueuedConnection);
+}
+
+void SoundOutput::RetryDuringRun()
+{
+    if (working_) {
+        retry_->stop();
+        return;
+    }
+    if (Reopen()) {
+        retry_->stop();
+        if (runActive_)
+            TieToNewStream();
+        return;
+    }
+    if (runActive_)
+        retry_->start();
+}
+
+// The run goes on while the stream was away, on its timeline in counter
+// readings. The new stream's frames stand elsewhere against the counter: the
+// timeline is tied to them afresh from its anchor, so every later sound comes
+// on the moment the run's Start set. What was handed in for the old frames
+// is dropped; each later sound is placed again on the new ones.
+void SoundOutput::TieToNewStream()
+{
+    mixer_->WithdrawAll();
+    if (!timeline_.Anchored())
+        return;
+    Wake();
+    const std::int64_t ticksPerSecond = clock_source::TicksPerSecond();
+    const std::int64_t now = clock_source::Now();
+    timeline_.AnchorFrame = FrameNow() + (timeline_.AnchorTicks - now) * mixer_->Format().Rate / ticksPerSecond;
 }
 
 void SoundOutput::SetWorking(bool working)
@@ -210,8 +247,24 @@ void SoundOutput::SetWorking(bool working)
 void SoundOutput::SetRunActive(bool active)
 {
     runActive_ = active;
-    if (active)
+    if (active) {
         Wake();
+        if (!working_)
+            retry_->start();
+    } else {
+        retry_->stop();
+    }
+}
+
+void SoundOutput::Rouse()
+{
+    if (suspended_ && working_)
+        Resume();
+}
+
+std::string SoundOutput::StreamTrace() const
+{
+    return streamTrace_;
 }
 
 bool SoundOutput::OpenPulseStream()
@@ -219,6 +272,8 @@ bool SoundOutput::OpenPulseStream()
 #if KV_HAVE_PULSE
     pulse_.reset();
     suspended_ = false;
+    // Where a new stream stands is learnt from its own pulls.
+    clock_->Forget();
     if (!SoundServerAnswers()) {
         qWarning("No sound server answers: the test runs without sound.");
         return false;
@@ -232,11 +287,14 @@ bool SoundOutput::OpenPulseStream()
     };
     hooks.Failed = [this] { StreamFailed(); };
     hooks.Resumed = [this] { suspended_ = false; };
+    hooks.Connect = LibPulseConnector();
     auto stream = std::make_unique<PulseStream>(*mixer_, *clock_, IdleSeconds, PlacingLeadSeconds, std::move(hooks));
     if (stream->Failed()) {
         qWarning("The sound output cannot be opened (%s): the test runs without sound.", stream->ErrorText().c_str());
         return false;
     }
+    streamTrace_ = "Sound output: " + std::to_string(std::lround(stream->Queue() * 1000)) + " ms queue, writer at " +
+                   stream->PriorityText();
     pulse_ = std::move(stream);
     return true;
 #else
@@ -248,35 +306,38 @@ bool SoundOutput::OpenPulseStream()
 // what is placed next finds the output's place known again.
 void SoundOutput::Wake()
 {
-    if (!suspended_ || !working_ || (!streamSide_ && !pulse_))
+    if (!working_ || (!streamSide_ && !pulse_))
         return;
-    // Suspended with nothing to play, on purpose: where the output stands is
-    // learnt afresh from the pulls.
+    if (suspended_ && !Resume())
+        return;
+    clock_->WaitForNote(WakeSeconds);
+}
+
+// Suspended with nothing to play, on purpose: where the output stands is
+// learnt afresh from the pulls.
+bool SoundOutput::Resume()
+{
+    if (!streamSide_ && !pulse_)
+        return false;
     clock_->Forget();
-    const std::int64_t pulls = clock_->Pulls();
-    bool resumed = false;
 #if KV_HAVE_PULSE
     if (pulse_) {
         suspended_ = false;
         pulse_->Resume();
-        resumed = true;
+        return true;
     }
 #endif
-    if (!resumed) {
-        QMetaObject::invokeMethod(
-            streamSide_.get(),
-            [this, &resumed] {
-                if (stream_ && stream_->Suspended()) {
-                    stream_->Resume();
-                    resumed = true;
-                }
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    if (!resumed)
-        return;
-    for (int waited = 0; waited < 200 && clock_->Pulls() == pulls; ++waited)
-        QThread::msleep(1);
+    bool resumed = false;
+    QMetaObject::invokeMethod(
+        streamSide_.get(),
+        [this, &resumed] {
+            if (stream_ && stream_->Suspended()) {
+                stream_->Resume();
+                resumed = true;
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    return resumed;
 }
 
 SoundClipPtr SoundOutput::Clip(const QString& path)
@@ -287,6 +348,7 @@ SoundClipPtr SoundOutput::Clip(const QString& path)
 void SoundOutput::Anchor(std::int64_t ticks)
 {
     Wake();
+    lastAsked_ = ticks;
     const std::int64_t ticksPerSecond = clock_source::TicksPerSecond();
     timeline_ =
         SoundTimeline{ticks, FrameNow() + (ticks - clock_source::Now()) * mixer_->Format().Rate / ticksPerSecond,
@@ -312,7 +374,30 @@ std::int64_t SoundOutput::FrameAt(std::int64_t ticks)
     if (!timeline_.Anchored())
         Anchor(clock_source::Now());
     Wake();
+    FollowStreamClock();
+    lastAsked_ = std::max(lastAsked_, ticks);
     return timeline_.FrameAt(ticks);
+}
+
+// A moment on the timeline is to be heard when the counter reads it, as the
+// screen shows it then. The output's frames are heard on the device's clock:
+// where that runs fast or slow against the counter, the frame of a moment
+// now drifts from the frame a sound placed now takes. Past the tolerance the
+// timeline is tied to the output again from the latest moment already asked
+// for, so a sound placed for an earlier moment keeps its frame.
+void SoundOutput::FollowStreamClock()
+{
+    if (clock_->FrameAt(clock_source::Now()) < 0)
+        return;
+    const std::int64_t now = clock_source::Now();
+    const std::int64_t ticksPerSecond = clock_source::TicksPerSecond();
+    if (timeline_.RetiedFrom != std::numeric_limits<std::int64_t>::min() &&
+        now - timeline_.RetiedFrom < std::llround(RetieEverySeconds * double(ticksPerSecond)))
+        return;
+    const std::int64_t drift = timeline_.FrameAt(now) - FrameNow();
+    if (double(std::abs(drift)) <= DriftToleranceSeconds * mixer_->Format().Rate)
+        return;
+    timeline_.Retie(std::max(lastAsked_, now) + 1, timeline_.AnchorFrame - drift);
 }
 
 std::int64_t SoundOutput::FrameNow()

@@ -8,10 +8,12 @@
 //
 // The stream is opened at the first use and again whenever it is asked to
 // work after it failed (the sound server went away, or there was none at
-// start-up): when the stream reports an error, and at every Start, pause and
-// resume. It is suspended while no run is active and nothing sounds, and
-// woken by the next sound placed. Without a working stream the program runs
-// silently and says so (sound_status.h).
+// start-up): when the stream reports an error, at every Start, pause and
+// resume, and every RetrySeconds while a run is active. A stream opened
+// again during a run keeps the run's timeline: every sound stays on the
+// moment the run's Start set. It is suspended while no run is active and
+// nothing sounds, and woken by the next sound placed. Without a working
+// stream the program runs silently and says so (sound_status.h).
 
 #include "platform/scoped_fake.h"
 #include "sound/sound_bank.h"
@@ -28,6 +30,7 @@
 
 class PulseStream;
 class QThread;
+class QTimer;
 class SoundStream;
 
 class SoundOutput : public QObject {
@@ -42,6 +45,17 @@ public:
     static constexpr double PlacingLeadSeconds = 0.005;
     // Idle this long with no run active, the stream is suspended.
     static constexpr double IdleSeconds = 1.0;
+    // While a run is active and the stream does not work, it is opened
+    // afresh this often.
+    static constexpr double RetrySeconds = 0.5;
+    // A stream woken from rest is waited for this long at most.
+    static constexpr double WakeSeconds = 0.2;
+    // The device's clock runs apart from the counter (by up to a few hundred
+    // ppm): once the run's timeline stands this far from where the output's
+    // frames are heard, it is tied to them again, at most every
+    // RetieEverySeconds.
+    static constexpr double DriftToleranceSeconds = 0.004;
+    static constexpr double RetieEverySeconds = 2.0;
 
     // The program's output, opened on first use; lives until the program ends.
     static SoundOutput& Instance();
@@ -57,6 +71,11 @@ public:
     bool Reopen();
     // A run is active (the stream is never suspended then) or not.
     void SetRunActive(bool active);
+    // Wakes a stream at rest without waiting for it (a run is about to
+    // start): by the time the run anchors its timeline it is likely awake.
+    void Rouse();
+    // For the trace: the stream's queue and the writer's priority.
+    std::string StreamTrace() const;
 
     // The sound at path (its name matched regardless of case), read on its
     // first use and kept. Throws IoError when it was refused.
@@ -100,7 +119,13 @@ private:
     bool OpenPulseStream();
     void CloseStream();
     void Wake();
+    bool Resume();
     void SetWorking(bool working);
+    void RetryDuringRun();
+    // A stream opened afresh: the timeline's moments are tied to its frames.
+    void TieToNewStream();
+    // The timeline is tied again when the output's frames drifted from it.
+    void FollowStreamClock();
 
     std::unique_ptr<SoundMixer> mixer_;
     std::unique_ptr<StreamClock> clock_;
@@ -112,8 +137,10 @@ private:
     std::atomic<bool> runActive_ = false;
     std::atomic<bool> suspended_ = false;
     friend class SoundStream;
-    bool reopenQueued_ = false;
+    QTimer* retry_ = nullptr;
+    std::string streamTrace_;
     SoundTimeline timeline_;
+    std::int64_t lastAsked_ = 0; // the latest moment a frame was asked for
     int toneChannel_ = -1;
     SoundClipPtr tone_;
     std::unique_ptr<SoundBank> bank_;

@@ -127,6 +127,16 @@ void SetSoundRunActive(bool active)
     SoundOutput::Instance().SetRunActive(active);
 }
 
+void RouseSoundOutput()
+{
+    SoundOutput::Instance().Rouse();
+}
+
+std::string SoundOutputTrace()
+{
+    return SoundOutput::Instance().StreamTrace();
+}
+
 void WithdrawHandedSounds()
 {
     SoundOutput::Instance().Mixer().WithdrawAll();

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class SoundPlayer : public QObject {
@@ -57,6 +58,11 @@ std::int64_t SoundLatencyTicks();
 // A run is active or not: the output is suspended only while none is and
 // nothing sounds.
 void SetSoundRunActive(bool active);
+// Wakes the output from rest without waiting (a run is about to start).
+void RouseSoundOutput();
+// For the run's trace: the output's queue and its writer's priority (empty
+// where the output says nothing of them).
+std::string SoundOutputTrace();
 // Nothing handed in ahead, on any channel, is left to start (pause, stop).
 void WithdrawHandedSounds();
 

@@ -1,6 +1,7 @@
 #include "sound/sound_timeline.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 std::int64_t SoundTimeline::FrameAt(std::int64_t ticks) const
@@ -8,7 +9,14 @@ std::int64_t SoundTimeline::FrameAt(std::int64_t ticks) const
     if (!Anchored())
         return 0;
     const double seconds = double(ticks - AnchorTicks) / double(Frequency);
-    return AnchorFrame + std::llround(seconds * double(Rate));
+    return (ticks < RetiedFrom ? EarlierFrame : AnchorFrame) + std::llround(seconds * double(Rate));
+}
+
+void SoundTimeline::Retie(std::int64_t from, std::int64_t anchorFrame)
+{
+    EarlierFrame = AnchorFrame;
+    RetiedFrom = from;
+    AnchorFrame = anchorFrame;
 }
 
 StreamClock::StreamClock(int rate, std::int64_t frequency)
@@ -18,9 +26,16 @@ StreamClock::StreamClock(int rate, std::int64_t frequency)
 
 void StreamClock::Note(std::int64_t framesRendered, std::int64_t ticks)
 {
+    Record(framesRendered, ticks);
+    pulled_.notify_all();
+}
+
+void StreamClock::Record(std::int64_t framesRendered, std::int64_t ticks)
+{
     const std::lock_guard lock(mutex_);
     lastTicks_ = ticks;
     ++pulls_;
+    noted_ = true;
     const double lead = double(framesRendered) - Frames(ticks);
     const std::int64_t passed = ticks - secondStart_;
     if (!known_ || passed >= 2 * frequency_ || passed < 0) {
@@ -48,9 +63,13 @@ void StreamClock::Expect(std::int64_t framesRendered, std::int64_t ticks)
 
 void StreamClock::NoteFirst(std::int64_t framesRendered, std::int64_t ticks)
 {
-    const std::lock_guard lock(mutex_);
-    ++pulls_;
-    Start(double(framesRendered) - Frames(ticks), ticks);
+    {
+        const std::lock_guard lock(mutex_);
+        ++pulls_;
+        noted_ = true;
+        Start(double(framesRendered) - Frames(ticks), ticks);
+    }
+    pulled_.notify_all();
 }
 
 void StreamClock::Start(double lead, std::int64_t ticks)
@@ -80,6 +99,7 @@ void StreamClock::Forget()
 {
     const std::lock_guard lock(mutex_);
     known_ = false;
+    noted_ = false;
 }
 
 std::int64_t StreamClock::FrameAt(std::int64_t ticks) const
@@ -92,6 +112,12 @@ std::int64_t StreamClock::Pulls() const
 {
     const std::lock_guard lock(mutex_);
     return pulls_;
+}
+
+bool StreamClock::WaitForNote(double seconds) const
+{
+    std::unique_lock lock(mutex_);
+    return pulled_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return noted_; });
 }
 
 void StreamClock::SetOutputLatency(double seconds)

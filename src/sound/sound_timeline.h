@@ -3,20 +3,31 @@
 // timeline a period of beeps is placed on, and the stream's own clock that
 // follows the frames the output has rendered.
 
+#include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 
 // Ties readings of the performance counter to output frames: the anchor
 // reading is the frame the mixer renders next when it is set, and time runs
-// on at the output's rate from there.
+// on at the output's rate from there. The output's frames follow the
+// device's clock, which runs apart from the counter; so the timeline is tied
+// again from time to time (Retie), and every moment before the new tie keeps
+// the frame it had, so a sound placed for it again lands where it was.
 struct SoundTimeline {
     std::int64_t AnchorTicks = 0;
     std::int64_t AnchorFrame = 0;
     std::int64_t Frequency = 0; // counter ticks per second; 0: not anchored
     int Rate = 44100;
+    // Moments before RetiedFrom are on EarlierFrame's tie.
+    std::int64_t RetiedFrom = std::numeric_limits<std::int64_t>::min();
+    std::int64_t EarlierFrame = 0;
 
     bool Anchored() const { return Frequency > 0; }
     std::int64_t FrameAt(std::int64_t ticks) const;
+    // From counter reading from on, the anchor reading stands for
+    // anchorFrame; moments before keep their frames.
+    void Retie(std::int64_t from, std::int64_t anchorFrame);
 };
 
 // Where the output stands against the performance counter. After each block
@@ -70,6 +81,9 @@ public:
     std::int64_t FrameAt(std::int64_t ticks) const;
     // Pulls noted so far.
     std::int64_t Pulls() const;
+    // Waits until a pull is noted after the last Forget (at once when one
+    // is), or seconds have passed; true when one is.
+    bool WaitForNote(double seconds) const;
 
     // How long a frame placed now takes to be heard: what the sink holds.
     void SetOutputLatency(double seconds);
@@ -78,10 +92,12 @@ public:
 private:
     double Frames(std::int64_t ticks) const { return double(ticks) * double(rate_) / double(frequency_); }
     void Start(double lead, std::int64_t ticks);
+    void Record(std::int64_t framesRendered, std::int64_t ticks);
 
     int rate_;
     std::int64_t frequency_;
     mutable std::mutex mutex_;
+    mutable std::condition_variable pulled_;
     // Frames rendered minus the counter in frames: the highest of the notes
     // of the current second and of the second before.
     bool known_ = false;
@@ -90,6 +106,7 @@ private:
     std::int64_t secondStart_ = 0;
     std::int64_t lastTicks_ = 0;
     std::int64_t pulls_ = 0;
+    bool noted_ = false; // a pull was noted since the last Forget
 
     double latency_ = 0.0;
 };

@@ -1,6 +1,7 @@
 // The beep timer's schedule: every beep aimed at the start of the period plus
 // the exact lap times since, interval changes restarting from the ideal
-// moment of the beep in hand, and no burst after a long stall.
+// moment of the beep in hand, the beeps of a short stall caught up on the
+// same schedule, and no burst after the machine slept.
 
 #include "platform/clock.h"
 #include "run/beep_clock.h"
@@ -103,7 +104,37 @@ private slots:
         }
     }
 
-    // After a stall of more than a lap the schedule starts afresh from now.
+    // A stall of 2.5 s with 0.9 s laps: the beeps due in it come at once, one
+    // tick each, aimed at their own moments, and every later one is on the
+    // schedule of the start.
+    void aStallKeepsTheStartsSchedule()
+    {
+        testsupport::ManualClock clock(Frequency);
+        QTimer timer;
+        BeepClock beeps;
+        beeps.Attach(&timer);
+        beeps.SetLapTime(0.9f);
+        beeps.Enable();
+        const std::int64_t start = clock.Ticks();
+        const auto moment = [&](int n) { return start + std::llround(n * double(0.9f) * 1e9); };
+        clock.Advance(moment(1) - clock.Ticks());
+        beeps.Tick();
+        clock.Advance(moment(2) + 2500000000 - clock.Ticks()); // stalled from beep 2 on
+        int handled = 0;
+        do {
+            beeps.Tick();
+            ++handled;
+            QCOMPARE(beeps.ReferenceTicks(), moment(1 + handled));
+            QVERIFY(timer.isActive());
+        } while (timer.interval() == 0);
+        QCOMPARE(handled, 3); // beeps 2, 3 and 4 were due by then
+        QCOMPARE(beeps.NextTicks(), moment(5));
+        clock.Advance(moment(5) - clock.Ticks());
+        beeps.Tick();
+        QCOMPARE(beeps.ReferenceTicks(), moment(5));
+    }
+
+    // After the machine slept the schedule starts afresh from now.
     void aLongStallDoesNotBurst()
     {
         testsupport::ManualClock clock(Frequency);

@@ -4,6 +4,7 @@
 // its clip; and the notice on the main window comes and goes with the sound.
 
 #include "definitions/programme.h"
+#include "platform/durable_file.h"
 #include "shell/form_sounds.h"
 #include "shell/form_voice.h"
 #include "shell/main_window.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -48,6 +50,15 @@ struct Window {
     TForm1* operator->() const { return Form.get(); }
     static void Deliver() { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
 };
+
+// The default programme with no level said, so the mixer is idle between
+// the beeps.
+void WithoutLevels(TForm1& f)
+{
+    f.Settings.SpeakLevels = false;
+    PrepareVoice(f);
+    SetDefaultProgramme(f.Programme);
+}
 
 // The frame where clip matches the output best, within reach of around.
 std::int64_t BestMatch(const std::vector<float>& out, int speakers, const SoundClip& clip, std::int64_t around,
@@ -140,9 +151,7 @@ private slots:
         f.Settings.StageBeep = true;
         // The beeps and cues alone: the voice's own frames are checked with
         // the voice schedule.
-        f.Settings.SpeakLevels = false;
-        PrepareVoice(f);
-        SetDefaultProgramme(f.Programme);
+        WithoutLevels(f);
         const std::vector<ProgrammeStep> steps = {{'S', 1}, {'R', 2}, {'P', 5}, {'S', 1}, {'R', 1}};
         f.Programme.Steps[0] = ProgrammeStep{};
         for (std::size_t i = 0; i < steps.size(); ++i)
@@ -254,6 +263,121 @@ private slots:
         SoundOutput::Instance().Mixer().WithdrawAll();
     }
 
+    // The stream lost mid-run comes back by itself, tried every half second
+    // while the run goes on, without a pause: the laps go on where they were
+    // (none is run again) and the timeline is tied to the new stream, so a
+    // moment now is the frame a sound placed now takes, while the beeps keep
+    // the moments the Start set.
+    void theSoundComesBackByItselfDuringARun()
+    {
+        streamOpens = true;
+        Window w;
+        TForm1& f = *w.Form;
+        SoundOutput& output = SoundOutput::Instance();
+        WithoutLevels(f);
+        f.StartGymTestClick();
+        w.Clock.Advance(f.Beeps.NextTicks() - w.Clock.Ticks());
+        f.BeepTimerTimer();
+        const float laps = f.Run.TotalLaps;
+        const std::int64_t next = f.Beeps.NextTicks();
+
+        streamOpens = false;
+        output.StreamFailed();
+        Window::Deliver(); // the one try at once fails
+        QVERIFY(!output.Available());
+        w.Clock.AdvanceSeconds(2.0); // the run goes on while the server is away
+        QTest::qWait(600);
+        QVERIFY(!output.Available());
+        streamOpens = true;
+        QTRY_VERIFY_WITH_TIMEOUT(output.Available(), int(SoundOutput::RetrySeconds * 1000) + 300);
+        QVERIFY(!f.SoundNotice->isVisible());
+        QVERIFY(f.Run.Running);
+        QCOMPARE(f.Run.TotalLaps, laps);
+        QCOMPARE(f.Beeps.NextTicks(), next);
+        QVERIFY(std::abs(output.FrameAt(w.Clock.Ticks()) - output.FrameNow()) <= 1);
+        f.StartGymTestClick();
+    }
+
+    // The device's clock runs fast or slow against the counter: over 20
+    // minutes of 9 s laps, the frame of each beep's moment stays within 10 ms
+    // of where the device plays it when the counter reads that moment (the
+    // screen shows the beep then), and the beep's handler, asking again for
+    // the moment handed ahead, finds the frame it was handed for.
+    void theTimelineFollowsADriftingDevice_data()
+    {
+        QTest::addColumn<double>("ppm");
+        QTest::newRow("500 ppm fast") << 500.0;
+        QTest::newRow("190 ppm fast") << 190.0;
+        QTest::newRow("500 ppm slow") << -500.0;
+    }
+    void theTimelineFollowsADriftingDevice()
+    {
+        QFETCH(double, ppm);
+        streamOpens = true;
+        testsupport::ManualClock clock(Frequency);
+        SoundOutput& output = SoundOutput::Instance();
+        QVERIFY(output.Reopen());
+        const int rate = output.Mixer().Format().Rate;
+        const std::int64_t start = clock.Ticks();
+        const std::int64_t first = output.Mixer().Position();
+        const std::int64_t lead = std::llround(SoundOutput::PlacingLeadSeconds * rate);
+        // The frame the device is at when the counter reads ticks.
+        const auto deviceFrame = [&](std::int64_t ticks) {
+            return first + std::llround(double(ticks - start) * rate * (1.0 + ppm * 1e-6) / double(Frequency));
+        };
+        output.Clock().Forget();
+        output.Clock().NoteFirst(deviceFrame(start), start);
+        AnchorSoundTimeline(start);
+        std::int64_t worst = 0;
+        for (int lap = 1; lap <= 133; ++lap) {
+            const std::int64_t moment = start + lap * 9 * Frequency;
+            while (clock.Ticks() < moment - Frequency / 4) {
+                clock.Advance(Frequency / 4);
+                output.Clock().Note(deviceFrame(clock.Ticks()), clock.Ticks());
+            }
+            const std::int64_t handed = output.FrameAt(moment);
+            worst = std::max<std::int64_t>(worst, std::abs(handed - (deviceFrame(moment) + lead)));
+            clock.Advance(moment + Frequency / 30 - clock.Ticks());
+            output.Clock().Note(deviceFrame(clock.Ticks()), clock.Ticks());
+            QCOMPARE(output.FrameAt(moment), handed);
+        }
+        QVERIFY2(worst <= rate / 100,
+                 qPrintable(QString("a beep %1 ms from its moment").arg(double(worst) * 1000.0 / rate)));
+        output.Clock().Forget();
+    }
+
+    // The run begins at the Start click: the journal written and synced
+    // after it (slow beside a busy disk) does not move the run's moments,
+    // and the signal to run is placed at once, not dropped as too late.
+    void theRunIsAnchoredAtTheClick()
+    {
+        streamOpens = true;
+        Window w;
+        TForm1& f = *w.Form;
+        SoundMixer& mixer = SoundOutput::Instance().Mixer();
+        WithoutLevels(f);
+        std::vector<float> flush(std::size_t(mixer.Format().Rate * 2 * mixer.Format().Speakers));
+        mixer.Render(flush.data(), mixer.Format().Rate * 2); // whatever an earlier test left sounding
+        durable::DiskFake disk;
+        disk.Appending = [&w](const QString&, const std::string&) { w.Clock.AdvanceSeconds(0.4); };
+        disk.Syncing = [&w](const QString&) { w.Clock.AdvanceSeconds(0.4); };
+        const std::int64_t clicked = w.Clock.Ticks();
+        f.StartGymTestClick();
+        QVERIFY(w.Clock.Ticks() - clicked >= std::llround(SoundMixer::LateStartSeconds * Frequency));
+        QCOMPARE(f.Beeps.ReferenceTicks(), clicked);
+        const float lap = f.Schedule.LapTime[std::size_t(f.Run.Stage)];
+        QCOMPARE(f.Beeps.NextTicks(), clicked + std::llround(double(lap) * Frequency));
+        // The signal to run begins within the placing lead.
+        const SoundFormat format = mixer.Format();
+        std::vector<float> block(std::size_t(format.Rate / 10 * format.Speakers));
+        mixer.Render(block.data(), format.Rate / 10);
+        const auto first = std::find_if(block.begin(), block.end(), [](float v) { return std::fabs(v) > 1e-4f; });
+        QVERIFY(first != block.end());
+        QVERIFY((first - block.begin()) / format.Speakers <=
+                std::llround(SoundOutput::PlacingLeadSeconds * format.Rate));
+        f.StartGymTestClick();
+    }
+
     // A pause and a stop leave nothing handed ahead on any channel.
     void nothingHandedAheadOutlivesAPauseOrStop()
     {
@@ -261,10 +385,7 @@ private slots:
         Window w;
         TForm1& f = *w.Form;
         SoundMixer& mixer = SoundOutput::Instance().Mixer();
-        // No level is said, so the mixer is idle between the beeps.
-        f.Settings.SpeakLevels = false;
-        PrepareVoice(f);
-        SetDefaultProgramme(f.Programme);
+        WithoutLevels(f);
         f.StartGymTestClick();
         std::vector<float> block(std::size_t(mixer.Format().Rate * mixer.Format().Speakers));
         mixer.Render(block.data(), mixer.Format().Rate); // the start signal is over

@@ -37,6 +37,7 @@ struct Output {
         hooks.ShouldRest = [rests] { return rests; };
         hooks.Failed = [this] { Failed = true; };
         hooks.Resumed = [] {};
+        hooks.Connect = LibPulseConnector();
         Stream = std::make_unique<PulseStream>(Mixer, Clock, 1.0, 0.005, std::move(hooks));
     }
     // How far the mix stands ahead of the counter, in seconds: steady while

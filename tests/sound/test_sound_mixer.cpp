@@ -8,10 +8,13 @@
 #include "support/file_bytes.h"
 #include "support/wave_bytes.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -100,6 +103,51 @@ private slots:
         mixer.PlayAt(beeps, Constant(0.5f, 10), 40);
         const std::vector<float> out = RenderBlocks(mixer, 100, 100);
         QCOMPARE(Sounding(out), std::make_pair(std::int64_t(0), std::int64_t(10)));
+    }
+
+    // A sound placed for a frame more than LateStartSeconds past is not
+    // played at all (a stall's beep sounding long after its moment would be
+    // heard as a beep of its own); one just inside starts at once.
+    void aSoundFarTooLateIsDropped_data()
+    {
+        QTest::addColumn<int>("lateFrames");
+        QTest::addColumn<bool>("played");
+        const int limit = int(SoundMixer::LateStartSeconds * 8000);
+        QTest::newRow("just inside") << limit << true;
+        QTest::newRow("just past") << limit + 1 << false;
+    }
+    void aSoundFarTooLateIsDropped()
+    {
+        QFETCH(int, lateFrames);
+        QFETCH(bool, played);
+        SoundMixer mixer({8000, 1});
+        const int beeps = mixer.AddChannel();
+        RenderBlocks(mixer, 8000, 100);
+        mixer.PlayAt(beeps, Constant(0.5f, 10), 8000 - lateFrames);
+        const std::vector<float> out = RenderBlocks(mixer, 100, 100);
+        QCOMPARE(Sounding(out).first, played ? std::int64_t(0) : std::int64_t(-1));
+    }
+
+    // The output will not play the frames before a given one (the stream
+    // was late): a sound due there starts on it, whole; one due too long
+    // before is dropped; one due after it keeps its frame.
+    void soundsDueInWhatTheOutputDroppedStartWhole()
+    {
+        SoundMixer mixer({8000, 1});
+        const int early = mixer.AddChannel();
+        const int inside = mixer.AddChannel();
+        const int after = mixer.AddChannel();
+        const std::int64_t limit = std::llround(SoundMixer::LateStartSeconds * 8000);
+        mixer.PlayAt(early, Constant(0.1f, 10), 100);
+        mixer.PlayAt(inside, Constant(0.2f, 10), limit + 50);
+        mixer.PlayAt(after, Constant(0.3f, 10), limit + 300);
+        mixer.StartLate(limit + 200);
+        RenderBlocks(mixer, limit + 200, 97); // dropped by the output
+        const std::vector<float> out = RenderBlocks(mixer, 200, 7);
+        std::vector<float> expected(200, 0.0f);
+        std::fill_n(expected.begin(), 10, 0.2f);
+        std::fill_n(expected.begin() + 100, 10, 0.3f);
+        QCOMPARE(out, expected);
     }
 
     // Each channel plays one sound: a new one cuts off the old one, now or
@@ -255,6 +303,28 @@ private slots:
         QCOMPARE(timeline.FrameAt(5'000'021), std::int64_t(1001)); // 1.008 frames
         QCOMPARE(timeline.FrameAt(4'000'000), std::int64_t(1000 - 48000));
         QVERIFY(!SoundTimeline{}.Anchored());
+    }
+
+    // Waking a stream waits on its clock: until the first note after a
+    // Forget comes from the stream's thread, or the wait runs out.
+    void aWokenStreamIsAwaitedOnItsFirstNote()
+    {
+        StreamClock clock(8000, 1000000);
+        clock.NoteFirst(0, 0);
+        QVERIFY(clock.WaitForNote(0.0));
+        clock.Forget();
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!clock.WaitForNote(0.05));
+        QVERIFY(waited.elapsed() >= 45);
+        std::thread stream([&clock] {
+            QThread::msleep(20);
+            clock.Note(80, 10000);
+        });
+        waited.restart();
+        QVERIFY(clock.WaitForNote(5.0));
+        QVERIFY(waited.elapsed() < 4000);
+        stream.join();
     }
 
     // The output's place against the counter: ahead of everything rendered,
