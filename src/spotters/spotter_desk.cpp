@@ -160,8 +160,10 @@ QByteArray StateMessage(const PlayerRoster& roster, const RunView& run, int runN
         {"at", QString::number(run.Stage) + ":" + QString::number(numtext::RoundHalfEven(double(run.LapInStage)))},
         {"team", ansi::FromAnsi(roster.TeamName)},
         {"players", players}};
-    if (run.NextBeepTicks)
+    if (run.NextBeepTicks) {
         state.insert("next", double(clock.Ms(*run.NextBeepTicks)));
+        state.insert("lap", double(run.LapTicks * 1000 / std::max<std::int64_t>(1, clock.TicksPerSecond)));
+    }
     return QJsonDocument(state).toJson(QJsonDocument::Compact);
 }
 
