@@ -81,7 +81,8 @@ void TForm1::RecordDropOut(int k, const CoursePoint& at)
     Run.LevelEquivalent = FindStagefromRunSpeed(Settings.StageSpeed[stage]);
     const RosterSlot& slot = Roster.Slots[std::size_t(k - 1)];
     Undo.Recorded(k, slot.Name, ResultOf(slot));
-    RecordResultOn(k, ResultAt(at.Stage, at.LapInStage, at.TotalLaps, at.Vo2Max, Settings.LapDistance, Course.TestTag()));
+    RecordResultOn(k,
+                   ResultAt(at.Stage, at.LapInStage, at.TotalLaps, at.Vo2Max, Settings.LapDistance, Course.TestTag()));
 }
 
 void TForm1::Player1BitBtnMouseDown(TBitBtnWithColor* sender, Qt::MouseButton button)

@@ -59,7 +59,8 @@ std::int64_t ComputerClock::Ms(std::int64_t ticks) const
 
 std::int64_t ComputerClock::Ticks(std::int64_t ms) const
 {
-    return OriginTicks + ms / 1000 * TicksPerSecond + ms % 1000 * TicksPerSecond / 1000;
+    // Rounded up, so that the tick of a millisecond lies within it.
+    return OriginTicks + ms / 1000 * TicksPerSecond + (ms % 1000 * TicksPerSecond + 999) / 1000;
 }
 
 void ClockOffset::Pinged(double sentMs, double computerMs, double receivedMs)

@@ -92,7 +92,7 @@ struct RunView {
     std::int32_t Stage = 1;
     float LapInStage = 0.0f;
     std::optional<std::int64_t> NextBeepTicks; // while the beeps go on
-    std::int64_t LapTicks = 0;                  // from the last beep to the next
+    std::int64_t LapTicks = 0;                 // from the last beep to the next
 };
 
 // The state every phone shows: the run (number, stage:lap, the next beep on

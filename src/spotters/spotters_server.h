@@ -30,9 +30,9 @@ class SpottersServer : public QObject {
 public:
     // What the server asks of its owner.
     struct Hooks {
-        std::function<std::int64_t()> NowTicks;            // the performance counter now
-        std::function<void(const std::string&)> Trace;     // one trace line, "Spotters: " and the text
-        std::function<QByteArray()> State;                 // the state every phone shows, now
+        std::function<std::int64_t()> NowTicks;        // the performance counter now
+        std::function<void(const std::string&)> Trace; // one trace line, "Spotters: " and the text
+        std::function<QByteArray()> State;             // the state every phone shows, now
     };
     // Phones that may be joined at once; more are turned away.
     static constexpr int MaxPhones = 100;
