@@ -45,6 +45,19 @@ bool IsPagePath(const QString& path)
     return std::all_of(path.begin() + 1, path.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; });
 }
 
+// Closes a socket with a reason and lets it go once the close is sent and
+// answered (or after two seconds at most).
+void CloseAndForget(std::unique_ptr<QWebSocket> socket, QWebSocketProtocol::CloseCode code, const QString& reason)
+{
+    QWebSocket* raw = socket.release();
+    QObject::connect(raw, &QWebSocket::disconnected, raw, &QObject::deleteLater);
+    QTimer::singleShot(2000, raw, [raw] {
+        raw->abort();
+        raw->deleteLater();
+    });
+    raw->close(code, reason);
+}
+
 } // namespace
 
 // Answers every HTTP request: the page, or 404.
@@ -55,6 +68,9 @@ public:
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override
     {
+        // A phone's WebSocket: the server hands it over by itself.
+        if (!request.value("upgrade").isEmpty())
+            return true;
         QHttpServerResponder responder = makeResponder(request, socket);
         if (request.method() != QHttpServerRequest::Method::Get || !IsPagePath(request.url().path())) {
             responder.write(QByteArray("Not found\n"), "text/plain", QHttpServerResponder::StatusCode::NotFound);
@@ -212,18 +228,19 @@ void SpottersServer::Admit(std::unique_ptr<QWebSocket> socket)
             tries_.Failed(peer.toStdString(), now);
         hooks_.Trace(allowed ? "a phone at " + peer.toStdString() + " came without the code"
                              : "a phone at " + peer.toStdString() + " was turned away after too many wrong codes");
-        socket->close(QWebSocketProtocol::CloseCodePolicyViolated, NoCodeReason);
-        socket.release()->deleteLater();
+        CloseAndForget(std::move(socket), QWebSocketProtocol::CloseCodePolicyViolated, NoCodeReason);
         return;
     }
     if (int(phones_.size()) >= MaxPhones) {
         hooks_.Trace("a phone at " + peer.toStdString() + " was turned away: too many phones");
-        socket->close(QWebSocketProtocol::CloseCodeTooMuchData, QStringLiteral("Too many phones are joined"));
-        socket.release()->deleteLater();
+        CloseAndForget(std::move(socket), QWebSocketProtocol::CloseCodeTooMuchData,
+                       QStringLiteral("Too many phones are joined"));
         return;
     }
-    socket->setMaxAllowedIncomingMessageSize(quint64(spotters::MaxMessageBytes) * 2);
-    socket->setMaxAllowedIncomingFrameSize(quint64(spotters::MaxMessageBytes) * 2);
+    // Far beyond any message of ours: a longer one is dropped by the checks
+    // with a trace line; past this, the socket itself refuses it.
+    socket->setMaxAllowedIncomingMessageSize(MaxSocketMessageBytes);
+    socket->setMaxAllowedIncomingFrameSize(MaxSocketMessageBytes);
     auto phone = std::make_unique<Phone>();
     phone->Peer = peer;
     phone->AllowanceMs = now;
@@ -329,8 +346,7 @@ void SpottersServer::DropAllPhones(const QString& reason)
     gone.swap(phones_);
     for (auto& phone : gone) {
         phone->Socket->disconnect(this);
-        phone->Socket->close(QWebSocketProtocol::CloseCodePolicyViolated, reason);
-        phone->Socket.release()->deleteLater();
+        CloseAndForget(std::move(phone->Socket), QWebSocketProtocol::CloseCodePolicyViolated, reason);
     }
     lastState_.clear();
     if (!gone.empty())

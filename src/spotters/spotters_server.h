@@ -38,6 +38,8 @@ public:
     static constexpr int MaxPhones = 100;
     // Messages a phone may send per second (a burst twice that).
     static constexpr int MessagesPerSecond = 40;
+    // The longest message a socket takes in at all.
+    static constexpr quint64 MaxSocketMessageBytes = 16384;
 
     SpottersServer(spotters::SpotterDesk& desk, Hooks hooks, QObject* parent = nullptr);
     ~SpottersServer() override;
