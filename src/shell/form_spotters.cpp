@@ -54,7 +54,7 @@ void TForm1::Spotters1Click()
             view.Resting = Run.Resting;
             view.Stage = Run.Stage;
             view.LapInStage = Run.LapInStage;
-            if (Run.Running && !Run.Paused && !Run.Resting && Beeps.Enabled()) {
+            if (Run.Running && !Run.Paused && !Run.Resting) {
                 view.NextBeepTicks = Beeps.NextTicks();
                 view.LapTicks = Beeps.NextTicks() - Beeps.ReferenceTicks();
             }
