@@ -62,6 +62,9 @@ def main():
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     try:
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": SPY})
+        # A phone's screen: 390 x 844 CSS pixels, touch.
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True})
         wait = WebDriverWait(driver, 20)
 
         def tiles():
@@ -101,6 +104,11 @@ def main():
         # The clock offset is known once the countdown shows.
         wait.until(lambda d: d.find_element(By.ID, "next").text.startswith("next beep"))
 
+        # The phone names itself.
+        box = driver.find_element(By.ID, "phoneName")
+        box.clear()
+        box.send_keys("Lane 1\t")
+
         # A tap records the player at the run's moment.
         tile(names[0]).click()
         toast_is(names[0] + " 1:0")
@@ -121,6 +129,7 @@ def main():
         driver.execute_script("window.__dropNextTapAnswer = true;")
         tile(names[2]).click()
         toast_is(names[2] + " 1:1")
+        driver.save_screenshot(screenshot)
         sends = driver.execute_script("return Object.values(window.__tapSends);")
         assert sends.count(2) == 1, sends
 
@@ -128,8 +137,6 @@ def main():
         driver.execute_script("arguments[0].dispatchEvent(new PointerEvent('pointerdown', {bubbles: true}));",
                               tile(names[2]))
         toast_is(names[2] + " is recorded already: 1:1")
-
-        driver.save_screenshot(screenshot)
         print("DONE", flush=True)
     finally:
         driver.quit()

@@ -17,7 +17,9 @@
 
 namespace {
 
-const QStringList Names = {"Ann", "Bob", QString::fromUtf8("Zo\u00eb O'Neil"), "Dan"};
+const QStringList Names = {"Ann Baker", "Bob Carter",  QString::fromUtf8("Zo\u00eb O'Neil"),
+                           "Dan Evans", "Eva Fischer", "Finn Gray",
+                           "Gus Hall",  "Ida Jones"};
 
 QString Python()
 {
@@ -91,7 +93,7 @@ private slots:
         QCOMPARE(w->SpottersDesk->RecordedTaps(), 2);
 
         // Into the team file, on the right players, once.
-        w->StartGymTestClick(); // Stop; Dan, still running, is not recorded
+        w->StartGymTestClick(); // Stop; the others, still running, are not recorded
         w->SaveClick();
         const QList<QByteArray> lines = w.Folder.Read("SquadPlayers.txt").split('\n');
         auto line = [&](const QByteArray& start) {
@@ -101,11 +103,13 @@ private slots:
             }
             return QByteArray();
         };
-        QVERIFY2(line("Ann,").contains(", 1:0"), line("Ann,").constData());
-        QCOMPARE(line("Ann,").count("1:0"), 1);
-        QCOMPARE(line("Bob,"), QByteArray("Bob, 2, 70"));
+        QVERIFY2(line("Ann Baker,").contains(", 1:0"), line("Ann Baker,").constData());
+        QCOMPARE(line("Ann Baker,").count("1:0"), 1);
+        QCOMPARE(line("Bob Carter,"), QByteArray("Bob Carter, 2, 70"));
         QCOMPARE(line("Zo\xeb O'Neil,").count("1:1"), 1);
-        QCOMPARE(line("Dan,"), QByteArray("Dan, 4, 70"));
+        QCOMPARE(line("Dan Evans,"), QByteArray("Dan Evans, 4, 70"));
+        // The phone named itself.
+        QVERIFY(trace.contains("Spotters: the phone at 127.0.0.1 is \"Lane 1\""));
     }
 };
 
