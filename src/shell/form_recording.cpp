@@ -95,7 +95,9 @@ void TForm1::RunnersLeftAtStop(const CoursePoint& atStop)
         msgbox::Confirm(this, ScoreQuestion(left.size(), result.Score), msgbox::Yes | msgbox::No | msgbox::DefaultNo);
     if (answer != msgbox::Answer::Yes)
         return;
-    for (const int k : left)
+    // Those still running now: a spotter's tap may have come in while the
+    // question was open.
+    for (const int k : PlayersStillRunning(Roster))
         RecordResultOn(k, result);
 }
 

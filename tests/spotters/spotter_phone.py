@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A spotter's phone in headless Chromium, driven by Selenium, for
 test_spotters_browser. Talks to the test on stdin/stdout: prints BEEP and
-waits for a line when the run must move on a lap; prints DONE at the end.
+waits for a line when the run must move on a lap, OFF and ON when the
+spotters must be turned off and on again; prints DONE at the end.
 
     spotter_phone.py BASE CODE SCREENSHOT NAME...
 
@@ -18,9 +19,9 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
-# Wraps the page's WebSocket: counts the taps sent per id, and can drop the
+# Wraps the page's WebSocket: counts the taps sent per id, can drop the
 # answer to the next tap and close the connection, as a phone losing the
-# network just after it sent a tap.
+# network just after it sent a tap, and can swallow the taps the page sends.
 SPY = r"""
 (function () {
   const Real = window.WebSocket;
@@ -28,8 +29,11 @@ SPY = r"""
   window.__tapSends = {};
   class Spy extends Real {
     send(data) {
-      try { const m = JSON.parse(data); if (m.t === "tap") window.__tapSends[m.id] = (window.__tapSends[m.id] || 0) + 1; }
-      catch (e) {}
+      try {
+        const m = JSON.parse(data);
+        if (m.t === "tap" && window.__swallowTaps) return;
+        if (m.t === "tap") window.__tapSends[m.id] = (window.__tapSends[m.id] || 0) + 1;
+      } catch (e) {}
       super.send(data);
     }
     set onmessage(handler) {
@@ -80,8 +84,8 @@ def main():
             wait.until(lambda d: d.find_element(By.ID, "toastText").text == text,
                        "toast never said " + repr(text))
 
-        def beep():
-            print("BEEP", flush=True)
+        def ask(what):
+            print(what, flush=True)
             sys.stdin.readline()
 
         # Without the code, and with a wrong one: the notice, no name anywhere.
@@ -114,7 +118,7 @@ def main():
         toast_is(names[0] + " 1:0")
         wait.until(lambda d: tile(names[0]).find_element(By.CSS_SELECTOR, ".what").text == "1:0")
 
-        beep()
+        ask("BEEP")
         wait.until(lambda d: d.find_element(By.ID, "at").text == "1:1")
 
         # Undo within its 5 seconds takes the tap back.
@@ -137,6 +141,24 @@ def main():
         driver.execute_script("arguments[0].dispatchEvent(new PointerEvent('pointerdown', {bubbles: true}));",
                               tile(names[2]))
         toast_is(names[2] + " is recorded already: 1:1")
+
+        # The network goes (the spotters are off): a tap waits on the phone
+        # and is sent when it is back, a lap later than it was made.
+        ask("OFF")
+        wait.until(lambda d: d.find_element(By.ID, "link").get_attribute("class") == "")
+        tile(names[3]).click()
+        toast_is(names[3] + ": sending…")
+        ask("BEEP")
+        ask("ON")
+        toast_is(names[3] + " 1:1")
+        wait.until(lambda d: d.find_element(By.ID, "at").text == "1:2")
+
+        # A tap that never left the phone survives the browser reloading the page.
+        driver.execute_script("window.__swallowTaps = true;")
+        tile(names[4]).click()
+        toast_is(names[4] + ": sending…")
+        driver.refresh()
+        toast_is(names[4] + " 1:2")
         print("DONE", flush=True)
     finally:
         driver.quit()

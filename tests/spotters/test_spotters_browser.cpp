@@ -1,7 +1,9 @@
 // The spotters' page in a real browser: headless Chromium, driven by
 // spotter_phone.py, against the real main window on 127.0.0.1. A tap
 // records the right player into the team file, undo takes it back, a tap
-// resent after the connection dropped is not doubled, and the page without
+// resent after the connection dropped is not doubled, a tap made without
+// the network is recorded at its moment once the network is back, a tap
+// not yet sent survives a reload of the page, and the page without
 // the code (or with a wrong one) shows no name. Skipped where Chromium, its
 // driver or Selenium are missing (./test installs them).
 
@@ -57,7 +59,8 @@ private slots:
         w->Spotters1Click();
         QString problem;
         QVERIFY2(w->Spotters->Start(QHostAddress::LocalHost, 0, problem), qPrintable(problem));
-        const QString base = "http://127.0.0.1:" + QString::number(w->Spotters->Port());
+        const quint16 port = w->Spotters->Port();
+        const QString base = "http://127.0.0.1:" + QString::number(port);
         const QString screenshot = QDir(QDir::tempPath()).filePath("spotters_phone.png");
 
         QProcess phone;
@@ -72,8 +75,14 @@ private slots:
                 if (line == "BEEP") {
                     w->BeepTimerTimer();
                     w->BeepTimer->stop();
-                    phone.write("OK\n");
+                } else if (line == "OFF") {
+                    w->Spotters->Stop();
+                } else if (line == "ON") {
+                    QString again;
+                    if (!w->Spotters->Start(QHostAddress::LocalHost, port, again) || w->Spotters->Port() != port)
+                        qWarning("the spotters came back on another port: %s", qPrintable(again));
                 }
+                phone.write("OK\n");
             }
         });
         phone.start(Python(), arguments);
@@ -90,7 +99,10 @@ private slots:
         QCOMPARE(trace.count("recorded player 2 1:1"), 1);
         QCOMPARE(trace.count("undid player 2 1:1"), 1);
         QCOMPARE(trace.count("recorded player 3 1:1"), 1);
-        QCOMPARE(w->SpottersDesk->RecordedTaps(), 2);
+        // Dan's, made offline at 1:1 and sent at 1:2; Eva's, sent after a reload.
+        QCOMPARE(trace.count("recorded player 4 1:1"), 1);
+        QCOMPARE(trace.count("recorded player 5 1:2"), 1);
+        QCOMPARE(w->SpottersDesk->RecordedTaps(), 4);
 
         // Into the team file, on the right players, once.
         w->StartGymTestClick(); // Stop; the others, still running, are not recorded
@@ -107,7 +119,9 @@ private slots:
         QCOMPARE(line("Ann Baker,").count("1:0"), 1);
         QCOMPARE(line("Bob Carter,"), QByteArray("Bob Carter, 2, 70"));
         QCOMPARE(line("Zo\xeb O'Neil,").count("1:1"), 1);
-        QCOMPARE(line("Dan Evans,"), QByteArray("Dan Evans, 4, 70"));
+        QCOMPARE(line("Dan Evans,").count("1:1"), 1);
+        QCOMPARE(line("Eva Fischer,").count("1:2"), 1);
+        QCOMPARE(line("Finn Gray,"), QByteArray("Finn Gray, 6, 70"));
         // The phone named itself.
         QVERIFY(trace.contains("Spotters: the phone at 127.0.0.1 is \"Lane 1\""));
     }
