@@ -290,17 +290,13 @@ void SpottersServer::Received(Phone* phone, const QByteArray& text)
         }
     } else if (const auto* ping = std::get_if<spotters::PingMessage>(&*parsed.Message)) {
         Send(phone, spotters::PongMessage(ping->PhoneMs, desk_.Clock.Ms(ticks)));
-    } else if (const auto* tap = std::get_if<spotters::TapMessage>(&*parsed.Message)) {
-        const spotters::DeskAnswer answer = desk_.Tap(*tap, name, ticks);
+    } else {
+        const auto* tap = std::get_if<spotters::TapMessage>(&*parsed.Message);
+        const auto* undo = std::get_if<spotters::UndoMessage>(&*parsed.Message);
+        const spotters::DeskAnswer answer = tap ? desk_.Tap(*tap, name, ticks) : desk_.Undo(*undo, name, ticks);
         if (!answer.Trace.empty())
             hooks_.Trace(answer.Trace);
-        Send(phone, answer.Reply);
-        if (answer.Changed)
-            PushState();
-    } else if (const auto* undo = std::get_if<spotters::UndoMessage>(&*parsed.Message)) {
-        const spotters::DeskAnswer answer = desk_.Undo(*undo, name, ticks);
-        if (!answer.Trace.empty())
-            hooks_.Trace(answer.Trace);
+        // The recording is journalled by now: the phone may be told.
         Send(phone, answer.Reply);
         if (answer.Changed)
             PushState();
