@@ -104,6 +104,7 @@ struct SpottersServer::Phone {
     double Allowance = 2.0 * MessagesPerSecond;
     std::int64_t AllowanceMs = 0;
     std::int64_t LastDropTracedMs = -1000000;
+    int BadMessages = 0;
 };
 
 SpottersServer::SpottersServer(spotters::SpotterDesk& desk, Hooks hooks, QObject* parent)
@@ -248,9 +249,8 @@ void SpottersServer::Admit(std::unique_ptr<QWebSocket> socket)
     Phone* raw = phone.get();
     connect(raw->Socket.get(), &QWebSocket::textMessageReceived, this,
             [this, raw](const QString& text) { Received(raw, text.toUtf8()); });
-    connect(raw->Socket.get(), &QWebSocket::binaryMessageReceived, this, [this, raw](const QByteArray&) {
-        hooks_.Trace("dropped a binary message from " + raw->Peer.toStdString());
-    });
+    connect(raw->Socket.get(), &QWebSocket::binaryMessageReceived, this,
+            [this, raw](const QByteArray&) { TraceBadMessage(raw, "binary"); });
     connect(raw->Socket.get(), &QWebSocket::disconnected, this, [this, raw] { DropPhone(raw); });
     phones_.push_back(std::move(phone));
     hooks_.Trace("a phone joined from " + peer.toStdString());
@@ -277,7 +277,7 @@ void SpottersServer::Received(Phone* phone, const QByteArray& text)
 
     const spotters::ParsedMessage parsed = spotters::ParsePhoneMessage(text);
     if (!parsed.Message) {
-        hooks_.Trace("dropped a message from " + phone->Peer.toStdString() + ": " + parsed.Problem);
+        TraceBadMessage(phone, parsed.Problem);
         return;
     }
     const QString name = phone->Name.isEmpty() ? phone->Peer : phone->Name;
@@ -301,6 +301,17 @@ void SpottersServer::Received(Phone* phone, const QByteArray& text)
         if (answer.Changed)
             PushState();
     }
+}
+
+// A phone's bad messages are traced one by one up to a limit, so that no
+// phone fills the bounded trace.
+void SpottersServer::TraceBadMessage(Phone* phone, const std::string& problem)
+{
+    ++phone->BadMessages;
+    if (phone->BadMessages <= MaxBadMessagesTraced)
+        hooks_.Trace("dropped a message from " + phone->Peer.toStdString() + ": " + problem);
+    if (phone->BadMessages == MaxBadMessagesTraced)
+        hooks_.Trace("further bad messages from " + phone->Peer.toStdString() + " are dropped without a line");
 }
 
 void SpottersServer::Send(Phone* phone, const QByteArray& text)

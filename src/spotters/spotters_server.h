@@ -40,6 +40,8 @@ public:
     static constexpr int MessagesPerSecond = 40;
     // The longest message a socket takes in at all.
     static constexpr quint64 MaxSocketMessageBytes = 16384;
+    // Bad messages of one phone given a trace line each.
+    static constexpr int MaxBadMessagesTraced = 20;
 
     SpottersServer(spotters::SpotterDesk& desk, Hooks hooks, QObject* parent = nullptr);
     ~SpottersServer() override;
@@ -77,6 +79,7 @@ private:
     void Admit(std::unique_ptr<QWebSocket> socket);
     void Received(Phone* phone, const QByteArray& text);
     void Send(Phone* phone, const QByteArray& text);
+    void TraceBadMessage(Phone* phone, const std::string& problem);
     void DropPhone(Phone* phone);
     void DropAllPhones(const QString& reason);
     std::int64_t NowMs() const;

@@ -278,7 +278,15 @@ private slots:
         const QString trace = s.Trace();
         QVERIFY(trace.contains("Spotters: dropped a message from 127.0.0.1: not JSON"));
         QVERIFY(trace.contains("Spotters: dropped a message from 127.0.0.1: tap: bad player"));
-        QVERIFY(trace.contains("Spotters: dropped a binary message from 127.0.0.1"));
+        QVERIFY(trace.contains("Spotters: dropped a message from 127.0.0.1: binary"));
+        // A flood of bad messages is dropped too, with a bounded number of lines.
+        for (int i = 0; i < 30; ++i)
+            phone.Say("[]");
+        const qsizetype flood = phone.Heard.size();
+        phone.Say(R"({"t":"ping","c":6})");
+        QCOMPARE(phone.WaitFor("pong", flood)["c"].toInt(), 6);
+        QCOMPARE(s.Trace().count("Spotters: dropped a message from 127.0.0.1"), SpottersServer::MaxBadMessagesTraced);
+        QVERIFY(s.Trace().contains("Spotters: further bad messages from 127.0.0.1 are dropped without a line"));
 
         // Undo takes the tap back, journalled, and the button shows it.
         const qsizetype beforeUndo = phone.Heard.size();
