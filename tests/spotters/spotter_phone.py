@@ -113,6 +113,15 @@ def main():
         box.clear()
         box.send_keys("Lane 1\t")
 
+        # A finger that moves (a scroll of the list) records nobody.
+        driver.execute_script(
+            "const t = arguments[0], r = t.getBoundingClientRect();"
+            "const at = (dy) => ({bubbles: true, pointerId: 7, clientX: r.x + 20, clientY: r.y + 20 + dy});"
+            "t.dispatchEvent(new PointerEvent('pointerdown', at(0)));"
+            "t.dispatchEvent(new PointerEvent('pointerup', at(40)));", tile(names[5]))
+        time.sleep(0.5)
+        assert tile(names[5]).find_element(By.CSS_SELECTOR, ".what").text == "running"
+
         # A tap records the player at the run's moment.
         tile(names[0]).click()
         toast_is(names[0] + " 1:0")
@@ -138,8 +147,7 @@ def main():
         assert sends.count(2) == 1, sends
 
         # Another tap on a recorded player is refused on the phone.
-        driver.execute_script("arguments[0].dispatchEvent(new PointerEvent('pointerdown', {bubbles: true}));",
-                              tile(names[2]))
+        tile(names[2]).click()
         toast_is(names[2] + " is recorded already: 1:1")
 
         # The network goes (the spotters are off): a tap waits on the phone
