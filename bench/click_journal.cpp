@@ -10,6 +10,7 @@
 //   click_journal [--clicks N] [--folder DIR]   (default 400 clicks, the current folder)
 
 #include "bench_stats.h"
+#include "bench_team.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"
 #include "platform/screen_size.h"
@@ -63,17 +64,9 @@ int main(int argc, char** argv)
         base = args[at + 1];
 
     QTemporaryDir dir(base + "/click-journal-XXXXXX");
-    const QString folder = dir.path() + "/Korvalindesset/";
-    QDir().mkpath(folder);
-    for (const QString& name : QDir(KV_ASSETS_DIR).entryList(QDir::Files))
-        QFile::copy(QString(KV_ASSETS_DIR) + "/" + name, folder + name);
-    QByteArray team = "TEAM = Squad       ;TEAM NAME\r\n\r\n\r\n";
-    for (int k = 1; k <= 40; ++k)
-        team += "Player " + QByteArray::number(k) + ", " + QByteArray::number(k) + ", 70\r\n";
-    QFile file(folder + "SquadPlayers.txt");
-    if (!file.open(QIODevice::WriteOnly) || file.write(team) != team.size())
+    const QString folder = benchteam::MakeTeamFolder(dir);
+    if (folder.isEmpty())
         return 1;
-    file.close();
     const programfolder::FolderFake programFolder(folder);
     const environment::ScreenFake screen(QSize(1280, 1024));
     msgbox::BoxFake boxes;

@@ -71,6 +71,6 @@ if(KV_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "${CPACK_DEBIAN_PACKAGE_DEPENDS}, libqt6core6, libqt6gui6, libqt6widgets6, libqt6printsupport6, libqt6multimedia6, libqt6network6, libsndfile1, libsoxr0")
+    "${CPACK_DEBIAN_PACKAGE_DEPENDS}, libqt6core6, libqt6gui6, libqt6widgets6, libqt6printsupport6, libqt6multimedia6, libqt6network6, libqt6httpserver6, libqt6websockets6, libqrencode4, libsndfile1, libsoxr0")
 endif()
 include(CPack)

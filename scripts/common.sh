@@ -4,7 +4,8 @@
 KV_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
                    libgl-dev fontconfig fonts-dejavu-core
                    fonts-liberation2 libsndfile1-dev libsoxr-dev
-                   libpulse-dev)
+                   libpulse-dev
+                   qt6-httpserver-dev qt6-websockets-dev libqrencode-dev)
 
 # What ./test needs besides: a real X server, a mouse and keyboard driver and
 # a sound server for the smoke test of the real program (it skips itself
@@ -19,6 +20,8 @@ KV_TEST_PACKAGES+=(desktop-file-utils appstream dpkg-dev)
 # month-first locale: the C library must know both.
 KV_TEST_PACKAGES+=(locales)
 KV_TEST_LOCALES=(de_DE.UTF-8 en_US.UTF-8)
+# The spotters' page in a real browser: headless Chromium driven by Selenium.
+KV_TEST_PACKAGES+=(chromium chromium-driver python3-selenium)
 
 # What the program uses when it runs: xdg-open, to show the help document.
 KV_RUN_PACKAGES=(xdg-utils)

@@ -97,5 +97,6 @@ void TForm1::FormClose()
     TeamFiles.clear();
     if (GymDisplay)
         GymDisplay->close();
+    SpottersShutdown();
     LogClose(Log);
 }

@@ -72,12 +72,17 @@ void TForm1::BeepTestPlayerBitBtnClick(TBitBtnWithColor* button)
     const int k = SlotOfButton(button);
     if (k == 0)
         return;
-    const std::size_t stage = std::size_t(std::clamp(Run.Stage, 0, StageCount - 1));
+    RecordDropOut(k, {Run.Stage, Run.LapInStage, Run.TotalLaps, Run.Vo2Max});
+}
+
+void TForm1::RecordDropOut(int k, const CoursePoint& at)
+{
+    const std::size_t stage = std::size_t(std::clamp(at.Stage, 0, StageCount - 1));
     Run.LevelEquivalent = FindStagefromRunSpeed(Settings.StageSpeed[stage]);
     const RosterSlot& slot = Roster.Slots[std::size_t(k - 1)];
     Undo.Recorded(k, slot.Name, ResultOf(slot));
-    RecordResultOn(
-        k, ResultAt(Run.Stage, Run.LapInStage, Run.TotalLaps, Run.Vo2Max, Settings.LapDistance, Course.TestTag()));
+    RecordResultOn(k,
+                   ResultAt(at.Stage, at.LapInStage, at.TotalLaps, at.Vo2Max, Settings.LapDistance, Course.TestTag()));
 }
 
 void TForm1::Player1BitBtnMouseDown(TBitBtnWithColor* sender, Qt::MouseButton button)

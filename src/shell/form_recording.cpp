@@ -102,7 +102,9 @@ void TForm1::RunnersLeftAtStop(const CoursePoint& atStop)
         msgbox::Confirm(this, ScoreQuestion(left.size(), result.Score), msgbox::Yes | msgbox::No | msgbox::DefaultNo);
     if (answer != msgbox::Answer::Yes)
         return;
-    RecordResultsOn(left, result);
+    // Those still running now: a spotter's tap may have come in while the
+    // question was open.
+    RecordResultsOn(PlayersStillRunning(Roster), result);
 }
 
 // Ctrl+Z during a run: the last recording is taken back, and the player gets

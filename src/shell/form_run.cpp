@@ -68,6 +68,7 @@ void TForm1::StartGymTestClick()
     Run.LastBeepCount = clock_source::Now();
     Run.LastFrameCount = Run.LastBeepCount;
     CopyTrackToScreen();
+    SpottersFollowRun(starting);
     if (!starting)
         RunnersLeftAtStop(atStop);
 }
@@ -284,6 +285,7 @@ void TForm1::BeepTimerTimer()
     // mends the end line the erase above may have cut.
     if (!Run.Running)
         DrawTrackEnds();
+    SpottersFollowRun();
 }
 
 // The stage's laps are done: the next stage, or the end after stage 20.

@@ -249,6 +249,7 @@ void TForm1::Read_PlayersFile()
     const RosterLoadOutcome loaded = LoadRoster(Roster, Settings.TeamName, Fields, Log, lines);
     // A result of the last run can no longer be set on the players loaded.
     Undo.Clear();
+    SpottersTeamLoaded();
     if (!Run.Running)
         Course.Forget();
     Roster.FileName = team >= 0 ? TeamFiles[std::size_t(team)] : std::string();

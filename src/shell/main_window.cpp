@@ -4,6 +4,8 @@
 #include "shell/form_sounds.h"
 #include "shell/form_voice.h"
 #include "sound/sound_player.h"
+#include "spotters/spotter_desk.h"
+#include "spotters/spotters_server.h"
 #include "widgets/clip_player.h"
 #include "widgets/error_guard.h"
 #include "widgets/glyph_button.h"
@@ -70,6 +72,7 @@ void TForm1::CreateMenu()
     Exit1 = file->addAction("Exit");
     QMenu* view = menuBar()->addMenu("View");
     GymDisplay1 = view->addAction("Gym Display");
+    Spotters1 = view->addAction("Spotters...");
     QMenu* help = menuBar()->addMenu("Help");
     Contents1 = help->addAction("Display Help File (PDF)");
     About1 = help->addAction("About");
@@ -225,6 +228,7 @@ void TForm1::ConnectHandlers()
     connect(Contents1, &QAction::triggered, this, guarded(&TForm1::Contents1Click));
     connect(About1, &QAction::triggered, this, guarded(&TForm1::About1Click));
     connect(GymDisplay1, &QAction::triggered, this, guarded(&TForm1::GymDisplay1Click));
+    connect(Spotters1, &QAction::triggered, this, guarded(&TForm1::Spotters1Click));
 
     connect(StartGymTest, &QPushButton::clicked, this, guarded(&TForm1::StartGymTestClick));
     connect(PausePlay, &QPushButton::clicked, this, guarded(&TForm1::PausePlayClick));

@@ -47,6 +47,11 @@ struct PlayersEditorOutcome;
 class TVelmoraStatisticsWindow;
 class TInformationWindow;
 class GymDisplayWindow;
+class SpottersServer;
+class SpottersWindow;
+namespace spotters {
+class SpotterDesk;
+}
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -172,6 +177,21 @@ public:
     void ShowRunBanner();
     QLabel* RunBannerLabel = nullptr;
 
+    // ---- form_spotters.cpp: phones on the gym's network record runners ----
+    // Shows the spotters' window, where the coach turns them on and off.
+    void Spotters1Click();
+    // The run moved (Start, a beep, Stop, the end): the spotters' timeline
+    // follows it, so a tap records what the screen showed at its moment.
+    void SpottersFollowRun(bool started = false);
+    // A team was loaded: taps of the last run no longer find their players.
+    void SpottersTeamLoaded();
+    // Stops the spotters' server (at the close).
+    void SpottersShutdown();
+    QAction* Spotters1 = nullptr;
+    std::unique_ptr<spotters::SpotterDesk> SpottersDesk;
+    std::unique_ptr<SpottersServer> Spotters;
+    SpottersWindow* SpottersWin = nullptr;
+
     // ---- form_track.cpp, form_frame_loop.cpp: picture, runner, frames -----
     void PaintBox1Paint();
     // Copies TrackPicture to PaintBox1 at (0, 0).
@@ -216,6 +236,9 @@ public:
     void LayoutPlayerButtons();
     void Player1BitBtnClick(TBitBtnWithColor* sender);
     void BeepTestPlayerBitBtnClick(TBitBtnWithColor* button);
+    // Slot k (1-based) dropped out at the moment of the run at: what a click
+    // then records, for a click and for a spotter's tap alike.
+    void RecordDropOut(int k, const CoursePoint& at);
     void Player1BitBtnMouseDown(TBitBtnWithColor* sender, Qt::MouseButton button);
     void DutyMouseDown(TBitBtnWithColor* button);
     void SaveClick();
