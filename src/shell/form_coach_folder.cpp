@@ -55,7 +55,8 @@ void TForm1::RestoreLastChoices()
 
 void TForm1::RememberChoices()
 {
-    if (ProgramFolder.isEmpty())
+    // A failed start chose nothing: the coach's last choice stays as it was.
+    if (ProgramFolder.isEmpty() || startupFailed_)
         return;
     CoachSettings now;
     if (ScriptFileCombo->currentIndex() >= 0)
