@@ -69,7 +69,8 @@ void TForm1::PlaceRecordingControls()
     const int fieldWidth = std::clamp(right - fieldLeft, fieldLeast, 180);
     findChild<QLabel*>("ShirtNumberLabel")->setGeometry(fieldLeft, 14, fieldWidth, 16);
     ShirtNumberEdit->setGeometry(fieldLeft, 32, fieldWidth, 21);
-    const int messageLeft = TeamCombo->x();
+    // From the dustbin on: over the sound notice whole when it shows.
+    const int messageLeft = DeleteTeamButton->x();
     ShirtNumberEdit->MessageLine()->setGeometry(messageLeft, 57, fieldLeft + fieldWidth - messageLeft, 42);
 }
 
