@@ -418,6 +418,12 @@ private slots:
         // Enter on a focused player button records him, as Space does.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(ann->text(), QString("Ann 1:0"));
+        // Before the first beep there is no estimate: saved as N/A, not 0.00.
+        msgbox::ScriptAnswers({msgbox::Answer::No});
+        w.Start(); // Stop
+        f.SaveClick();
+        QVERIFY2(w.Folder.Read("SquadPlayers.txt").contains(", 1:0 0 N/A" + Tag.toLatin1() + "\r\n"),
+                 w.Folder.Read("SquadPlayers.txt").constData());
     }
 
     // The question after a Stop names the players still running, as many
