@@ -1,7 +1,9 @@
 #include "gym/gym_board.h"
 
+#include "definitions/line_fields.h"
 #include "platform/number_text.h"
 #include "teams/player_roster.h"
+#include "teams/recorded_results.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,12 +37,17 @@ std::vector<GymTile> GymTiles(const PlayerRoster& roster)
         const RosterSlot& slot = roster.Slots[std::size_t(k)];
         if (!slot.TakingPart || slot.Name.empty())
             continue;
-        GymTile tile{slot.Name, !slot.Score.empty(), {}};
+        GymTile tile{slot.Name, !slot.Score.empty(), {}, TrimSpaces(slot.Number)};
         if (tile.Out)
             tile.Result = slot.Score + (slot.Distance.empty() ? "" : "  " + slot.Distance + " m");
         tiles.push_back(std::move(tile));
     }
     return tiles;
+}
+
+std::string TileCaption(const GymTile& tile)
+{
+    return tile.Number.empty() ? tile.Name : tile.Number + " " + tile.Name;
 }
 
 std::string RunBanner(const GymInput& run)
@@ -61,7 +68,7 @@ GymFrame GymBoard::Update(const GymInput& run)
     if (!run.Running) {
         if (!seenRun_) {
             frame.Level = WholeText(run.Stage);
-            frame.Shuttle = "1";
+            frame.Shuttle = "0";
             frame.State = "Get ready";
             frame.TimeRun = ClockText(0.0);
             frame.Distance = DistanceText(0.0f, run.LapDistance);
@@ -69,7 +76,8 @@ GymFrame GymBoard::Update(const GymInput& run)
             return frame;
         }
         // The level and shuttle the run ended on. A run that ended by itself
-        // keeps its counters, with the last lap counted; a Stop has reset them.
+        // keeps its counters, with the last lap counted (in the stage it was
+        // run in, as its finishers' results count it); a Stop has reset them.
         frame = lastRunning_;
         frame.Players = run.Players;
         frame.State = "STOP!";
@@ -77,13 +85,15 @@ GymFrame GymBoard::Update(const GymInput& run)
         if (run.TotalLaps >= lastLaps_ && run.TotalLaps > 0.0f) {
             frame.TimeRun = ClockText(run.SecondsRun);
             frame.Distance = DistanceText(run.TotalLaps, run.LapDistance);
+            frame.Shuttle = std::to_string(ShuttleCount(lastLapInStage_ + (run.TotalLaps - lastLaps_)));
         }
         return frame;
     }
 
     seenRun_ = true;
     frame.Level = WholeText(run.Stage);
-    frame.Shuttle = WholeText(double(run.LapInStage) + 1.0);
+    // The shuttles completed, as a result recorded now would count them.
+    frame.Shuttle = std::to_string(ShuttleCount(run.LapInStage));
     frame.Distance = DistanceText(run.TotalLaps, run.LapDistance);
     const bool lapping = !run.Paused && !run.Resting && run.LapSeconds > 0.0;
     // A paused lap is run again from its start; a rest runs no lap.
@@ -93,5 +103,6 @@ GymFrame GymBoard::Update(const GymInput& run)
     frame.State = RunBanner(run);
     lastRunning_ = frame;
     lastLaps_ = run.TotalLaps;
+    lastLapInStage_ = run.LapInStage;
     return frame;
 }

@@ -18,6 +18,7 @@ struct GymTile {
     std::string Name;
     bool Out = false;   // a result is recorded
     std::string Result; // "9:4  1520 m" once out
+    std::string Number; // the shirt number, as the coach types it
     bool operator==(const GymTile&) const = default;
 };
 
@@ -51,6 +52,8 @@ struct GymFrame {
 
 // The tiles of a roster: the players taking part, in slot order.
 std::vector<GymTile> GymTiles(const PlayerRoster& roster);
+// The name a tile shows: the shirt number first, "7 ANN", as the coach types it.
+std::string TileCaption(const GymTile& tile);
 // "m:ss" of whole seconds (rounded down); a negative value is 0:00.
 std::string ClockText(double seconds);
 
@@ -70,4 +73,5 @@ private:
     bool seenRun_ = false;
     GymFrame lastRunning_;
     float lastLaps_ = 0.0f;
+    float lastLapInStage_ = 0.0f;
 };

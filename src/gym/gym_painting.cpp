@@ -93,12 +93,12 @@ void PaintTile(QPainter& painter, const QRect& box, const GymTile& tile)
     painter.fillRect(box, tile.Out ? OutTile : RunningTile);
     const int pixels = std::max(8, std::min(box.height() * 2 / 5, box.width() / 9));
     if (!tile.Out) {
-        Text(painter, box, tile.Name, pixels, true, Ink);
+        Text(painter, box, TileCaption(tile), pixels, true, Ink);
         return;
     }
     const QRect top(box.left(), box.top(), box.width(), box.height() / 2);
     const QRect bottom(box.left(), box.top() + box.height() / 2, box.width(), box.height() - box.height() / 2);
-    Text(painter, top, tile.Name, pixels * 4 / 5, true, Dim, Qt::AlignHCenter | Qt::AlignBottom);
+    Text(painter, top, TileCaption(tile), pixels * 4 / 5, true, Dim, Qt::AlignHCenter | Qt::AlignBottom);
     Text(painter, bottom, tile.Result, pixels * 4 / 5, true, Ink, Qt::AlignHCenter | Qt::AlignTop);
 }
 

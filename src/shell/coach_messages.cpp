@@ -14,7 +14,7 @@ QString Native(const QString& path)
 QString MissingDataFilesText(const QString& folder, const QStringList& missing)
 {
     return "Korvalindesset cannot start: " + QString(missing.size() == 1 ? "this file is" : "these files are") +
-           " missing from its folder " + Native(folder) + "\r\r    " + missing.join("\r    ") +
+           " missing from its folder\r" + Native(folder) + "\r\r    " + missing.join("\r    ") +
            "\r\rTo restore them, start the program again with ./run from its source folder, or reinstall the "
            "Korvalindesset package. Your players files and scripts are kept.";
 }

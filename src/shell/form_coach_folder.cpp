@@ -55,8 +55,9 @@ void TForm1::RestoreLastChoices()
 
 void TForm1::RememberChoices()
 {
-    // A copy that did not start (another one runs on the folder) changes nothing.
-    if (ProgramFolder.isEmpty() || !startupDone_)
+    // A copy that did not start (another one runs on the folder), or a failed
+    // start, chose nothing: the coach's last choice stays as it was.
+    if (ProgramFolder.isEmpty() || !startupDone_ || startupFailed_)
         return;
     CoachSettings now;
     if (ScriptFileCombo->currentIndex() >= 0)

@@ -13,27 +13,65 @@
 #include "widgets/glyph_button.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 
 void TForm1::CreateRecordingControls(QWidget* client)
 {
     auto* label = new QLabel("Shirt No.", client);
     label->setObjectName("ShirtNumberLabel");
-    label->setGeometry(624, 14, 180, 16);
     ShirtNumberEdit = new ShirtNumberField(client);
     ShirtNumberEdit->setObjectName("ShirtNumberEdit");
-    ShirtNumberEdit->setGeometry(624, 32, 180, 21);
+    // The field's messages, whole, on a line of their own under the lists.
+    // It stands over the sound notice while it shows a message, on white.
+    auto* message = new QLabel(client);
+    message->setObjectName("ShirtNumberMessage");
+    message->setAutoFillBackground(true);
+    ShirtNumberEdit->SetMessageLine(message);
+    PlaceRecordingControls();
+    // Tab runs along the top row, to the field, then over the player buttons.
+    setTabOrder(ScriptFileCombo, ShirtNumberEdit);
+    setTabOrder(ShirtNumberEdit, PlayerButtons[0]);
     connect(ShirtNumberEdit, &QLineEdit::returnPressed, this,
             [this] { Guarded(this, [this] { ShirtNumberEditReturn(); }); });
     auto* undo = new QShortcut(QKeySequence::Undo, this);
     undo->setObjectName("UndoShortcut");
     connect(undo, &QShortcut::activated, this, [this] { Guarded(this, [this] { UndoLastRecording(); }); });
+}
+
+void TForm1::PlaceRecordingControls()
+{
+    // The closed list shows every name whole, as far as the logo leaves room
+    // for a field that holds a two-digit number and its hint.
+    const int fieldLeast = 130;
+    const int gap = 15;
+    const int right = Image2->x() - 7;
+    int widest = 0;
+    for (int i = 0; i < ScriptFileCombo->count(); ++i)
+        widest = std::max(widest, ScriptFileCombo->fontMetrics().horizontalAdvance(ScriptFileCombo->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(ScriptFileCombo);
+    const int needed = ScriptFileCombo->style()
+                           ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, 16), ScriptFileCombo)
+                           .width();
+    const int listLeft = ScriptFileCombo->x();
+    const int listWidth = std::clamp(needed + 4, 169, std::max(169, right - fieldLeast - gap - listLeft));
+    ScriptFileCombo->resize(listWidth, ScriptFileCombo->height());
+    const int fieldLeft = listLeft + listWidth + gap;
+    const int fieldWidth = std::clamp(right - fieldLeft, fieldLeast, 180);
+    findChild<QLabel*>("ShirtNumberLabel")->setGeometry(fieldLeft, 14, fieldWidth, 16);
+    ShirtNumberEdit->setGeometry(fieldLeft, 32, fieldWidth, 21);
+    // From the dustbin on: over the sound notice whole when it shows.
+    const int messageLeft = DeleteTeamButton->x();
+    ShirtNumberEdit->MessageLine()->setGeometry(messageLeft, 57, fieldLeft + fieldWidth - messageLeft, 42);
 }
 
 int TForm1::SlotOfButton(const TBitBtnWithColor* button) const
@@ -106,30 +144,32 @@ void TForm1::CorrectResult(int k)
 // by a click on his button; outside a run his result opens for correction.
 void TForm1::ShirtNumberEditReturn()
 {
-    const std::string typed = ansi::ToAnsi(ShirtNumberEdit->Typed().trimmed());
-    if (typed.empty())
+    const QString typedText = ShirtNumberEdit->Typed().trimmed();
+    const std::string typed = ansi::ToAnsi(typedText);
+    const NumberEntry entry =
+        EnterShirtNumber(Roster, typed, Run.Running, ShirtNumberEdit->AskedAbout(ShirtNumberEdit->Typed()));
+    switch (entry.What) {
+    case NumberEntry::Kind::Nothing:
         return;
-    const ShirtNumberMatch match = FindShirtNumber(Roster, typed);
-    if (match.What != ShirtNumberMatch::Kind::Found) {
-        ShirtNumberEdit->ShowMessage(ansi::FromAnsi(ShirtNumberProblem(Roster, typed, match)));
+    case NumberEntry::Kind::Refused:
+        ShirtNumberEdit->ShowMessage(ansi::FromAnsi(entry.Message));
         return;
+    case NumberEntry::Kind::AskAgain:
+        ShirtNumberEdit->Ask(ansi::FromAnsi(entry.Message));
+        return;
+    case NumberEntry::Kind::Record:
+        BeepTestPlayerBitBtnClick(PlayerButtons[std::size_t(entry.Slot - 1)]);
+        ShirtNumberEdit->clear();
+        ShirtNumberEdit->ShowMessage(ansi::FromAnsi(typed + ": " + Roster.Slots[std::size_t(entry.Slot - 1)].Caption),
+                                     false);
+        return;
+    case NumberEntry::Kind::Correct:
+        break;
     }
-    const int k = match.Slots.front();
-    const RosterSlot& slot = Roster.Slots[std::size_t(k - 1)];
-    TBitBtnWithColor* button = PlayerButtons[std::size_t(k - 1)];
-    const QString who = ansi::FromAnsi(typed + ": " + slot.Name);
-    if (Run.Running) {
-        if (button->FontColor() != WindowTextColor()) {
-            ShirtNumberEdit->ShowMessage(who + " is not taking part");
-            return;
-        }
-        BeepTestPlayerBitBtnClick(button);
-        ShirtNumberEdit->ShowMessage(ansi::FromAnsi(typed + ": " + slot.Caption), false);
-        return;
-    }
+    const int k = entry.Slot;
     const QString refusal = CorrectionRefusal(k);
     if (!refusal.isEmpty()) {
-        ShirtNumberEdit->ShowMessage(who + ": " + refusal);
+        ShirtNumberEdit->ShowMessage(ansi::FromAnsi(typed + ": ") + refusal);
         return;
     }
     ShirtNumberEdit->clear();

@@ -3,6 +3,7 @@
 
 #include "shell/main_window.h"
 
+#include "definitions/line_fields.h"
 #include "definitions/vo2max.h"
 #include "platform/ansi_text.h"
 #include "platform/number_text.h"
@@ -51,6 +52,8 @@ void TForm1::ShowRosterOnButtons()
         TBitBtnWithColor* button = PlayerButtons[k];
         button->setText(ansi::FromAnsi(slot.Caption));
         button->SetHint(ansi::FromAnsi(slot.Name));
+        // The number the coach types, where he sees it.
+        button->SetBadge(slot.Name.empty() ? QString() : ansi::FromAnsi(TrimSpaces(slot.Number)));
         button->SetShowHint(false);
         button->SetCaptionToolTip(true);
         const bool shownTakingPart = button->FontColor() == WindowTextColor();

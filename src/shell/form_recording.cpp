@@ -8,6 +8,7 @@
 #include "definitions/script_catalogue.h"
 #include "definitions/test_tag.h"
 #include "platform/ansi_text.h"
+#include "platform/screen_size.h"
 #include "teams/players_file.h"
 #include "teams/results_saving.h"
 #include "teams/shirt_number_field.h"
@@ -16,15 +17,18 @@
 #include "widgets/message_box.h"
 
 #include <QComboBox>
+#include <algorithm>
 
 namespace {
 
-QString ScoreQuestion(std::size_t runners, const std::string& score)
+// The names of the Stop question that fit on the screen one to a line,
+// with room left for the question's other three lines, the box's frame and
+// its buttons.
+std::size_t NamesOnScreen(const QWidget* window)
 {
-    const QString result = QString::fromStdString(score);
-    if (runners == 1)
-        return "1 player was still running. Record the player with " + result + "?";
-    return QString::number(runners) + " players were still running. Record them with " + result + "?";
+    const int height = environment::ScreenSize().height();
+    const int line = std::max(1, QFontMetrics(window->font()).lineSpacing());
+    return std::size_t(std::max(3, (height - 220) / line - 3));
 }
 
 } // namespace
@@ -35,6 +39,7 @@ void TForm1::PlanRunCourse()
     const QString script = ScriptFileName(ProgramFolder, SelectedScriptEntry());
     Course.Plan({Settings, Programme, StartStage, ScriptIsIRTL1, ScriptIsIRTL2}, TestTagOfScript(script.toStdString()));
     Undo.Clear();
+    ShirtNumberEdit->Reset();
 }
 
 void TForm1::RecordResultOn(int slotNumber, const RecordedResult& result)
@@ -98,8 +103,8 @@ void TForm1::RunnersLeftAtStop(const CoursePoint& atStop)
         return;
     const RecordedResult result = ResultAt(atStop.Stage, atStop.LapInStage, atStop.TotalLaps, atStop.Vo2Max,
                                            Course.LapDistance(), Course.TestTag());
-    const msgbox::Answer answer =
-        msgbox::Confirm(this, ScoreQuestion(left.size(), result.Score), msgbox::Yes | msgbox::No | msgbox::DefaultNo);
+    const QString question = ansi::FromAnsi(StillRunningQuestion(Roster, left, result.Score, NamesOnScreen(this)));
+    const msgbox::Answer answer = msgbox::Confirm(this, question, msgbox::Yes | msgbox::No | msgbox::DefaultNo);
     if (answer != msgbox::Answer::Yes)
         return;
     // Those still running now: a spotter's tap may have come in while the
@@ -128,5 +133,5 @@ void TForm1::UndoLastRecording()
     else
         ClearResultOn(last->Slot);
     Roster.ScoresUnsaved = AnyUnsavedResult(Roster);
-    ShirtNumberEdit->ShowMessage("Undone: " + was);
+    ShirtNumberEdit->ShowMessage("Undone: " + was, false);
 }

@@ -38,6 +38,7 @@ void TForm1::InitialiseScriptCombo()
     for (int i = 0; i < ScriptFileCombo->count(); ++i)
         listed.push_back(ScriptFileCombo->itemData(i).toString());
     ScriptFileCombo->setCurrentIndex(StandardScriptIndex(listed));
+    PlaceRecordingControls();
 }
 
 // The selected script file's entry, whatever name the list shows for it.

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolTip>
 
@@ -64,18 +65,27 @@ TForm1::~TForm1() = default;
 
 void TForm1::CreateMenu()
 {
-    QMenu* file = menuBar()->addMenu("File");
-    EditStaffFile1 = file->addAction("Edit Players");
-    Statistics1 = file->addAction("Team Statistics");
-    Save = file->addAction("Save Results");
+    // Alt and the underlined letter open a menu, F10 the menu bar.
+    QMenu* file = menuBar()->addMenu("&File");
+    EditStaffFile1 = file->addAction("&Edit Players");
+    Statistics1 = file->addAction("Team &Statistics");
+    Save = file->addAction("&Save Results");
+    Save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     file->addSeparator();
-    Exit1 = file->addAction("Exit");
-    QMenu* view = menuBar()->addMenu("View");
-    GymDisplay1 = view->addAction("Gym Display");
-    Spotters1 = view->addAction("Spotters...");
-    QMenu* help = menuBar()->addMenu("Help");
-    Contents1 = help->addAction("Display Help File (PDF)");
-    About1 = help->addAction("About");
+    Exit1 = file->addAction("E&xit");
+    QMenu* view = menuBar()->addMenu("&View");
+    GymDisplay1 = view->addAction("&Gym Display");
+    Spotters1 = view->addAction("S&potters...");
+    QMenu* help = menuBar()->addMenu("&Help");
+    Contents1 = help->addAction("&Display Help File (PDF)");
+    Contents1->setShortcut(QKeySequence(Qt::Key_F1));
+    About1 = help->addAction("&About");
+    auto* menuBarKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    menuBarKey->setObjectName("MenuBarShortcut");
+    connect(menuBarKey, &QShortcut::activated, this, [this] {
+        menuBar()->setFocus(Qt::ShortcutFocusReason);
+        menuBar()->setActiveAction(menuBar()->actions().value(0));
+    });
 }
 
 void TForm1::CreateControls()
@@ -243,6 +253,9 @@ void TForm1::ConnectHandlers()
                 [this, button](Qt::MouseButton which, Qt::KeyboardModifiers, QPoint) {
                     Guarded(this, [this, button, which] { Player1BitBtnMouseDown(button, which); });
                 });
+        connect(button, &TBitBtnWithColor::MenuRequested, this, [this, button] {
+            Guarded(this, [this, button] { PlayerMenu(button)->popup(button->mapToGlobal(button->rect().center())); });
+        });
     }
 
     connect(BeepTimer, &QTimer::timeout, this, guarded(&TForm1::BeepTimerTimer));

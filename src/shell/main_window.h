@@ -277,6 +277,9 @@ public:
     // Opens the correction of slot k's result of the run just ended.
     void CorrectResult(int k);
     void ShirtNumberEditReturn();
+    // The script list as wide as its longest name, and the shirt-number
+    // field and its message line right of it (after the list is filled).
+    void PlaceRecordingControls();
 
     // The course of the last run, worked out at its Start.
     RunCourse Course;

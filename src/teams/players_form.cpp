@@ -177,7 +177,10 @@ QStringList TPlayersForm::Texts() const
 void TPlayersForm::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (qobject_cast<QLineEdit*>(focusWidget()))
+        // Enter goes on to the next field; on a button it presses it.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        else if (qobject_cast<QLineEdit*>(focusWidget()))
             focusNextChild();
         event->accept();
         return;
@@ -274,6 +277,9 @@ QString TPlayersForm::RowsProblem() const
                     .arg(i + 1)
                     .arg(what, text, bad);
         }
+        const std::string weightProblem = WeightProblem(ansi::ToAnsi(WeightEdit[i]->text()));
+        if (!weightProblem.empty())
+            return QString("Row %1: ").arg(i + 1) + ansi::FromAnsi(weightProblem) + ".";
     }
     return {};
 }

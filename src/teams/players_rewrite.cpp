@@ -163,3 +163,12 @@ std::vector<std::string> RewritePlayersLines(const std::vector<std::string>& old
     }
     return out;
 }
+
+std::string WeightProblem(const std::string& weight)
+{
+    const std::string kept = TrimSpaces(weight);
+    const bool digitsOnly = std::all_of(kept.begin(), kept.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digitsOnly)
+        return {};
+    return "the weight \"" + kept + "\" is not a number: type the weight in whole kilograms, digits only (e.g. 70)";
+}

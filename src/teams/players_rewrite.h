@@ -21,6 +21,10 @@ struct PlayerRow {
 };
 using PlayerRows = std::array<PlayerRow, RosterSize>;
 
+// Why a row's weight cannot be kept; empty when it can. A weight is whole
+// kilograms in digits, or nothing.
+std::string WeightProblem(const std::string& weight);
+
 // The team line, two empty lines, one player line per row with a name, two
 // empty lines.
 std::vector<std::string> NewTeamLines(const std::string& teamName, const PlayerRows& rows);

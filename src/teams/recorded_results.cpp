@@ -6,17 +6,24 @@
 #include "teams/players_file.h"
 
 #include <algorithm>
+#include <cmath>
+
+int ShuttleCount(float lapInStage)
+{
+    return int(numtext::RoundHalfEven(lapInStage));
+}
 
 RecordedResult ResultAt(std::int32_t stage, float lapInStage, float totalLaps, float vo2Max, float lapDistance,
                         const std::string& testTag)
 {
     RecordedResult r;
-    r.Score = IntToText(stage) + ":" + IntToText(numtext::RoundHalfEven(lapInStage));
+    r.Score = IntToText(stage) + ":" + IntToText(ShuttleCount(lapInStage));
     r.Distance = IntToText(numtext::RoundHalfEven(double(totalLaps) * double(lapDistance)));
     // The point whatever the locale: the players file, the journal and the CSV
     // read the same on every system (and older readers take only the stage
-    // and lap from a result).
-    r.Vo2 = Vo2MaxFixed(vo2Max, '.');
+    // and lap from a result). Before the first beep there is no estimate: the
+    // result says so, as the track does, rather than claim 0.00.
+    r.Vo2 = vo2Max > 0.0f && std::isfinite(vo2Max) ? Vo2MaxFixed(vo2Max, '.') : NoVo2Estimate;
     r.TestTag = testTag;
     return r;
 }
@@ -91,6 +98,22 @@ JournalCatchUp RosterInJournal(const PlayerRoster& roster, const std::string& da
             state.Cleared.push_back({k, slot.Name, {}});
     }
     return state;
+}
+
+std::string StillRunningQuestion(const PlayerRoster& roster, const std::vector<int>& runners, const std::string& score,
+                                 std::size_t namesShown)
+{
+    const std::size_t count = runners.size();
+    std::string text =
+        count == 1 ? "1 player was still running:" : IntToText(std::int64_t(count)) + " players were still running:";
+    // A last name is shown rather than "and 1 more".
+    const std::size_t shown = count <= namesShown + 1 ? count : namesShown;
+    for (std::size_t i = 0; i < shown; ++i)
+        text += "\n" + roster.Slots[std::size_t(runners[i] - 1)].Name;
+    if (shown < count)
+        text += "\nand " + IntToText(std::int64_t(count - shown)) + " more";
+    text += count == 1 ? "\nRecord the player with " + score + "?" : "\nRecord them with " + score + "?";
+    return text;
 }
 
 void RecordingUndo::Recorded(int slot, const std::string& player, const std::optional<RecordedResult>& before)

@@ -12,12 +12,21 @@
 #include <string>
 #include <vector>
 
+// The VO2 max of a result recorded before there is an estimate.
+inline const std::string NoVo2Estimate = "N/A";
+
 struct RecordedResult {
     std::string Score;    // stage ":" lap within stage, e.g. 9:4
     std::string Distance; // whole metres
-    std::string Vo2;      // two decimals, the locale's separator
+    std::string Vo2;      // two decimals with a point; NoVo2Estimate
+                          // before the first beep
     std::string TestTag;  // the run's script
 };
+
+// The shuttle count of a run at lapInStage: the shuttles completed in the
+// stage, the number the runners see on the gym display, the coach on the
+// track and a recorded result after its colon.
+int ShuttleCount(float lapInStage);
 
 // The result of a player who drops out with the run at stage and
 // lapInStage after totalLaps laps, with the VO2 max estimate vo2Max.
@@ -50,6 +59,12 @@ struct JournalCatchUp {
     std::vector<JournalPlayer> Cleared;
 };
 JournalCatchUp RosterInJournal(const PlayerRoster& roster, const std::string& date);
+
+// The question after a Stop with the players of the slots runners still running: their
+// names one to a line, at most namesShown of them and "and N more" for the
+// rest, then whether they get score.
+std::string StillRunningQuestion(const PlayerRoster& roster, const std::vector<int>& runners, const std::string& score,
+                                 std::size_t namesShown);
 
 // The recordings of a run, last first, so that they can be undone one by one.
 class RecordingUndo {

@@ -1,27 +1,41 @@
 #pragma once
-// The field in which the coach types a player's shirt number and Enter. It
-// shows what is typed, and in its place what came of it ("Ann 9:4",
-// "12: no player has this number"); the next key typed replaces that
-// message, Escape clears the field.
+// The field in which the coach types a player's shirt number and Enter, and
+// the line under it that says what came of it ("7: Ann 9:4" in green, "12: no
+// player has this number" in red), always whole. After a message the number
+// stays selected, so the next key typed replaces it; Escape clears the field.
+// Ctrl+Z is not the field's own text undo: it goes on to the window, which
+// takes back the last recording.
 
 #include <QLineEdit>
+
+class QLabel;
 
 class ShirtNumberField : public QLineEdit {
 public:
     explicit ShirtNumberField(QWidget* parent = nullptr);
 
-    // Shows a message in the field (red for a problem), selected so that
-    // typing replaces it.
+    // The line under the field that shows its messages.
+    void SetMessageLine(QLabel* line);
+    QLabel* MessageLine() const { return messageLine_; }
+
+    // Shows a message on the message line (red for a problem, green for a
+    // recording) and selects what is typed, so that typing replaces it.
     void ShowMessage(const QString& message, bool problem = true);
-    bool ShowsMessage() const { return showsMessage_; }
-    // What the coach typed; empty while a message shows.
-    QString Typed() const { return showsMessage_ ? QString() : text(); }
+    // Shows a question about the number typed: Enter with the same number
+    // answers it (AskedAbout), any edit withdraws it.
+    void Ask(const QString& message);
+    bool AskedAbout(const QString& typed) const { return !asked_.isEmpty() && asked_ == typed; }
+    // The field empty, without message or question (a run starts).
+    void Reset();
+    QString Message() const;
+    // What the coach typed.
+    QString Typed() const { return text(); }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void Plain();
-
-    bool showsMessage_ = false;
+    QLabel* messageLine_ = nullptr;
+    QString asked_;
 };

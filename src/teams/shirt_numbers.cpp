@@ -1,6 +1,7 @@
 #include "teams/shirt_numbers.h"
 
 #include "definitions/line_fields.h"
+#include "teams/players_file.h"
 
 #include <algorithm>
 
@@ -59,4 +60,36 @@ std::string ShirtNumberProblem(const PlayerRoster& roster, const std::string& ty
         names += roster.Slots[std::size_t(match.Slots[i] - 1)].Name;
     }
     return number + ": " + names + " share this number";
+}
+
+NumberEntry EnterShirtNumber(const PlayerRoster& roster, const std::string& typed, bool running, bool again)
+{
+    NumberEntry entry;
+    const std::string number = TrimSpaces(typed);
+    if (number.empty())
+        return entry;
+    const ShirtNumberMatch match = FindShirtNumber(roster, number);
+    if (match.What != ShirtNumberMatch::Kind::Found) {
+        entry.What = NumberEntry::Kind::Refused;
+        entry.Message = ShirtNumberProblem(roster, number, match);
+        return entry;
+    }
+    entry.Slot = match.Slots.front();
+    const RosterSlot& slot = roster.Slots[std::size_t(entry.Slot - 1)];
+    if (!slot.TakingPart) {
+        entry.What = NumberEntry::Kind::Refused;
+        entry.Message = number + ": " + slot.Name + " is not taking part";
+        return entry;
+    }
+    if (!running) {
+        entry.What = NumberEntry::Kind::Correct;
+        return entry;
+    }
+    if (HasRecordedResult(slot) && !again) {
+        entry.What = NumberEntry::Kind::AskAgain;
+        entry.Message = number + ": " + slot.Name + " has " + slot.Score + " already. Enter again replaces it";
+        return entry;
+    }
+    entry.What = NumberEntry::Kind::Record;
+    return entry;
 }

@@ -19,3 +19,18 @@ ShirtNumberMatch FindShirtNumber(const PlayerRoster& roster, const std::string& 
 // What the number field says when a number records nobody: "12: no player
 // has this number", "7: Ann and Bob share this number".
 std::string ShirtNumberProblem(const PlayerRoster& roster, const std::string& typed, const ShirtNumberMatch& match);
+
+// What Enter in the shirt-number field does with the number typed. During a
+// run the player found is recorded as by a click; one who has a result of
+// this run already is asked about first, and recorded only when the same
+// number is entered again. After a run his result opens for correction. A
+// player not taking part is refused either way, as are an unknown or a
+// shared number.
+struct NumberEntry {
+    enum class Kind { Nothing, Refused, AskAgain, Record, Correct };
+    Kind What = Kind::Nothing;
+    int Slot = 0;        // 1-based, the player found
+    std::string Message; // for Refused and AskAgain: the field's message
+};
+// again: this number was entered just before and the field asked about it.
+NumberEntry EnterShirtNumber(const PlayerRoster& roster, const std::string& typed, bool running, bool again);

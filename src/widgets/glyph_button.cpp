@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -56,6 +57,37 @@ void TBitBtnWithColor::SetGlyph(const QPixmap& glyph)
 void TBitBtnWithColor::ClearGlyph()
 {
     SetGlyph(QPixmap());
+}
+
+void TBitBtnWithColor::SetBadge(const QString& badge)
+{
+    badge_ = badge;
+    update();
+}
+
+QFont TBitBtnWithColor::BadgeFont() const
+{
+    QFont small = font();
+    small.setBold(true);
+    if (small.pixelSize() > 0)
+        small.setPixelSize(std::max(8, small.pixelSize() - 1));
+    else
+        small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1.0));
+    return small;
+}
+
+int TBitBtnWithColor::BadgeWidth() const
+{
+    return badge_.isEmpty() ? 0 : QFontMetrics(BadgeFont()).horizontalAdvance(badge_) + 6;
+}
+
+int TBitBtnWithColor::CaptionRoom() const
+{
+    const QFontMetrics fm(font());
+    const int spacing = (!glyph_.isNull() && !text().isEmpty()) ? 4 : 0;
+    const int glyphWidth = glyph_.isNull() ? 0 : glyph_.width();
+    const int area = width() - 6 - BadgeWidth();
+    return std::max(0, std::min(area, fm.horizontalAdvance(text()) + 2 + spacing + glyphWidth) - spacing - glyphWidth);
 }
 
 void TBitBtnWithColor::SetHint(const QString& hint)
@@ -125,8 +157,16 @@ void TBitBtnWithColor::paintEvent(QPaintEvent*)
     // The face in its own colour, flat, inside the style's frame.
     painter.fillRect(rect().adjusted(2, 2, -2, -2), isDown() ? face_.darker(110) : face_);
 
+    // The badge at the left, in a small bold face.
+    const int badgeWidth = BadgeWidth();
+    if (badgeWidth > 0) {
+        painter.setFont(BadgeFont());
+        painter.setPen(isEnabled() ? fontColor_ : QColor(0x80, 0x80, 0x80));
+        painter.drawText(QRect(4, 0, badgeWidth - 4, height()), Qt::AlignVCenter | Qt::AlignLeft, badge_);
+        painter.setFont(font());
+    }
     // Caption and glyph side by side, centred as a pair, glyph on the right.
-    const QRect area = rect().adjusted(3, 3, -3, -3);
+    const QRect area = rect().adjusted(3 + badgeWidth, 3, -3, -3);
     const QFontMetrics fm(font());
     const int spacing = (!glyph_.isNull() && !text().isEmpty()) ? 4 : 0;
     const int textWidth = fm.horizontalAdvance(text()) + 2;
@@ -150,6 +190,30 @@ void TBitBtnWithColor::paintEvent(QPaintEvent*)
             style()->drawItemPixmap(&painter, QRect(gx, gy, glyph_.width(), glyph_.height()), Qt::AlignCenter,
                                     style()->generatedIconPixmap(QIcon::Disabled, glyph_, &option));
     }
+    // The focus mark over the flat face, which covers the style's own: a
+    // dotted frame, however the focus came.
+    if (hasFocus()) {
+        painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(3, 3, -4, -4));
+    }
+}
+
+void TBitBtnWithColor::keyPressEvent(QKeyEvent* event)
+{
+    const bool menuKey =
+        event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey) {
+        emit MenuRequested();
+        event->accept();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void TBitBtnWithColor::mousePressEvent(QMouseEvent* event)

@@ -1,7 +1,9 @@
 #pragma once
 // A push button whose face and font colours can be set, with a glyph drawn
-// right of the caption and a hint text that is shown as a tool tip only
-// when ShowHint is on.
+// right of the caption, a small badge (a player's shirt number) at its left
+// and a hint text that is shown as a tool tip only when ShowHint is on.
+// Focused, it shows a focus mark; Space or Enter presses it, and the Menu
+// key or Shift+F10 asks for its menu (MenuRequested).
 
 #include <QColor>
 #include <QPixmap>
@@ -25,6 +27,12 @@ public:
     const QPixmap& Glyph() const { return glyph_; }
     bool HasGlyph() const { return !glyph_.isNull(); }
 
+    // The badge at the left of the caption; empty: none.
+    void SetBadge(const QString& badge);
+    QString Badge() const { return badge_; }
+    // The room the caption has beside the badge and glyph.
+    int CaptionRoom() const;
+
     void SetHint(const QString& hint);
     QString Hint() const { return hint_; }
     void SetShowHint(bool show);
@@ -42,19 +50,25 @@ public:
 signals:
     // Any mouse button pressed on the button, with the position inside it.
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
+    // The Menu key or Shift+F10 while the button has the focus.
+    void MenuRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     void UpdateToolTip();
+    QFont BadgeFont() const;
+    int BadgeWidth() const;
 
     QColor face_ = Qt::white;
     QColor fontColor_;
     QPixmap glyph_;
     QString hint_;
+    QString badge_;
     bool showHint_ = false;
     bool captionToolTip_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include "gym/gym_board.h"
 #include "teams/player_roster.h"
+#include "teams/recorded_results.h"
 
 #include <QTest>
 
@@ -53,14 +54,15 @@ private slots:
         GymFrame frame = board.Update(idle);
         QCOMPARE(frame.State, std::string("Get ready"));
         QCOMPARE(frame.Level, std::string("1"));
+        QCOMPARE(frame.Shuttle, std::string("0"));
         QCOMPARE(frame.TimeRun, std::string("0:00"));
         QCOMPARE(frame.Distance, std::string("0 m"));
 
-        // Level 5, the 4th shuttle, a quarter of a 6 s lap run.
+        // Level 5, 3 shuttles done and a quarter of the 4th's 6 s run.
         frame = board.Update(Lapping(5, 3.0f, 40.0f, 300.5, 1.5));
         QCOMPARE(frame.State, std::string());
         QCOMPARE(frame.Level, std::string("5"));
-        QCOMPARE(frame.Shuttle, std::string("4"));
+        QCOMPARE(frame.Shuttle, std::string("3"));
         QCOMPARE(frame.TimeRun, std::string("5:02"));
         QCOMPARE(frame.Distance, std::string("800 m"));
         QCOMPARE(frame.LapLeft, 0.75);
@@ -125,6 +127,7 @@ private slots:
         PlayerRoster roster;
         roster.PlayersCount = 4;
         roster.Slots[0].Name = "ANN";
+        roster.Slots[0].Number = " 7";
         roster.Slots[1].Name = "BOB";
         roster.Slots[1].TakingPart = false;
         roster.Slots[2].Name = "CID";
@@ -132,8 +135,24 @@ private slots:
         roster.Slots[2].Distance = "1520";
         roster.Slots[3].Name = "DOT";
         roster.Slots[5].Name = "beyond the players";
-        const std::vector<GymTile> expected = {{"ANN", false, ""}, {"CID", true, "9:4  1520 m"}, {"DOT", false, ""}};
+        const std::vector<GymTile> expected = {
+            {"ANN", false, "", "7"}, {"CID", true, "9:4  1520 m", ""}, {"DOT", false, "", ""}};
         QCOMPARE(GymTiles(roster), expected);
+        // The number the coach types stands first, where he looks for it.
+        QCOMPARE(TileCaption(expected[0]), std::string("7 ANN"));
+        QCOMPARE(TileCaption(expected[1]), std::string("CID"));
+    }
+
+    // Runners and coach see one count: the shuttle on the display is the
+    // number a result recorded at that moment gets after its colon.
+    void theDisplaysShuttleIsTheRecordedOne()
+    {
+        for (const float lapInStage : {0.0f, 1.0f, 4.0f, 9.0f, 15.0f}) {
+            GymBoard board;
+            const GymFrame frame = board.Update(Lapping(7, lapInStage, 60.0f, 400.0, 2.0));
+            const RecordedResult result = ResultAt(7, lapInStage, 60.0f, 40.0f, 20.0f, "");
+            QCOMPARE("7:" + frame.Shuttle, result.Score);
+        }
     }
 
     void mainWindowBanner()

@@ -71,7 +71,7 @@ private slots:
         w.Start();
         QImage shot = Shot(gym);
         QCOMPARE(gym->Frame().Level, std::string("3"));
-        QCOMPARE(gym->Frame().Shuttle, std::string("1"));
+        QCOMPARE(gym->Frame().Shuttle, std::string("0"));
         QCOMPARE(gym->Frame().State, std::string());
         // The digits stand a quarter of the window's height and more.
         const GymLayout& layout = gym->Layout();
@@ -97,6 +97,10 @@ private slots:
         shot = Shot(gym);
         QCOMPARE(gym->Frame().Players[0].Out, true);
         QCOMPARE(gym->Frame().Players[0].Result, std::string("3:1  20 m"));
+        // The runners read the count the result got, and the shirt number the
+        // coach types.
+        QCOMPARE(gym->Frame().Shuttle, std::string("1"));
+        QCOMPARE(TileCaption(gym->Frame().Players[0]), std::string("1 Ann"));
         const QRect annTile = gym->Layout().Tiles[0];
         QCOMPARE(shot.pixel(annTile.topLeft() + QPoint(2, 2)), QColor(90, 20, 20).rgb());
         QCOMPARE(shot.pixel(gym->Layout().Tiles[1].topLeft() + QPoint(2, 2)), QColor(0, 110, 40).rgb());

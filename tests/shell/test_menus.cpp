@@ -3,12 +3,15 @@
 #include "shell/main_window.h"
 #include "statistics/statistics_window.h"
 #include "support/program_folder.h"
+#include "teams/shirt_number_field.h"
 #include "widgets/message_box.h"
 #include "widgets/shell_opener.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -50,13 +53,47 @@ private slots:
         testsupport::ProgramFolder folder;
         std::unique_ptr<TForm1> f(CreateApplicationWindows().Form1);
         QStringList entries;
-        for (QAction* a : {f->EditStaffFile1, f->Statistics1, f->Save, f->Exit1, f->Contents1, f->About1}) {
-            entries << a->text();
+        for (QAction* a :
+             {f->EditStaffFile1, f->Statistics1, f->Save, f->Exit1, f->GymDisplay1, f->Contents1, f->About1}) {
+            entries << a->text() + (a->shortcut().isEmpty() ? "" : " " + a->shortcut().toString());
             QVERIFY(a->isEnabled());
-            QVERIFY(a->shortcut().isEmpty());
         }
-        QCOMPARE(entries, (QStringList{"Edit Players", "Team Statistics", "Save Results", "Exit",
-                                       "Display Help File (PDF)", "About"}));
+        QCOMPARE(entries, (QStringList{"&Edit Players", "Team &Statistics", "&Save Results Ctrl+S", "E&xit",
+                                       "&Gym Display", "&Display Help File (PDF) F1", "&About"}));
+    }
+
+    // The whole menu bar without the mouse: Alt and a menu's letter, or F10,
+    // open it; F1 opens the help from wherever the focus is.
+    void menusByKeyboard()
+    {
+        testsupport::ProgramFolder folder;
+        std::unique_ptr<TForm1> f(CreateApplicationWindows().Form1);
+        f->FormActivate();
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        f->ShirtNumberEdit->setFocus();
+        const QList<QAction*> menus = f->menuBar()->actions();
+        QCOMPARE(menus.size(), 3);
+        const std::pair<Qt::Key, int> openers[] = {{Qt::Key_F, 0}, {Qt::Key_V, 1}, {Qt::Key_H, 2}};
+        for (const auto& [letter, index] : openers) {
+            QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
+            QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(menus[index]->menu()));
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+        }
+        f->ShirtNumberEdit->setFocus();
+        QTest::keyClick(f->ShirtNumberEdit, Qt::Key_F10);
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(menus[0]->menu()));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+
+        f->ShirtNumberEdit->setFocus();
+        QTest::keyClick(f->ShirtNumberEdit, Qt::Key_F1);
+        QCOMPARE(testsupport::Opener().Requests.size(), std::size_t(1));
+        QCOMPARE(testsupport::Opener().Requests[0], folder.File("BeepTestHelpFile.pdf"));
     }
 
     void modalWindowsAskForARepaint()

@@ -1,4 +1,5 @@
 #include "platform/clock.h"
+#include "platform/coach_settings.h"
 #include "shell/coach_messages.h"
 #include "shell/main_window.h"
 #include "shell/startup_text.h"
@@ -11,8 +12,10 @@
 #include "widgets/shell_opener.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -193,6 +196,8 @@ private slots:
         testsupport::ProgramFolder folder;
         for (const QString& name : missing)
             folder.Remove(name);
+        const CoachSettings chosen{"IRTL1 Script.txt", "TigersPlayers.txt"};
+        QVERIFY(WriteCoachSettings(folder.Path(), chosen));
         auto s = Start();
         QVERIFY(s.form->StartupFailed());
         QCOMPARE(s.terminate->count(), 1);
@@ -209,6 +214,18 @@ private slots:
         QVERIFY(testsupport::Opener().Requests.empty());
         // The log is never opened after a failed check.
         QVERIFY(!QFile::exists(folder.File("test.txt")));
+        // The coach's last choice outlives the failed start.
+        s.form->close();
+        QCOMPARE(ReadCoachSettings(folder.Path()), chosen);
+
+        // The folder stands on a line of its own, whole, in the box as shown.
+        QMessageBox box(QMessageBox::Critical, "Error", text, QMessageBox::Ok);
+        box.show();
+        auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+        QVERIFY(label);
+        QVERIFY(text.contains("folder\r" + QDir::toNativeSeparators(folder.Path()) + "\r"));
+        QVERIFY2(label->fontMetrics().horizontalAdvance(QDir::toNativeSeparators(folder.Path())) <= label->width(),
+                 qPrintable(QString::number(label->width())));
     }
 
     void zipFolderRule_data()

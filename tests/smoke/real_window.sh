@@ -2,8 +2,8 @@
 # End-to-end run of the real program in a real window: start it in a fresh
 # program folder under its own X server (and its own sound server where one
 # can start), choose a short script, Start, record a player by a click and
-# another by his shirt number, Stop, Save Results, and close it through its
-# menu. Passes when the team's file holds both results and the program exits
+# another by his shirt number, take that back with Ctrl+Z and record him
+# again, Stop, save with Ctrl+S, and close it through its menu. Passes when the team's file holds both results and the program exits
 # with 0. Exits 77 (skipped) only where no
 # X server can be started.
 #
@@ -178,17 +178,27 @@ poll "$timeout" not_full_screen || fail "F11 did not bring the gym display back 
 xdotool windowmove "$gym" 1000 700
 say "gym display open, full screen and back, beeps going on"
 click 100 $((menu + 532))
-# Bob by his shirt number: typed into the field beside the lists, then Enter.
-click 700 $((menu + 42))
+# Bob by his shirt number: typed into the field right of the lists, then Enter;
+# Ctrl+Z pressed in the field takes it back (the journal says so), and the
+# number typed again records him once more.
+journal="$folder/Recording journal.log"
+journalled() { [ "$(grep -ac "$1" "$journal" 2>/dev/null)" -ge "$2" ]; }
+click 760 $((menu + 42))
 xdotool type --delay 50 2
 xdotool key Return
+poll "$timeout" journalled "Bob Smoke" 1 || fail "Bob was not recorded by his number"
+xdotool key ctrl+z
+poll "$timeout" journalled "CLEARED" 1 || fail "Ctrl+Z in the field did not take Bob's recording back"
+xdotool type --delay 50 2
+xdotool key Return
+poll "$timeout" journalled "Bob Smoke" 3 || fail "Bob was not recorded again by his number"
 starts=$(trace_count "Stage 1   Interval")
 click 80 $((menu + 48))
 poll "$timeout" more_than "Stage 1   Interval" "$starts" || fail "Stop did not stop the run"
-say "run started, a player recorded by a click and one by his number, run stopped"
+say "run started, a player recorded by a click and one by his number, undone by Ctrl+Z and recorded again, run stopped"
 
-# File > Save Results (the third entry).
-choose 15 9 Down Down Down Return
+# Save Results by its shortcut.
+xdotool key ctrl+s
 # The players' lines with one result each: date, stage:lap, metres, VO2 max
 # and the test it came from.
 result_of() { grep -aqE "^$1 *, *[0-9]+[/.-][0-9]+[/.-][0-9]+ *, *[0-9]+:[0-9]+ [0-9]+ [0-9]+[.,][0-9]{2} 0_quick_smoke_Script" \

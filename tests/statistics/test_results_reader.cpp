@@ -65,6 +65,10 @@ private slots:
             << QStringList{"Ann Smith", "Bob Jones"} << QStringList{"12/03/2026", "19/03/2026"}
             << QStringList{"Ann Smith@12/03/2026=9:4 1520 45.20|9.40", "Ann Smith@19/03/2026=8:1 1300 40.00|8.10"}
             << QStringList();
+        QTest::newRow("a result recorded before the first beep, with no VO2 max estimate")
+            << "en_GB" << QByteArray("Ann, 7, 52, 12/03/2026, 1:0 0 N/A Standard_Beeptest_Script\r\n")
+            << QStringList{"Ann"} << QStringList{"12/03/2026"} << QStringList{"Ann@12/03/2026=1:0 0 N/A|1.00"}
+            << QStringList();
         QTest::newRow("names read as the main window reads them: O'Neil and ONeil are two players")
             << "en_GB"
             << QByteArray("O'Neil, 3, 60, 12/03/2026, 8:5 1340 42.35\r\nONeil, 4, 61, 12/03/2026, 7:1 1 1\r\n")

@@ -5,11 +5,14 @@
 #include "teams_fixture.h"
 
 #include "platform/screen_size.h"
+#include "teams/shirt_number_field.h"
 #include "widgets/glyph_button.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -198,13 +201,51 @@ private slots:
         TBitBtnWithColor* button = f->PlayerButtons[0];
         const QString caption = "Bartholomew Fotheringham 12:10";
         QCOMPARE(button->text(), caption);
-        const int room = 100;
+        // The shirt number stands at the left, beside the caption.
+        QCOMPARE(button->Badge(), QString("7"));
+        const int room = button->CaptionRoom();
+        QVERIFY(room > 0 && room < button->width() - QFontMetrics(button->font()).horizontalAdvance("7"));
         const QString shown = button->ShownCaption(room);
         QVERIFY2(shown.endsWith(QString::fromUtf8("\u2026 12:10")), qPrintable(shown));
         QVERIFY(QFontMetrics(button->font()).horizontalAdvance(shown) <= room);
         QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
         QCoreApplication::sendEvent(button, &tip);
         QCOMPARE(button->toolTip(), caption);
+    }
+
+    // The closed script list shows each supplied name whole, the shirt-number
+    // field beside it keeps clear of it and of the logo, on the narrowest
+    // screen the layout serves and on a common one.
+    void scriptNamesReadWhole_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1024") << QSize(1024, 768);
+        QTest::newRow("1280") << QSize(1280, 1024);
+    }
+    void scriptNamesReadWhole()
+    {
+        QFETCH(QSize, screen);
+        environment::ScreenFake fake(screen);
+        testsupport::ProgramFolder folder;
+        auto f = Start();
+        f->show();
+        QComboBox* list = f->ScriptFileCombo;
+        QVERIFY(list->count() >= 4);
+        for (int i = 0; i < list->count(); ++i) {
+            list->setCurrentIndex(i);
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            option.currentText = list->currentText();
+            const QRect text =
+                list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+            QVERIFY2(list->fontMetrics().horizontalAdvance(list->currentText()) <= text.width(),
+                     qPrintable(list->currentText()));
+        }
+        const QRect field = f->ShirtNumberEdit->geometry();
+        QVERIFY(field.left() > list->geometry().right());
+        QVERIFY(field.right() < f->Image2->geometry().left());
+        QVERIFY(QFontMetrics(f->ShirtNumberEdit->font()).horizontalAdvance(f->ShirtNumberEdit->placeholderText()) <
+                field.width());
     }
 
     // The drop-down lists show at most 30 entries.

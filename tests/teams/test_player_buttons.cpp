@@ -189,7 +189,8 @@ private slots:
         // Bob is still running at the Stop: No leaves him without a result.
         msgbox::ScriptAnswers({msgbox::Answer::No});
         f->StartGymTestClick(); // Stop
-        QCOMPARE(BoxTexts(), QStringList({"Confirmation: 1 player was still running. Record the player with 2:3?"}));
+        QCOMPARE(BoxTexts(),
+                 QStringList({"Confirmation: 1 player was still running:\nBob\nRecord the player with 2:3?"}));
         msgbox::ClearHistory();
         QCOMPARE(bob->text(), QString("Bob"));
         QVERIFY(!f->Run.Running);

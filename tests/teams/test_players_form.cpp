@@ -154,8 +154,10 @@ private slots:
             e->OKBtn->click();
             QVERIFY(e->isVisible());
             texts = BoxTexts();
+            // Enter on the focused OK presses it.
             msgbox::ScriptAnswers({msgbox::Answer::Yes});
-            e->OKBtn->click();
+            e->OKBtn->setFocus();
+            QTest::keyClick(e->focusWidget(), Qt::Key_Return);
         });
         f->TeamCombo->setCurrentIndex(f->TeamCombo->findText("Add New Team"));
         f->TeamComboChange();
@@ -168,6 +170,36 @@ private slots:
         QCOMPARE(folder.Read("Hawks UnitedPlayers.txt"), QByteArray("TEAM = Hawks United       ;TEAM NAME\r\n\r\n\r\n"
                                                                     "Ann Ball                 , 7 , 58 \r\n"
                                                                     "Bartholomew Fitzgerald-Sm, 12,    \r\n\r\n\r\n"));
+    }
+
+    // A weight is whole kilograms: anything else is refused at OK with the
+    // row and the reason, and nothing is written.
+    void weightTakesDigitsOnly()
+    {
+        testsupport::ProgramFolder folder;
+        folder.Write("TigersPlayers.txt", TigersFile);
+        auto f = Start();
+        QStringList texts;
+        bool openAfterRefusal = false;
+        WhenModalOpens([&] {
+            TPlayersForm* e = f->PlayersForm;
+            e->WeightEdit[1]->setFocus();
+            e->WeightEdit[1]->selectAll();
+            QTest::keyClicks(e->focusWidget(), "70o");
+            e->OKBtn->setFocus();
+            QTest::keyClick(e->focusWidget(), Qt::Key_Return);
+            openAfterRefusal = e->isVisible();
+            texts = BoxTexts();
+            e->WeightEdit[1]->setFocus();
+            QTest::keyClick(e->focusWidget(), Qt::Key_Backspace);
+            e->OKBtn->setFocus();
+            QTest::keyClick(e->focusWidget(), Qt::Key_Return);
+        });
+        f->EditStaffFile1Click();
+        QVERIFY(openAfterRefusal);
+        QCOMPARE(texts, QStringList({"Error: Row 2: the weight \"70o\" is not a number: type the weight in whole "
+                                     "kilograms, digits only (e.g. 70)."}));
+        QVERIFY(folder.Read("TigersPlayers.txt").contains("\r\nBob Jones                , 12, 70  ,  12/03/2026"));
     }
 
     // Cancel and Escape on a changed window ask first; an unchanged one
