@@ -143,7 +143,7 @@ private slots:
     {
         runtest::Window w{{{"SquadPlayers.txt", Team}}};
         QVERIFY(w->Spotters1 != nullptr);
-        QCOMPARE(w->Spotters1->text(), QString("Spotters..."));
+        QCOMPARE(w->Spotters1->text(), QString("S&potters..."));
         QVERIFY(!w->Spotters);
         w->Spotters1Click();
         QVERIFY(!w->Spotters->Listening());
