@@ -206,6 +206,11 @@ void CheckWhole(const std::vector<ExpectedSound>& expected, const std::vector<st
     }
     const double perTick = double(Rate) / double(clock_source::TicksPerSecond());
     const double offset = TieOffset(expected, heard);
+    if (qEnvironmentVariableIsSet("KV_BENCH_HEARD")) {
+        for (const ClipOnset& h : heard)
+            std::printf("    heard %-10s at %.3f s from the first moment, match %.3f\n", KindNames[h.Clip],
+                        (double(h.Sample) - offset) / Rate, h.Score);
+    }
     const auto sampleOf = [&](std::int64_t ticks) { return double(ticks - expected.front().Ticks) * perTick + offset; };
     int whole = 0, damaged = 0, absent = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
