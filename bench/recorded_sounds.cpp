@@ -40,10 +40,14 @@ double TieOffset(const std::vector<ExpectedSound>& expected, const std::vector<C
 {
     const double perTick = double(Rate) / double(clock_source::TicksPerSecond());
     const auto sampleOf = [&](std::int64_t ticks) { return double(ticks - expected.front().Ticks) * perTick; };
+    // Each onset heard stands for one of the first expected sounds in turn:
+    // the signal to run at Start comes as soon as the output can sound it,
+    // after the click its run is anchored on, so it need not be on its moment.
     double offset = 0.0;
     int mostNear = -1;
-    for (const ClipOnset& anchor : heard) {
-        const double candidate = double(anchor.Sample);
+    const std::size_t firstFew = std::min<std::size_t>(expected.size(), 20);
+    for (std::size_t c = 0; c < heard.size() * firstFew; ++c) {
+        const double candidate = double(heard[c / firstFew].Sample) - sampleOf(expected[c % firstFew].Ticks);
         int near = 0;
         for (const ExpectedSound& e : expected) {
             for (const ClipOnset& h : heard)
@@ -206,6 +210,11 @@ void CheckWhole(const std::vector<ExpectedSound>& expected, const std::vector<st
     }
     const double perTick = double(Rate) / double(clock_source::TicksPerSecond());
     const double offset = TieOffset(expected, heard);
+    if (qEnvironmentVariableIsSet("KV_BENCH_HEARD")) {
+        for (const ClipOnset& h : heard)
+            std::printf("    heard %-10s at %.3f s from the first moment, match %.3f\n", KindNames[h.Clip],
+                        (double(h.Sample) - offset) / Rate, h.Score);
+    }
     const auto sampleOf = [&](std::int64_t ticks) { return double(ticks - expected.front().Ticks) * perTick + offset; };
     int whole = 0, damaged = 0, absent = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {

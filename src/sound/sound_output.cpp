@@ -296,21 +296,26 @@ bool SoundOutput::OpenPulseStream()
     streamTrace_ = "Sound output: " + std::to_string(std::lround(stream->Queue() * 1000)) + " ms queue, writer at " +
                    stream->PriorityText();
     pulse_ = std::move(stream);
+    awaitingNote_ = true;
     return true;
 #else
     return false;
 #endif
 }
 
-// A suspended stream is resumed, and the first pull after it awaited, so
-// what is placed next finds the output's place known again.
+// A suspended stream is resumed, and the first pull after it (or after the
+// stream opened) awaited once, so what is placed next finds the output's
+// place known again.
 void SoundOutput::Wake()
 {
     if (!working_ || (!streamSide_ && !pulse_))
         return;
     if (suspended_ && !Resume())
         return;
-    clock_->WaitForNote(WakeSeconds);
+    if (awaitingNote_) {
+        clock_->WaitForNote(WakeSeconds);
+        awaitingNote_ = false;
+    }
 }
 
 // Suspended with nothing to play, on purpose: where the output stands is
@@ -322,6 +327,7 @@ bool SoundOutput::Resume()
     clock_->Forget();
 #if KV_HAVE_PULSE
     if (pulse_) {
+        awaitingNote_ = true;
         suspended_ = false;
         pulse_->Resume();
         return true;
@@ -337,6 +343,7 @@ bool SoundOutput::Resume()
             }
         },
         Qt::BlockingQueuedConnection);
+    awaitingNote_ = resumed;
     return resumed;
 }
 
@@ -349,6 +356,7 @@ void SoundOutput::Anchor(std::int64_t ticks)
 {
     Wake();
     lastAsked_ = ticks;
+    tiedApart_.reset();
     const std::int64_t ticksPerSecond = clock_source::TicksPerSecond();
     timeline_ =
         SoundTimeline{ticks, FrameNow() + (ticks - clock_source::Now()) * mixer_->Format().Rate / ticksPerSecond,
@@ -387,14 +395,23 @@ std::int64_t SoundOutput::FrameAt(std::int64_t ticks)
 // for, so a sound placed for an earlier moment keeps its frame.
 void SoundOutput::FollowStreamClock()
 {
-    if (clock_->FrameAt(clock_source::Now()) < 0)
-        return;
     const std::int64_t now = clock_source::Now();
+    const std::int64_t heard = clock_->FrameAt(now);
+    if (heard < 0)
+        return;
+    // Where the output stood against the timeline when it was last tied:
+    // the stream clock alone, which keeps the top of its readings and so
+    // moves only with the device, not with each block written.
+    const std::int64_t apart = timeline_.FrameAt(now) - heard;
+    if (!tiedApart_) {
+        tiedApart_ = apart;
+        return;
+    }
     const std::int64_t ticksPerSecond = clock_source::TicksPerSecond();
     if (timeline_.RetiedFrom != std::numeric_limits<std::int64_t>::min() &&
         now - timeline_.RetiedFrom < std::llround(RetieEverySeconds * double(ticksPerSecond)))
         return;
-    const std::int64_t drift = timeline_.FrameAt(now) - FrameNow();
+    const std::int64_t drift = apart - *tiedApart_;
     if (double(std::abs(drift)) <= DriftToleranceSeconds * mixer_->Format().Rate)
         return;
     timeline_.Retie(std::max(lastAsked_, now) + 1, timeline_.AnchorFrame - drift);

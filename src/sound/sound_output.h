@@ -26,6 +26,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class PulseStream;
@@ -51,10 +52,12 @@ public:
     // A stream woken from rest is waited for this long at most.
     static constexpr double WakeSeconds = 0.2;
     // The device's clock runs apart from the counter (by up to a few hundred
-    // ppm): once the run's timeline stands this far from where the output's
-    // frames are heard, it is tied to them again, at most every
-    // RetieEverySeconds.
-    static constexpr double DriftToleranceSeconds = 0.004;
+    // ppm): once the run's timeline has moved this far from the stream
+    // clock since it was last tied, it is tied to it again, at most every
+    // RetieEverySeconds. Above the stream clock's own jitter on a loaded
+    // machine (up to about 6 ms seen), so a steady device is never followed
+    // back and forth.
+    static constexpr double DriftToleranceSeconds = 0.008;
     static constexpr double RetieEverySeconds = 2.0;
 
     // The program's output, opened on first use; lives until the program ends.
@@ -141,6 +144,9 @@ private:
     std::string streamTrace_;
     SoundTimeline timeline_;
     std::int64_t lastAsked_ = 0; // the latest moment a frame was asked for
+    // The timeline's frame of now less the stream clock's, when last tied.
+    std::optional<std::int64_t> tiedApart_;
+    bool awaitingNote_ = false; // resumed or opened: the first note is waited for once
     int toneChannel_ = -1;
     SoundClipPtr tone_;
     std::unique_ptr<SoundBank> bank_;

@@ -299,8 +299,9 @@ private slots:
     }
 
     // The device's clock runs fast or slow against the counter: over 20
-    // minutes of 9 s laps, the frame of each beep's moment stays within 10 ms
-    // of where the device plays it when the counter reads that moment (the
+    // minutes of 9 s laps, the frame of each beep's moment stays within the
+    // tolerance and a lap's drift (9.8 ms at 190 ppm, 12.5 ms at 500 ppm) of
+    // where the device plays it when the counter reads that moment (the
     // screen shows the beep then), and the beep's handler, asking again for
     // the moment handed ahead, finds the frame it was handed for.
     void theTimelineFollowsADriftingDevice_data()
@@ -341,7 +342,10 @@ private slots:
             output.Clock().Note(deviceFrame(clock.Ticks()), clock.Ticks());
             QCOMPARE(output.FrameAt(moment), handed);
         }
-        QVERIFY2(worst <= rate / 100,
+        // The tolerance, and what the device drifts in the lap before a
+        // frame is asked for again.
+        const double bound = (SoundOutput::DriftToleranceSeconds + std::abs(ppm) * 1e-6 * 9.0) * rate + 2.0;
+        QVERIFY2(double(worst) <= bound,
                  qPrintable(QString("a beep %1 ms from its moment").arg(double(worst) * 1000.0 / rate)));
         output.Clock().Forget();
     }
