@@ -46,6 +46,8 @@ PlayerHistory HistoryOfPlayer(const ResultsMatrix& matrix, std::size_t row, cons
     history.Name = matrix.PlayerNames[row];
     if (row < matrix.PlayerNumbers.size())
         history.Number = matrix.PlayerNumbers[row];
+    if (row < matrix.Details.size())
+        history.Details = matrix.Details[row];
     for (const SavedResult& result : matrix.SavedResults) {
         if (result.Row != row || result.Text.empty())
             continue;
@@ -60,6 +62,8 @@ PlayerHistory HistoryOfPlayer(const ResultsMatrix& matrix, std::size_t row, cons
         entry.Vo2 = words[2];
         std::replace(entry.Vo2.begin(), entry.Vo2.end(), ',', '.');
         entry.Score = result.Score;
+        entry.Tag = result.Tag;
+        entry.Estimate = EstimateForResult(entry.StageLap, entry.Vo2, entry.Tag, history.Details, entry.Date);
         history.Entries.push_back(entry);
     }
     // Unreadable dates go last, as on the chart.

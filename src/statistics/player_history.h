@@ -3,6 +3,7 @@
 // calendar order, the best and the latest, and the change since the one
 // before; and the chart of that history.
 
+#include "statistics/age_estimates.h"
 #include "statistics/chart_view.h"
 #include "statistics/results_matrix.h"
 
@@ -18,11 +19,14 @@ struct HistoryEntry {
     std::string Distance;
     std::string Vo2;    // with a decimal point
     float Score = 0.0f; // 0 when the chart cannot place it
+    std::string Tag;    // the result's test tag; empty when it has none
+    AgeAwareEstimate Estimate;
 };
 
 struct PlayerHistory {
     std::string Name;
     std::string Number;
+    PlayerDetails Details;
     std::vector<HistoryEntry> Entries; // calendar order; one day's results in file order
     // Indexes into Entries, -1 for none: the latest placed result, the one
     // before it of the same test, and the best of that test (the highest
