@@ -34,7 +34,7 @@ std::optional<int> StageOf(const std::string& stageLap)
 bool IsStandardTwentyMetreTest(const std::string& tag)
 {
     const QString name = QString::fromStdString(tag);
-    return tag.empty() || name.compare("Standard_Beeptest_Script", Qt::CaseInsensitive) == 0 ||
+    return tag.empty() || name.compare(StandardTestTag, Qt::CaseInsensitive) == 0 ||
            name.compare("Published_Table_Script", Qt::CaseInsensitive) == 0;
 }
 

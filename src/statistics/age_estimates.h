@@ -16,6 +16,10 @@
 #include <optional>
 #include <string>
 
+// The tag of the standard 20 m test's script; a result without a tag was
+// run with it.
+inline constexpr const char* StandardTestTag = "Standard_Beeptest_Script";
+
 // True for the tests run at the standard 20 m speeds: no tag (older
 // results), the standard script and the published-table script.
 bool IsStandardTwentyMetreTest(const std::string& tag);

@@ -54,7 +54,8 @@ PlayerHistory HistoryOfPlayer(const ResultsMatrix& matrix, std::size_t row, cons
         HistoryEntry entry;
         entry.DateText = result.Date;
         entry.Date = ResultDate(result.Date, locale, today);
-        entry.Test = TestNameOfTag(result.Tag);
+        // Results saved before results named their test were standard tests.
+        entry.Test = TestNameOfTag(result.Tag.empty() ? std::string(StandardTestTag) : result.Tag);
         std::vector<std::string> words = Words(result.Text);
         words.resize(std::max<std::size_t>(words.size(), 3));
         entry.StageLap = words[0];
@@ -112,8 +113,9 @@ std::optional<std::string> ChangeSincePrevious(const PlayerHistory& history)
     const auto metresBefore = Number(previous.Distance);
     if (metres && metresBefore)
         parts.push_back(Signed(*metres - *metresBefore, 0) + " m");
-    const auto vo2 = Number(latest.Vo2);
-    const auto vo2Before = Number(previous.Vo2);
+    // The age-aware figures: a junior's change is that of his estimate.
+    const auto vo2 = latest.Estimate.Vo2 ? latest.Estimate.Vo2 : Number(latest.Vo2);
+    const auto vo2Before = previous.Estimate.Vo2 ? previous.Estimate.Vo2 : Number(previous.Vo2);
     if (vo2 && vo2Before)
         parts.push_back(Signed(*vo2 - *vo2Before, 2) + " ml/kg/min");
     if (parts.empty())

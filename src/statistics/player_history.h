@@ -14,7 +14,7 @@
 struct HistoryEntry {
     std::string DateText; // as stored
     QDate Date;           // invalid when the text is no calendar date
-    std::string Test;     // the test's name; empty when the result does not say
+    std::string Test;     // the test's name; the standard test's for a result without a tag
     std::string StageLap;
     std::string Distance;
     std::string Vo2;    // with a decimal point
