@@ -45,13 +45,16 @@ PlayerHistory HistoryOfPlayer(const ResultsMatrix& matrix, std::size_t row, cons
     history.DecimalSeparator = locale.DecimalSeparator;
     if (row < matrix.PlayerNumbers.size())
         history.Number = matrix.PlayerNumbers[row];
+    if (row < matrix.Details.size())
+        history.Details = matrix.Details[row];
     for (const SavedResult& result : matrix.SavedResults) {
         if (result.Row != row || result.Text.empty())
             continue;
         HistoryEntry entry;
         entry.DateText = result.Date;
         entry.Date = ResultDate(result.Date, matrix.DateOrder, locale.DateSeparator, today);
-        entry.Test = TestNameOfTag(result.Tag);
+        // Results saved before results named their test were standard tests.
+        entry.Test = TestNameOfTag(result.Tag.empty() ? std::string(StandardTestTag) : result.Tag);
         std::vector<std::string> words = Words(result.Text);
         words.resize(std::max<std::size_t>(words.size(), 3));
         entry.StageLap = words[0];
@@ -59,6 +62,8 @@ PlayerHistory HistoryOfPlayer(const ResultsMatrix& matrix, std::size_t row, cons
         entry.Vo2 = words[2];
         std::replace(entry.Vo2.begin(), entry.Vo2.end(), ',', '.');
         entry.Score = result.Score;
+        entry.Tag = result.Tag;
+        entry.Estimate = EstimateForResult(entry.StageLap, entry.Vo2, entry.Tag, history.Details, entry.Date);
         history.Entries.push_back(entry);
     }
     // Unreadable dates go last, as on the chart.
@@ -107,8 +112,9 @@ std::optional<std::string> ChangeSincePrevious(const PlayerHistory& history)
     const auto metresBefore = Number(previous.Distance);
     if (metres && metresBefore)
         parts.push_back(Signed(*metres - *metresBefore, 0, history.DecimalSeparator) + " m");
-    const auto vo2 = Number(latest.Vo2);
-    const auto vo2Before = Number(previous.Vo2);
+    // The age-aware figures: a junior's change is that of his estimate.
+    const auto vo2 = latest.Estimate.Vo2 ? latest.Estimate.Vo2 : Number(latest.Vo2);
+    const auto vo2Before = previous.Estimate.Vo2 ? previous.Estimate.Vo2 : Number(previous.Vo2);
     if (vo2 && vo2Before)
         parts.push_back(Signed(*vo2 - *vo2Before, 2, history.DecimalSeparator) + " ml/kg/min");
     if (parts.empty())

@@ -3,6 +3,7 @@
 // calendar order, the best and the latest, and the change since the one
 // before; and the chart of that history.
 
+#include "statistics/age_estimates.h"
 #include "statistics/chart_view.h"
 #include "statistics/results_matrix.h"
 
@@ -13,16 +14,19 @@
 struct HistoryEntry {
     std::string DateText; // as stored
     QDate Date;           // invalid when the text is no calendar date
-    std::string Test;     // the test's name; empty when the result does not say
+    std::string Test;     // the test's name; the standard test's for a result without a tag
     std::string StageLap;
     std::string Distance;
     std::string Vo2;    // with a decimal point
     float Score = 0.0f; // 0 when the chart cannot place it
+    std::string Tag;    // the result's test tag; empty when it has none
+    AgeAwareEstimate Estimate;
 };
 
 struct PlayerHistory {
     std::string Name;
     std::string Number;
+    PlayerDetails Details;
     std::vector<HistoryEntry> Entries; // calendar order; one day's results in file order
     // Indexes into Entries, -1 for none: the latest placed result, the one
     // before it of the same test, and the best of that test (the highest

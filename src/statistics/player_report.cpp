@@ -11,6 +11,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 
 namespace {
 
@@ -27,11 +28,31 @@ struct Column {
     int Right;
     bool Number;
 };
-const Column Columns[] = {{"Date", 6, 110, false},
-                          {"Test", 118, 380, false},
-                          {"Stage:Lap", 388, 470, true},
-                          {"Distance", 478, 570, true},
-                          {"VO2 max", 578, 674, true}};
+const Column Columns[] = {{"Date", 6, 96, false},       {"Test", 102, 300, false},   {"Stage:Lap", 306, 376, true},
+                          {"Distance", 382, 452, true}, {"VO2 max", 458, 540, true}, {"Health zone", 552, 674, false}};
+
+// The figure shown for a result: the age-aware estimate, marked "*" when it
+// is the junior equation's, or the recorded text when it is no number.
+QString Vo2Cell(const HistoryEntry& entry, char decimalSeparator)
+{
+    const AgeAwareEstimate& estimate = entry.Estimate;
+    if (!estimate.Vo2)
+        return ansi::FromAnsi(numtext::WithDecimalSeparator(entry.Vo2, decimalSeparator));
+    return ansi::FromAnsi(numtext::Fixed(*estimate.Vo2, 2, decimalSeparator)) +
+           (estimate.Source == EstimateSource::Junior ? "*" : "");
+}
+
+QString ZoneCell(const HistoryEntry& entry)
+{
+    return entry.Estimate.Zone ? QString::fromStdString(HealthZoneText(*entry.Estimate.Zone)) : QString();
+}
+
+bool NeedsSources(const PlayerHistory& history)
+{
+    return std::any_of(history.Entries.begin(), history.Entries.end(), [](const HistoryEntry& entry) {
+        return entry.Estimate.Source == EstimateSource::Junior || entry.Estimate.Zone.has_value();
+    });
+}
 
 QFont Font(int points, bool bold = false)
 {
@@ -81,7 +102,16 @@ QString Describe(const HistoryEntry& entry, char decimalSeparator)
     QString where = Text(entry.DateText);
     if (!entry.Test.empty())
         where += ", " + Text(entry.Test);
-    return Text(ResultSummary(entry, decimalSeparator)) + "   (" + where + ")";
+    // The age-aware figure in place of the recorded one, and the zone.
+    QString text = Text(entry.StageLap);
+    if (!entry.Distance.empty())
+        text += " \u00B7 " + Text(entry.Distance) + " m";
+    const QString vo2 = Vo2Cell(entry, decimalSeparator);
+    if (!vo2.isEmpty())
+        text += " \u00B7 " + vo2 + " ml/kg/min";
+    if (entry.Estimate.Zone)
+        text += " \u00B7 " + ZoneCell(entry).toLower();
+    return text + "   (" + where + ")";
 }
 
 void Summary(QPainter& painter, const PlayerHistory& history)
@@ -91,7 +121,15 @@ void Summary(QPainter& painter, const PlayerHistory& history)
     if (history.Latest < 0) {
         lines << "No results saved yet.";
     } else {
-        lines << "Latest:  " + Describe(history.Entries[std::size_t(history.Latest)], history.DecimalSeparator);
+        const HistoryEntry& latest = history.Entries[std::size_t(history.Latest)];
+        if (latest.Estimate.Age) {
+            const PlayerSex sex = history.Details.Sex;
+            lines << QString("Age %1 on the latest test").arg(*latest.Estimate.Age) +
+                         (sex == PlayerSex::Unknown ? QString()
+                          : sex == PlayerSex::Male  ? ", boy/man"
+                                                    : ", girl/woman");
+        }
+        lines << "Latest:  " + Describe(latest, history.DecimalSeparator);
         lines << "Best:  " + Describe(history.Entries[std::size_t(history.Best)], history.DecimalSeparator);
         const auto change = ChangeSincePrevious(history);
         if (change)
@@ -141,9 +179,12 @@ void Table(QPainter& painter, const PlayerHistory& history, std::size_t first, s
         painter.setFont(best ? bold : plain);
         const QFontMetrics& metrics = best ? boldMetrics : plainMetrics;
         const int baseline = y + (RowHeight + metrics.ascent() - metrics.descent()) / 2;
-        const QString cells[] = {Text(entry.DateText), Text(entry.Test), Text(entry.StageLap),
+        const QString cells[] = {Text(entry.DateText),
+                                 Text(entry.Test),
+                                 Text(entry.StageLap),
                                  entry.Distance.empty() ? QString() : Text(entry.Distance) + " m",
-                                 Text(numtext::WithDecimalSeparator(entry.Vo2, history.DecimalSeparator))};
+                                 Vo2Cell(entry, history.DecimalSeparator),
+                                 ZoneCell(entry)};
         for (std::size_t c = 0; c < std::size(Columns); ++c)
             Cell(painter, metrics, cells[c], Columns[c].Left, Columns[c].Right, baseline, Columns[c].Number);
     }
@@ -152,6 +193,21 @@ void Table(QPainter& painter, const PlayerHistory& history, std::size_t first, s
         painter.setFont(Font(8));
         painter.drawText(QRect(0, y + 2, PageWidth, 14), Qt::AlignLeft | Qt::AlignVCenter, "Best result in bold.");
     }
+}
+
+// Where the junior estimate and the zones come from, and how far to trust
+// them.
+void Sources(QPainter& painter, int y)
+{
+    painter.setFont(Font(7));
+    painter.setPen(Qt::black);
+    const QString text =
+        "* Junior estimate (ages 6 to 17, standard 20 m test): VO2 max = 31.025 + 3.238 S - 3.248 A + 0.1536 S A, "
+        "S the speed of the last stage completed, A the age; Leger, Mercier, Gadoury and Lambert, J Sports Sci "
+        "1988; 6: 93-101. It is off by about \u00B16 ml/kg/min. Other figures are the estimate recorded with the "
+        "result. Health zones (from age 10): Welk, Laurson, Eisenmann and Cureton, Am J Prev Med 2011; 41(4 Suppl "
+        "2): S111-S116.";
+    painter.drawText(QRect(0, y, PageWidth, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
 }
 
 } // namespace
@@ -188,6 +244,8 @@ int WritePlayerReports(QIODevice& out, const std::vector<PlayerHistory>& histori
             }
             const std::size_t last = std::min(history.Entries.size(), next + rows);
             Table(painter, history, next, last, tableTop);
+            if (first && NeedsSources(history))
+                Sources(painter, FirstTableTop + RowHeight * int(last - next + 1) + 20);
             next = last;
             first = false;
         } while (next < history.Entries.size());

@@ -2,7 +2,9 @@
 // The player report: one A4 page per player that a coach hands to a player
 // or a parent: name and shirt number, the latest and best result and the
 // change since the previous test, a chart of the player's history (the
-// team chart's own drawing) and a table of every result. A table longer
+// team chart's own drawing) and a table of every result with its VO2 max
+// estimate for the player's age and its health zone, the sources of both
+// in a footnote. A table longer
 // than the page goes on over further pages of the same player.
 
 #include "statistics/player_history.h"
@@ -20,5 +22,5 @@ int WritePlayerReports(QIODevice& out, const std::vector<PlayerHistory>& histori
 
 // How many table rows the first page and every further page of a report
 // hold.
-inline constexpr int ReportRowsFirstPage = 24;
+inline constexpr int ReportRowsFirstPage = 22; // leaves room for the sources of the estimates
 inline constexpr int ReportRowsFurtherPage = 53;

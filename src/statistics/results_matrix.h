@@ -6,6 +6,7 @@
 #include "definitions/stage_schedule.h"
 #include "platform/locale_facts.h"
 #include "statistics/statistics_trace.h"
+#include "teams/player_details.h"
 
 #include <QDate>
 #include <map>
@@ -29,6 +30,7 @@ struct SavedResult {
 struct ResultsMatrix {
     std::vector<std::string> PlayerNames;              // rows, in order of first appearance
     std::vector<std::string> PlayerNumbers;            // each row's shirt number, from its first line
+    std::vector<PlayerDetails> Details;                // each row's birth and sex (its PLAYER line)
     std::vector<std::string> DateTexts;                // columns, by calendar date once read
     std::vector<std::vector<float>> Scores;            // [row][column]; 0 means no result
     std::vector<std::vector<std::string>> ResultTexts; // [row][column]; empty means no result

@@ -189,6 +189,7 @@ ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::s
     CaselessIndex dates(matrix.DateTexts);
     LineFields nameFields;
     LineFields fields;
+    const std::vector<NamedPlayerDetails> details = ReadPlayerDetails(lines);
 
     for (const std::string& line : lines) {
         const PlayersLineKind kind = ClassifyPlayersLine(nameFields, line);
@@ -201,6 +202,7 @@ ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::s
         if (added) {
             AddRow(matrix);
             matrix.PlayerNumbers.push_back(nameFields[1]);
+            matrix.Details.push_back(DetailsOfPlayer(details, nameFields[0], nameFields[1]));
         }
 
         // The name field is never taken for a date.

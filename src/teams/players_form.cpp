@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr int ClientWidth = 465;
+constexpr int ClientWidth = 575; // the birth and sex columns beside the weight
 constexpr int ClientHeight = 687;
 constexpr int ContentHeight = 1073; // down to the foot of the scrolling panel
 constexpr int PlayerNameWidth = 25; // the characters of a name a players file keeps
@@ -80,12 +81,20 @@ TPlayersForm::TPlayersForm(QWidget* parent, DiagnosticLog& log, LineFields& fiel
     Label2 = MakeLabel(content, "Label2", "Players", 40, 88);
     Label3 = MakeLabel(content, "Label3", "No.", 272, 88);
     Label4 = MakeLabel(content, "Label4", "Weight (kg)", 344, 88);
+    BornLabel = MakeLabel(content, "BornLabel", "Born", 416, 88);
+    SexLabel = MakeLabel(content, "SexLabel", "Sex", 510, 88);
     for (int r = 1; r <= RosterSize; ++r) {
         const int top = 104 + 24 * (r - 1);
         const auto i = std::size_t(r - 1);
         PlayersEdit[i] = MakeEdit(content, QString("PlayersEdit%1").arg(r), 40, top, 217, 0);
         NoEdit[i] = MakeEdit(content, QString("NoEdit%1").arg(r), 272, top, 57, 2);
         WeightEdit[i] = MakeEdit(content, QString("WeightEdit%1").arg(r), 344, top, 57, 3);
+        BornEdit[i] = MakeEdit(content, QString("BornEdit%1").arg(r), 416, top, 84, 10);
+        BornEdit[i]->setToolTip("Birth date (yyyy-mm-dd) or year (yyyy); optional");
+        BornEdit[i]->setPlaceholderText("yyyy-mm-dd");
+        SexEdit[i] = MakeEdit(content, QString("SexEdit%1").arg(r), 510, top, 30, 1);
+        SexEdit[i]->setToolTip("M or F; optional");
+        SexEdit[i]->setValidator(new QRegularExpressionValidator(QRegularExpression("[MmFf]?"), SexEdit[i]));
     }
 
     OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", content);
@@ -112,10 +121,11 @@ TPlayersForm::TPlayersForm(QWidget* parent, DiagnosticLog& log, LineFields& fiel
 
     ScrollBox->setWidget(content);
 
-    // Team name, then along each row (name, No., weight) and down, OK, Cancel.
+    // Team name, then along each row (name, No., weight, born, sex) and down,
+    // OK, Cancel.
     QWidget* previous = TeamEdit;
     for (std::size_t i = 0; i < RosterSize; ++i) {
-        for (QLineEdit* edit : {PlayersEdit[i], NoEdit[i], WeightEdit[i]}) {
+        for (QLineEdit* edit : {PlayersEdit[i], NoEdit[i], WeightEdit[i], BornEdit[i], SexEdit[i]}) {
             setTabOrder(previous, edit);
             previous = edit;
         }
@@ -156,6 +166,8 @@ void TPlayersForm::FormActivate()
             PlayersEdit[std::size_t(i)]->clear();
             NoEdit[std::size_t(i)]->clear();
             WeightEdit[std::size_t(i)]->clear();
+            BornEdit[std::size_t(i)]->clear();
+            SexEdit[std::size_t(i)]->clear();
         }
         TeamEdit->setFocus(Qt::OtherFocusReason);
     } else {
@@ -170,7 +182,8 @@ QStringList TPlayersForm::Texts() const
 {
     QStringList texts{TeamEdit->text()};
     for (std::size_t i = 0; i < RosterSize; ++i)
-        texts << PlayersEdit[i]->text() << NoEdit[i]->text() << WeightEdit[i]->text();
+        texts << PlayersEdit[i]->text() << NoEdit[i]->text() << WeightEdit[i]->text() << BornEdit[i]->text()
+              << SexEdit[i]->text();
     return texts;
 }
 
@@ -214,6 +227,8 @@ void TPlayersForm::InitialisePlayersForm()
         PlayersEdit[std::size_t(i)]->clear();
         NoEdit[std::size_t(i)]->clear();
         WeightEdit[std::size_t(i)]->clear();
+        BornEdit[std::size_t(i)]->clear();
+        SexEdit[std::size_t(i)]->clear();
     }
     rowLine_.fill(-1);
     rowName_.fill(std::string());
@@ -223,6 +238,7 @@ void TPlayersForm::InitialisePlayersForm()
     int r = 1;
     RequireOwnPlayersFile(input.FilePath);
     const std::vector<std::string> lines = ReadPlayersFileLines(input.FilePath);
+    const std::vector<NamedPlayerDetails> details = ReadPlayerDetails(lines);
     for (std::size_t n = 0; n < lines.size() && r <= RosterSize; ++n) {
         if (ClassifyPlayersLine(fields, lines[n]) != PlayersLineKind::Player)
             continue;
@@ -232,6 +248,9 @@ void TPlayersForm::InitialisePlayersForm()
         PlayersEdit[i]->setText(ansi::FromAnsi(fields[0]));
         NoEdit[i]->setText(ansi::FromAnsi(fields[1]));
         WeightEdit[i]->setText(ansi::FromAnsi(fields[2]));
+        const PlayerDetails own = DetailsOfPlayer(details, fields[0], fields[1]);
+        BornEdit[i]->setText(QString::fromStdString(own.Born));
+        SexEdit[i]->setText(QString::fromStdString(SexLetter(own.Sex)));
         LogWrite(log_, "   PlayersCount:" + IntToText(r));
         for (std::size_t f = 0; f < fields.Count(); ++f)
             LogWrite(log_, ">" + fields[f] + "<");
@@ -250,6 +269,8 @@ PlayerRows TPlayersForm::Rows() const
         rows[i].Weight = TrimSpaces(ansi::ToAnsi(WeightEdit[i]->text()));
         rows[i].OldLine = newTeam ? -1 : rowLine_[i];
         rows[i].OldName = rowName_[i];
+        rows[i].Details.Born = StoredBirth(ansi::ToAnsi(BornEdit[i]->text())).value_or(std::string());
+        rows[i].Details.Sex = SexOfLetter(ansi::ToAnsi(SexEdit[i]->text()));
     }
     return rows;
 }
@@ -280,6 +301,11 @@ QString TPlayersForm::RowsProblem() const
         const std::string weightProblem = WeightProblem(ansi::ToAnsi(WeightEdit[i]->text()));
         if (!weightProblem.empty())
             return QString("Row %1: ").arg(i + 1) + ansi::FromAnsi(weightProblem) + ".";
+        if (!StoredBirth(ansi::ToAnsi(BornEdit[i]->text())))
+            return QString("Row %1: the birth \"%2\" is neither a year (2012) nor a date written year-month-day "
+                           "(2012-03-04). Leave it empty when it is not known.")
+                .arg(i + 1)
+                .arg(BornEdit[i]->text());
     }
     return {};
 }

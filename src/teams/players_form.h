@@ -1,6 +1,6 @@
 #pragma once
 // The players editor: a team's name and up to 40 players (name, No.,
-// weight). It edits the team its input names, or a new one, and writes the
+// weight, and optionally birth date or year and sex). It edits the team its input names, or a new one, and writes the
 // team's players file on OK. It knows nothing of the main window: it takes
 // its input from InputSource whenever it is filled or OK is clicked, and
 // tells Done what it wrote (or that it was cancelled).
@@ -80,6 +80,10 @@ public:
     std::array<QLineEdit*, RosterSize> PlayersEdit{};
     std::array<QLineEdit*, RosterSize> NoEdit{};
     std::array<QLineEdit*, RosterSize> WeightEdit{};
+    QLabel* BornLabel = nullptr;
+    QLabel* SexLabel = nullptr;
+    std::array<QLineEdit*, RosterSize> BornEdit{}; // yyyy or yyyy-mm-dd
+    std::array<QLineEdit*, RosterSize> SexEdit{};  // M, F or empty
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
     QSpinBox* StartStageSpinEdit = nullptr;

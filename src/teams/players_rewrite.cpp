@@ -22,11 +22,28 @@ bool HoldsDate(const std::string& field, char dateSeparator)
     return text.size() > 3 && std::count(text.begin(), text.end(), dateSeparator) == 2;
 }
 
+void AppendDetails(std::vector<std::string>& out, const PlayerRows& rows)
+{
+    for (const PlayerRow& row : rows) {
+        if (!row.Name.empty() && !row.Details.Empty())
+            out.push_back(PlayerDetailsLine(row.Name, row.Number, row.Details));
+    }
+}
+
+bool NamesARow(const std::string& name, const PlayerRows& rows)
+{
+    return std::any_of(rows.begin(), rows.end(), [&](const PlayerRow& row) {
+        return !name.empty() && !row.Name.empty() && (row.Name == name || row.OldName == name);
+    });
+}
+
 } // namespace
 
 std::vector<std::string> NewTeamLines(const std::string& teamName, const PlayerRows& rows)
 {
-    std::vector<std::string> out{TeamLine(teamName), "", ""};
+    std::vector<std::string> out{TeamLine(teamName)};
+    AppendDetails(out, rows);
+    out.insert(out.end(), {"", ""});
     AppendPlayers(out, rows);
     out.insert(out.end(), {"", ""});
     return out;
@@ -74,7 +91,8 @@ std::vector<std::string> RewritePlayersLines(const std::vector<std::string>& old
         const std::string& line = oldLines[i];
         kind[i] = ClassifyPlayersLine(fields, line);
         if (kind[i] == PlayersLineKind::Setting) {
-            fate[i] = IsTeamLine(fields, line) ? Fate::Dropped : Fate::Setting;
+            const bool replaced = IsPlayerDetailsLine(fields, line) && NamesARow(fields[1], rows);
+            fate[i] = IsTeamLine(fields, line) || replaced ? Fate::Dropped : Fate::Setting;
             continue;
         }
         if (TrimSpaces(line).empty()) {
@@ -90,6 +108,7 @@ std::vector<std::string> RewritePlayersLines(const std::vector<std::string>& old
         if (fate[i] == Fate::Setting)
             out.push_back(oldLines[i]);
     }
+    AppendDetails(out, rows);
     out.insert(out.end(), {"", ""});
 
     auto carries = [&](std::size_t i, const std::string& name) {

@@ -2,6 +2,7 @@
 // The players editor's new content for a team's file: a new team from its
 // rows, or an existing file rewritten from its old lines and the rows.
 
+#include "teams/player_details.h"
 #include "teams/player_roster.h"
 
 #include <array>
@@ -18,6 +19,8 @@ struct PlayerRow {
     // on it, whatever name it now holds: an edited name is a rename.
     int OldLine = -1;
     std::string OldName;
+    // Birth and sex, written on the player's own PLAYER line when given.
+    PlayerDetails Details;
 };
 using PlayerRows = std::array<PlayerRow, RosterSize>;
 
@@ -25,13 +28,15 @@ using PlayerRows = std::array<PlayerRow, RosterSize>;
 // kilograms in digits, or nothing.
 std::string WeightProblem(const std::string& weight);
 
-// The team line, two empty lines, one player line per row with a name, two
-// empty lines.
+// The team line, a PLAYER line per row with a name and details, two empty
+// lines, one player line per row with a name, two empty lines.
 std::vector<std::string> NewTeamLines(const std::string& teamName, const PlayerRows& rows);
 
 // Rewrites an existing file:
 // - the team line comes first, once; every other setting line follows it,
-//   wherever it stood, unchanged;
+//   wherever it stood, unchanged, but the PLAYER lines of the rows' names
+//   (as typed or as read), which give way to one PLAYER line per row with
+//   a name and details;
 // - two empty lines, then one player line per row with a name. A row takes
 //   over the results of the line it was filled from, when that line still
 //   carries the name it was read with; else of an unused old line carrying

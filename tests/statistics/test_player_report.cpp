@@ -120,6 +120,33 @@ private slots:
         QVERIFY(!cyChart.ShowLegend);
     }
 
+    // Results saved before results named their test are standard tests:
+    // best, latest and change are taken over them and the tagged ones alike.
+    void untaggedResultsAreStandardTests()
+    {
+        const QByteArray file = "TEAM = Tigers       ;TEAM NAME\r\n"
+                                "Dan                      , 2 , 50 ,  05/03/2026, 9:9 1700 47.10,  "
+                                "12/03/2026, 8:5 1340 42.35 Standard_Beeptest_Script,  19/03/2026, 6:1 64 33.32 "
+                                "Practice_4m_Script\r\n";
+        ResultsMatrix matrix;
+        ReadResultsMatrix(matrix, Lines(file), TenthsSchedule(), LocaleNamed("en_GB"), Today(), {});
+        const PlayerHistory dan = HistoryOfPlayer(matrix, 0, LocaleNamed("en_GB"), Today());
+        QCOMPARE(dan.Entries[0].Test, std::string("Standard Beeptest Script"));
+        QCOMPARE(dan.Latest, 2); // the practice run is the latest result ...
+        QCOMPARE(dan.Best, 2);   // ... and the only one of its test
+        const PlayerHistory again = [&] {
+            ResultsMatrix m;
+            QByteArray withoutPractice = file;
+            withoutPractice.replace(",  19/03/2026, 6:1 64 33.32 Practice_4m_Script", "");
+            ReadResultsMatrix(m, Lines(withoutPractice), TenthsSchedule(), LocaleNamed("en_GB"), Today(), {});
+            return HistoryOfPlayer(m, 0, LocaleNamed("en_GB"), Today());
+        }();
+        QCOMPARE(again.Latest, 1);
+        QCOMPARE(again.Previous, 0);
+        QCOMPARE(again.Best, 0); // 9:9, untagged, beats the tagged 8:5
+        QCOMPARE(HistoryChart(again).Matrix.DateTexts.size(), std::size_t(2));
+    }
+
     void teamReportHasAPagePerPlayerWithItsTable()
     {
         OpenedWindow opened(TeamFile());
@@ -165,6 +192,41 @@ private slots:
             rules += dark > page.width() * 0.6;
         }
         QVERIFY2(rules >= 2, qPrintable(QString::number(rules)));
+    }
+
+    // A girl of 14 with a birth date and sex: the junior estimate marked
+    // "*", her zone in words, her age, and the sources with the error.
+    void juniorEstimatesAndZones()
+    {
+        QByteArray file = TeamFile();
+        file.replace("TEAM = Tigers       ;TEAM NAME\r\n",
+                     "TEAM = Tigers       ;TEAM NAME\r\nPLAYER = Ann Smith; 7; 2012-03-04; F\r\n");
+        ResultsMatrix matrix;
+        ReadResultsMatrix(matrix, Lines(file), TenthsSchedule(), LocaleNamed("en_GB"), Today(), {});
+        const PlayerHistory ann = HistoryOfPlayer(matrix, 0, LocaleNamed("en_GB"), Today());
+        QCOMPARE(ann.Entries[3].Estimate.Source, EstimateSource::Junior);
+        QCOMPARE(ann.Entries[2].Estimate.Source, EstimateSource::Recorded); // the practice run
+        QVERIFY(!ann.Entries[2].Estimate.Zone);
+
+        OpenedWindow opened(file);
+        msgbox::ClearHistory();
+        const QString pdf = opened.Folder.File("team.pdf");
+        testsupport::Boxes().SaveFile = [&](const QString&, const QString&, const QString&) { return pdf; };
+        opened.Window.TeamReportButton->click();
+        QVERIFY(QFile::exists(pdf));
+        if (!HavePoppler())
+            QSKIP("poppler-utils (pdfinfo, pdftoppm, pdftotext) are not installed");
+        const QString page = PdfText(pdf, 1);
+        // Stage 9 stopped: stage 8 (12.0 km/h) completed, age 14.
+        QVERIFY2(
+            page.contains(QRegularExpression("26/03/2026 +Standard Beeptest Script +9:1 +1460 m +50.21\\* +Healthy")),
+            qPrintable(page));
+        QVERIFY2(page.contains(QRegularExpression("19/03/2026 +Practice 4m Script +6:1 +64 m +33.32\\s*\\n")),
+                 qPrintable(page));
+        for (const QString& expected : {QString("Age 14 on the latest test, girl/woman"), QString("Health zone"),
+                                        QString("J Sports Sci"), QString("Am J Prev Med 2011"), QString("6 ml/kg/min")})
+            QVERIFY2(page.contains(expected), qPrintable(expected + "\n" + page));
+        QVERIFY(!PdfText(pdf, 3).contains("J Sports Sci")); // Cy has neither birth nor sex
     }
 
     void oneReportFromTheLegendMenu()

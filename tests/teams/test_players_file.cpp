@@ -4,6 +4,7 @@
 #include "platform/diagnostic_log.h"
 #include "platform/text_file.h"
 #include "support/file_bytes.h"
+#include "teams/player_details.h"
 #include "teams/players_file.h"
 #include "teams/players_rewrite.h"
 
@@ -49,7 +50,8 @@ void RecordResults(PlayerRoster& roster, const QString& path)
     }
 }
 
-// Team name, then one "name|no|weight" line per row (empty: an empty row).
+// Team name, then one "name|no|weight" or "name|no|weight|born|sex" line
+// per row (empty: an empty row).
 PlayerRows ReadRows(const QString& path, std::string& teamName)
 {
     const std::vector<std::string> lines = textfile::ReadLines(path);
@@ -57,8 +59,10 @@ PlayerRows ReadRows(const QString& path, std::string& teamName)
     PlayerRows rows;
     for (std::size_t r = 1; r < lines.size(); ++r) {
         const QStringList parts = QString::fromStdString(lines[r]).split('|');
-        if (parts.size() == 3)
-            rows[r - 1] = {parts[0].toStdString(), parts[1].toStdString(), parts[2].toStdString(), -1, {}};
+        if (parts.size() == 3 || parts.size() == 5)
+            rows[r - 1] = {parts[0].toStdString(), parts[1].toStdString(), parts[2].toStdString(), -1, {}, {}};
+        if (parts.size() == 5)
+            rows[r - 1].Details = {StoredBirth(parts[3].toStdString()).value(), SexOfLetter(parts[4].toStdString())};
     }
     return rows;
 }
@@ -142,10 +146,12 @@ private slots:
         auto shownRows = [](const std::vector<std::string>& lines) { // as the editor shows the file
             PlayerRows rows;
             LineFields fields;
+            const std::vector<NamedPlayerDetails> details = ReadPlayerDetails(lines);
             std::size_t r = 0;
             for (std::size_t i = 0; i < lines.size() && r < rows.size(); ++i) {
                 if (ClassifyPlayersLine(fields, lines[i]) == PlayersLineKind::Player)
-                    rows[r++] = {fields[0], fields[1], fields[2], int(i), fields[0]};
+                    rows[r++] = {fields[0], fields[1], fields[2],
+                                 int(i),    fields[0], DetailsOfPlayer(details, fields[0], fields[1])};
             }
             return rows;
         };
@@ -271,8 +277,12 @@ private slots:
         for (int r = 0; r < rows.size(); ++r) {
             const QStringList parts = rows[r].split('|');
             const int line = parts[1].toInt();
-            editor[std::size_t(r)] = {parts[0].toStdString(), numbers[r], weights[r], line,
-                                      line >= 0 ? StoredPlayerName(old[std::size_t(line)]) : std::string()};
+            editor[std::size_t(r)] = {parts[0].toStdString(),
+                                      numbers[r],
+                                      weights[r],
+                                      line,
+                                      line >= 0 ? StoredPlayerName(old[std::size_t(line)]) : std::string(),
+                                      {}};
         }
         const std::vector<std::string> lines = RewritePlayersLines(old, "T", editor, '/');
         std::vector<std::string> expected{old[0], "", ""};
@@ -305,6 +315,82 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(QByteArray, tail);
         QCOMPARE(QByteArray::fromStdString(SavedResultsTail(line.toStdString(), '.')), tail);
+    }
+
+    // Births as a coach types them, and what is stored of them.
+    void births_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("year") << "2012" << true << "2012";
+        QTest::newRow("date") << "2012-03-04" << true << "2012-03-04";
+        QTest::newRow("date without zeros, blanks") << " 2012-3-4 " << true << "2012-03-04";
+        QTest::newRow("leap day") << "2012-02-29" << true << "2012-02-29";
+        QTest::newRow("empty") << "" << true << "";
+        QTest::newRow("no such day") << "2013-02-29" << false << "";
+        QTest::newRow("day first") << "04/03/2012" << false << "";
+        QTest::newRow("two-digit year") << "12" << false << "";
+        QTest::newRow("before 1900") << "1899" << false << "";
+        QTest::newRow("letters") << "2O12" << false << "";
+        QTest::newRow("year and month") << "2012-03" << false << "";
+    }
+    void births()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, valid);
+        QFETCH(QString, stored);
+        const auto found = StoredBirth(typed.toStdString());
+        QCOMPARE(found.has_value(), valid);
+        if (valid)
+            QCOMPARE(QString::fromStdString(*found), stored);
+    }
+
+    // Completed years on a test's date; a year alone counts from 1 July.
+    void ages_data()
+    {
+        QTest::addColumn<QString>("born");
+        QTest::addColumn<QDate>("on");
+        QTest::addColumn<int>("age"); // -1: none
+        QTest::newRow("the day before the birthday") << "2012-03-04" << QDate(2024, 3, 3) << 11;
+        QTest::newRow("on the birthday") << "2012-03-04" << QDate(2024, 3, 4) << 12;
+        QTest::newRow("born on a leap day, 28 Feb") << "2012-02-29" << QDate(2023, 2, 28) << 10;
+        QTest::newRow("born on a leap day, 1 March") << "2012-02-29" << QDate(2023, 3, 1) << 11;
+        QTest::newRow("year alone, 30 June") << "2012" << QDate(2024, 6, 30) << 11;
+        QTest::newRow("year alone, 1 July") << "2012" << QDate(2024, 7, 1) << 12;
+        QTest::newRow("test before the birth") << "2012-03-04" << QDate(2011, 1, 1) << -1;
+        QTest::newRow("unreadable test date") << "2012-03-04" << QDate() << -1;
+    }
+    void ages()
+    {
+        QFETCH(QString, born);
+        QFETCH(QDate, on);
+        QFETCH(int, age);
+        QCOMPARE(AgeOn(*ReadBirth(born.toStdString()), on).value_or(-1), age);
+    }
+
+    // Players of one name are told apart by their shirt numbers; a No.
+    // that finds no line falls back on the name only when one line has it.
+    void detailsOfSameNamedPlayers()
+    {
+        const std::vector<std::string> lines{
+            "TEAM = Lions       ;TEAM NAME",      "PLAYER = Sam Lee; 4; 2012; M", "PLAYER = Sam Lee; 5; 2013-01-02; F",
+            "PLAYER = Sam Lee; 6; 31/12/2014; x", "PLAYER = Ann; 7; 2011; F",     "*PLAYER = Gone; 8; 2010; M",
+        };
+        const std::vector<NamedPlayerDetails> all = ReadPlayerDetails(lines);
+        QCOMPARE(all.size(), std::size_t(4)); // the comment line is no PLAYER line
+        auto born = [&](const std::string& name, const std::string& number) {
+            const PlayerDetails d = DetailsOfPlayer(all, name, number);
+            return QString::fromStdString(d.Born + "|" + SexLetter(d.Sex));
+        };
+        QCOMPARE(born("Sam Lee", "4"), "2012|M");
+        QCOMPARE(born("Sam Lee", " 5"), "2013-01-02|F");
+        QCOMPARE(born("Sam Lee", "6"), "|"); // an unreadable birth and sex read as none
+        QCOMPARE(born("Sam Lee", "9"), "|"); // three lines of the name: none is his
+        QCOMPARE(born("Ann", "17"), "2011|F");
+        QCOMPARE(born("Gone", "8"), "|");
+        QCOMPARE(QString::fromStdString(PlayerDetailsLine("Ann", "7 ", {"2011", PlayerSex::Female})),
+                 "PLAYER = Ann; 7; 2011; F");
     }
 };
 

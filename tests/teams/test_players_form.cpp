@@ -49,7 +49,7 @@ private slots:
         auto f = Start();
         TPlayersForm* e = f->PlayersForm;
         QCOMPARE(e->windowTitle(), QString("Players Form"));
-        QCOMPARE(e->size(), QSize(465, 687));
+        QCOMPARE(e->size(), QSize(575, 687));
         QVERIFY(!(e->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)));
         QCOMPARE(e->Label1->text(), QString("Team Name"));
         QCOMPARE(e->Label4->text(), QString("Weight (kg)"));
@@ -70,10 +70,14 @@ private slots:
         QCOMPARE(e->ScrollBox->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(e->ScrollBox->widget()->height(), 1073);
 
-        // Team name, each row's name, number and weight, OK, Cancel.
+        QCOMPARE(e->BornEdit[1]->geometry(), QRect(416, 128, 84, 21));
+        QCOMPARE(e->SexEdit[1]->geometry(), QRect(510, 128, 30, 21));
+
+        // Team name, each row's name, number, weight, birth and sex, OK,
+        // Cancel.
         QList<QWidget*> expected{e->TeamEdit};
         for (std::size_t r = 0; r < RosterSize; ++r)
-            expected << e->PlayersEdit[r] << e->NoEdit[r] << e->WeightEdit[r];
+            expected << e->PlayersEdit[r] << e->NoEdit[r] << e->WeightEdit[r] << e->BornEdit[r] << e->SexEdit[r];
         expected << e->OKBtn << e->CancelBtn;
         QWidget* w = e->TeamEdit;
         for (int i = 1; i < expected.size(); ++i) {
@@ -146,6 +150,8 @@ private slots:
             type("Ann Ball", Qt::Key_Tab);
             type("7", Qt::Key_Tab);
             type("58", Qt::Key_Tab);
+            type("2012-3-4", Qt::Key_Tab);
+            type("fx", Qt::Key_Tab); // one letter, M or F
             type("Bartholomew Fitzgerald-Smythe", Qt::Key_Return);
             type("12", Qt::Key_Return);
             focus << e->focusWidget()->objectName();
@@ -161,13 +167,14 @@ private slots:
         });
         f->TeamCombo->setCurrentIndex(f->TeamCombo->findText("Add New Team"));
         f->TeamComboChange();
-        QCOMPARE(focus, QStringList({"TeamEdit", "PlayersEdit1", "NoEdit1", "WeightEdit1", "PlayersEdit2", "NoEdit2",
-                                     "WeightEdit2"}));
+        QCOMPARE(focus, QStringList({"TeamEdit", "PlayersEdit1", "NoEdit1", "WeightEdit1", "BornEdit1", "SexEdit1",
+                                     "PlayersEdit2", "NoEdit2", "WeightEdit2"}));
         QCOMPARE(texts,
                  QStringList({"Confirmation: A players file keeps 25 characters of a name. These names would be "
                               "cut:\rBartholomew Fitzgerald-Smythe  ->  Bartholomew Fitzgerald-Sm\rSave them cut?"}));
         QCOMPARE(msgbox::History()[0].Buttons, msgbox::Yes | msgbox::No | msgbox::DefaultNo);
-        QCOMPARE(folder.Read("Hawks UnitedPlayers.txt"), QByteArray("TEAM = Hawks United       ;TEAM NAME\r\n\r\n\r\n"
+        QCOMPARE(folder.Read("Hawks UnitedPlayers.txt"), QByteArray("TEAM = Hawks United       ;TEAM NAME\r\n"
+                                                                    "PLAYER = Ann Ball; 7; 2012-03-04; F\r\n\r\n\r\n"
                                                                     "Ann Ball                 , 7 , 58 \r\n"
                                                                     "Bartholomew Fitzgerald-Sm, 12,    \r\n\r\n\r\n"));
     }
@@ -232,6 +239,47 @@ private slots:
         f->EditStaffFile1Click();
         QVERIFY(msgbox::History().empty());
         QCOMPARE(folder.Read("TigersPlayers.txt"), TigersFile);
+    }
+
+    // Birth and sex: shown from the team's PLAYER lines (players of one name
+    // by their shirt numbers), refused when the birth is no year or date,
+    // written back on PLAYER lines while the player lines stay as they were.
+    void birthAndSex()
+    {
+        testsupport::ProgramFolder folder;
+        folder.Write("LionsPlayers.txt", "TEAM = Lions       ;TEAM NAME\r\n"
+                                         "PLAYER = Sam Lee; 5; 2013-01-02; F\r\n"
+                                         "PLAYER = Sam Lee; 4; 2012; M\r\n\r\n\r\n"
+                                         "Sam Lee                  , 4 , 50 ,  12/03/2026, 9:4 1520 45.20\r\n"
+                                         "Sam Lee                  , 5 , 51 \r\n\r\n\r\n");
+        auto f = Start();
+        QStringList shown;
+        QStringList boxes;
+        WhenModalOpens([&] {
+            TPlayersForm* e = f->PlayersForm;
+            for (std::size_t r = 0; r < 3; ++r)
+                shown << e->BornEdit[r]->text() + "|" + e->SexEdit[r]->text();
+            e->BornEdit[2]->setText("31/12/2014");
+            SetRow(e, 3, "Kim", "6", "40");
+            e->OKBtn->click(); // refused
+            boxes = BoxTexts();
+            e->BornEdit[2]->setText("2014-12-31");
+            e->BornEdit[0]->setText("2012-07-08");
+            e->SexEdit[1]->clear();
+            e->OKBtn->click();
+        });
+        f->EditStaffFile1Click();
+        QCOMPARE(shown, QStringList({"2012|M", "2013-01-02|F", "|"}));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].contains("Row 3: the birth \"31/12/2014\" is neither a year"), qPrintable(boxes[0]));
+        QCOMPARE(folder.Read("LionsPlayers.txt"),
+                 QByteArray("TEAM = Lions       ;TEAM NAME\r\n"
+                            "PLAYER = Sam Lee; 4; 2012-07-08; M\r\n"
+                            "PLAYER = Sam Lee; 5; 2013-01-02; \r\n"
+                            "PLAYER = Kim; 6; 2014-12-31; \r\n\r\n\r\n"
+                            "Sam Lee                  , 4 , 50  ,  12/03/2026, 9:4 1520 45.20\r\n"
+                            "Sam Lee                  , 5 , 51  \r\n"
+                            "Kim                      , 6 , 40 \r\n\r\n\r\n"));
     }
 
     // OK on an existing team: renamed team, changed, removed and cleaned-up
