@@ -1,5 +1,7 @@
 #include "statistics/age_estimates.h"
 
+#include "platform/number_text.h"
+
 #include <QString>
 #include <algorithm>
 #include <cctype>
@@ -13,7 +15,7 @@ std::optional<double> PlainNumber(std::string text)
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos ||
         std::count(text.begin(), text.end(), '.') > 1 || text == ".")
         return std::nullopt;
-    const double value = std::stod(text);
+    const double value = numtext::LeadingReal(text);
     return std::isfinite(value) && value > 0.0 ? std::optional<double>(value) : std::nullopt;
 }
 
