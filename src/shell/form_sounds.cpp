@@ -47,7 +47,7 @@ BeepHandAhead BeepSounds(TForm1& form)
             return;
         const LapStep step = NextLapStep(form.Run, form.Settings, form.Programme);
         HandAhead(form, form.MediaPlayer1, step.Beep, ticks);
-        if (step.RestSeconds > 0)
+        if (step.RestSeconds > 0 && !form.Settings.SpeakBreaks)
             HandAhead(form, form.MediaPlayer2, EnterRestCue, ticks);
     };
     hands.Withdraw = [&form] {
@@ -58,19 +58,20 @@ BeepHandAhead BeepSounds(TForm1& form)
 }
 
 // The exit cue and the rest's end are handed in ahead of their moments: the
-// signal to run, and the enter cue of a rest that follows at once.
+// signal to run, and the enter cue of a rest that follows at once. Where the
+// script has the rests spoken, the voice takes the fixed cues' place.
 RestHandAhead RestSounds(TForm1& form)
 {
     RestHandAhead hands;
     hands.ExitCue = [&form](std::int64_t ticks) {
-        if (form.Run.Running && form.Run.Resting)
+        if (form.Run.Running && form.Run.Resting && !form.Settings.SpeakBreaks)
             HandAhead(form, form.MediaPlayer2, ExitRestCue, ticks);
     };
     hands.End = [&form](std::int64_t ticks) {
         if (!form.Run.Running || !form.Run.Resting)
             return;
         HandAhead(form, form.MediaPlayer1, "beep.wav", ticks);
-        if (OutlookAtRestEnd(form.Run, form.Programme).RestSeconds > 0)
+        if (OutlookAtRestEnd(form.Run, form.Programme).RestSeconds > 0 && !form.Settings.SpeakBreaks)
             HandAhead(form, form.MediaPlayer2, EnterRestCue, ticks);
     };
     hands.Withdraw = [&form] {

@@ -171,6 +171,9 @@ private slots:
         };
         QCOMPARE(Said(w), expected);
         QVERIFY(w.Spoken().isEmpty());
+        // The fixed cues are silent: neither handed in ahead nor played.
+        for (const SoundEvent& event : w.Sounds.Events)
+            QVERIFY2(event.Channel != "MediaPlayer2" || !event.Path.contains("Rest"), qPrintable(event.Path));
     }
 
     // Without SPEAKBREAKS the rests keep their fixed cues.
