@@ -43,6 +43,31 @@ std::int64_t VoiceSchedule::Frames(double seconds) const
 void VoiceSchedule::Reset()
 {
     announcedStage_ = 0;
+    stageBefore_ = 0;
+    levelClip_.clear();
+    levelStartTicks_ = -1;
+}
+
+void VoiceSchedule::Announce(int stage)
+{
+    stageBefore_ = announcedStage_;
+    announcedStage_ = stage;
+    levelClip_ = VoiceClipName(VoiceCue::Level, stage);
+    levelStartTicks_ = -1;
+}
+
+void VoiceSchedule::Handed(const std::string& fileName, std::int64_t startTicks)
+{
+    if (!levelClip_.empty() && fileName == levelClip_)
+        levelStartTicks_ = startTicks;
+}
+
+void VoiceSchedule::Withdrawn(std::int64_t nowTicks)
+{
+    if (levelStartTicks_ >= 0 && nowTicks < levelStartTicks_)
+        announcedStage_ = stageBefore_;
+    levelClip_.clear();
+    levelStartTicks_ = -1;
 }
 
 std::vector<SpokenClip> VoiceSchedule::Place(const std::vector<std::string>& names, std::int64_t from,
@@ -65,7 +90,7 @@ std::vector<SpokenClip> VoiceSchedule::AtStageBeep(int newStage, std::int64_t be
 {
     if (!switches_.Levels || newStage < 1)
         return {};
-    announcedStage_ = newStage;
+    Announce(newStage);
     return Place({VoiceClipName(VoiceCue::Level, newStage)}, beepFrames, lapFrames);
 }
 
@@ -77,7 +102,7 @@ std::vector<SpokenClip> VoiceSchedule::AtRunSignal(int stage, bool afterRest, st
         names.push_back(VoiceClipName(VoiceCue::Go));
     if (switches_.Levels && stage >= 1 && stage != announcedStage_) {
         names.push_back(VoiceClipName(VoiceCue::Level, stage));
-        announcedStage_ = stage;
+        Announce(stage);
     }
     return Place(names, signalFrames, lapFrames);
 }

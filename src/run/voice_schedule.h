@@ -68,7 +68,18 @@ public:
     // The exit cue's moment, leftFrames before the end of the rest.
     std::vector<SpokenClip> AtExitCue(std::int64_t leftFrames);
 
+    // A clip of the last Place went to the voice channel to start at
+    // startTicks on the run's clock.
+    void Handed(const std::string& fileName, std::int64_t startTicks);
+    // The voice channel was emptied at nowTicks (a pause): a level whose
+    // clip had not begun by then counts as not said, so the next signal to
+    // run says it.
+    void Withdrawn(std::int64_t nowTicks);
+
 private:
+    // A stage is announced: the one before is kept until its clip begins.
+    void Announce(int stage);
+
     // The clips one after another from frame from, each said only when it
     // ends the clearance before limit.
     std::vector<SpokenClip> Place(const std::vector<std::string>& names, std::int64_t from, std::int64_t limit) const;
@@ -76,5 +87,8 @@ private:
     VoiceSwitches switches_;
     int rate_;
     std::function<std::int64_t(const std::string&)> clipFrames_;
-    int announcedStage_ = 0; // the stage said last in this run; 0: none
+    int announcedStage_ = 0;            // the stage said last in this run; 0: none
+    int stageBefore_ = 0;               // the one announced before it
+    std::string levelClip_;             // the clip announcing it, until handed
+    std::int64_t levelStartTicks_ = -1; // when that clip begins; -1: unknown
 };

@@ -127,7 +127,10 @@ void TForm1::PausePlayClick()
     PausePlay->SetHint("Pause Beep Test");
     Run.Paused = false;
     // The lap in which the pause came is run again from its start; a rest
-    // simply goes on, without the signal to run.
-    if (!resting)
+    // simply goes on, without the signal to run. A level the pause withdrew
+    // before it was heard is said after the signal.
+    if (!resting) {
         PlayRunSignal(*this);
+        SayAtRunSignal(*this, false);
+    }
 }

@@ -71,9 +71,11 @@ std::int64_t FramesToTicks(std::int64_t frames)
 // Hands each clip in for the moment of the sound it follows plus its frame.
 void Hand(TForm1& form, const std::vector<SpokenClip>& clips, std::int64_t momentTicks)
 {
-    for (const SpokenClip& clip : clips)
-        form.VoicePlayer->HandAhead(form.ProgramFolder + QString::fromStdString(clip.FileName),
-                                    momentTicks + FramesToTicks(clip.Frame));
+    for (const SpokenClip& clip : clips) {
+        const std::int64_t startTicks = momentTicks + FramesToTicks(clip.Frame);
+        if (form.VoicePlayer->HandAhead(form.ProgramFolder + QString::fromStdString(clip.FileName), startTicks))
+            form.Voice.Handed(clip.FileName, startTicks);
+    }
 }
 
 bool Lapping(const TForm1& form)
@@ -188,6 +190,8 @@ void SilenceVoice(TForm1& form, bool newRun)
         form.VoicePlayer->Withdraw();
     if (newRun)
         form.Voice.Reset();
+    else
+        form.Voice.Withdrawn(clock_source::Now());
 }
 
 std::int64_t TForm1::VoiceFrames(const std::string& fileName) const

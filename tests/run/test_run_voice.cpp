@@ -111,7 +111,8 @@ private slots:
     }
 
     // What the voice channel holds and has not begun is withdrawn by a pause
-    // and by a stop; the next run says its start level again.
+    // and by a stop; a level withdrawn before it began is said when the run
+    // resumes; the next run says its start level again.
     void pauseAndStopWithdrawTheVoice()
     {
         Window w;
@@ -123,8 +124,9 @@ private slots:
         QCOMPARE(w.Sounds.Of(SoundEvent::Withdrawn, "VoicePlayer").size(), std::size_t(1));
         QCOMPARE(QFileInfo(w.Sounds.Of(SoundEvent::Withdrawn, "VoicePlayer")[0].Path).fileName(),
                  QString("Voice Level 2.wav"));
-        f.PausePlayClick(); // resume: the level is not said again
-        QCOMPARE(Said(w).size(), std::size_t(2));
+        f.PausePlayClick(); // resume: the level withdrawn is said now
+        QCOMPARE(Said(w).size(), std::size_t(3));
+        QCOMPARE(Said(w)[2].first, QString("Voice Level 2.wav"));
 
         for (int i = 0; i < 8; ++i)
             HandAheadThenBeep(w);

@@ -40,6 +40,36 @@ Q_DECLARE_METATYPE(Clips)
 class TestVoiceSchedule : public QObject {
     Q_OBJECT
 private slots:
+    // A pause empties the voice channel: a level whose clip had not begun
+    // is said at the signal to run that resumes, one already begun is not.
+    void aLevelWithdrawnBeforeItBeganIsSaidAtTheResume_data()
+    {
+        QTest::addColumn<qint64>("pausedAt");
+        QTest::addColumn<bool>("saidAgain");
+        QTest::newRow("paused before the clip") << qint64(999) << true;
+        QTest::newRow("paused as it begins") << qint64(1000) << false;
+        QTest::newRow("paused while it plays") << qint64(5000) << false;
+    }
+    void aLevelWithdrawnBeforeItBeganIsSaidAtTheResume()
+    {
+        QFETCH(qint64, pausedAt);
+        QFETCH(bool, saidAgain);
+        VoiceSchedule voice = Voice(true, false);
+        QCOMPARE(voice.AtRunSignal(2, false, LapBeep, 400000).size(), std::size_t(1));
+        const Clips level = voice.AtStageBeep(5, StageBeep, 400000);
+        QCOMPARE(level.size(), std::size_t(1));
+        voice.Handed(level[0].FileName, 1000);
+        voice.Withdrawn(pausedAt);
+        const Clips resumed = voice.AtRunSignal(5, false, LapBeep, 400000);
+        const Clips levelAgain = {{"Voice Level 5.wav", LapBeep}};
+        QCOMPARE(resumed == levelAgain, saidAgain);
+        QCOMPARE(resumed.empty(), !saidAgain);
+        // Said once more at the most: a second pause before anything was
+        // handed changes nothing.
+        voice.Withdrawn(pausedAt);
+        QVERIFY(voice.AtRunSignal(5, false, LapBeep, 400000).empty());
+    }
+
     void clipNames()
     {
         QCOMPARE(VoiceClipName(VoiceCue::Level, 7), std::string("Voice Level 7.wav"));
