@@ -66,6 +66,9 @@ GymFrame GymBoard::Update(const GymInput& run)
     GymFrame frame;
     frame.Players = run.Players;
     if (!run.Running) {
+        // The next group waits for its own run, not under the last one's end.
+        if (seenRun_ && run.Group != runGroup_)
+            seenRun_ = false;
         if (!seenRun_) {
             frame.Level = WholeText(run.Stage);
             frame.Shuttle = "0";
@@ -91,6 +94,7 @@ GymFrame GymBoard::Update(const GymInput& run)
     }
 
     seenRun_ = true;
+    runGroup_ = run.Group;
     frame.Level = WholeText(run.Stage);
     // The shuttles completed, as a result recorded now would count them.
     frame.Shuttle = std::to_string(ShuttleCount(run.LapInStage));

@@ -36,6 +36,7 @@ struct GymInput {
     double SecondsIntoLap = 0.0; // since that lap began
     double RestSecondsLeft = 0.0;
     std::vector<GymTile> Players;
+    std::string Group; // the team's file: another one after a run is a new group
 };
 
 // What the display shows.
@@ -65,12 +66,13 @@ class GymBoard {
 public:
     // The frame for the run as it is now. Once a run has ended (by itself or
     // by a Stop), the level, shuttle, time and distance it ended on stay
-    // shown under "STOP!" until the next run starts; before any run the
-    // display says "Get ready".
+    // shown under "STOP!" until the next run starts, or until another group
+    // is loaded; before any run of the group the display says "Get ready".
     GymFrame Update(const GymInput& run);
 
 private:
     bool seenRun_ = false;
+    std::string runGroup_; // the group of the run last seen
     GymFrame lastRunning_;
     float lastLaps_ = 0.0f;
     float lastLapInStage_ = 0.0f;

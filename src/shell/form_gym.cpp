@@ -36,6 +36,7 @@ GymInput GymInputNow(const TForm1& form)
     if (run.Resting && form.Rests.Resting())
         input.RestSecondsLeft = double(form.Rests.EndTicks() - now) / frequency;
     input.Players = GymTiles(form.Roster);
+    input.Group = form.Roster.FileName;
     return input;
 }
 

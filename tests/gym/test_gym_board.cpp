@@ -120,6 +120,30 @@ private slots:
         QCOMPARE(frame.TimeRun, std::string("30:03"));
     }
 
+    // After a run the next group loaded reads "Get ready", not the last
+    // group's STOP! and level; the same group keeps them.
+    void theNextGroupIsToldToGetReady()
+    {
+        GymBoard board;
+        GymInput lapping = Lapping(7, 3.0f, 60.0f, 400.0, 3.0);
+        lapping.Group = "TigersPlayers.txt";
+        board.Update(lapping);
+        GymInput ended;
+        ended.Stage = 1;
+        ended.Group = "TigersPlayers.txt";
+        QCOMPARE(board.Update(ended).State, std::string("STOP!"));
+        QCOMPARE(board.Update(ended).Level, std::string("7"));
+        GymInput next = ended;
+        next.Group = "LionsPlayers.txt";
+        const GymFrame frame = board.Update(next);
+        QCOMPARE(frame.State, std::string("Get ready"));
+        QCOMPARE(frame.Level, std::string("1"));
+        QCOMPARE(frame.Shuttle, std::string("0"));
+        QCOMPARE(frame.Distance, std::string("0 m"));
+        // Going back to the first group does not bring its end back.
+        QCOMPARE(board.Update(ended).State, std::string("Get ready"));
+    }
+
     // The tiles: the players taking part, in slot order, out once a result
     // is recorded.
     void tilesOfTheRoster()
