@@ -67,9 +67,13 @@ NullSink::NullSink()
 bool NullSink::Reload()
 {
     bool ok = false;
-    module_ = Run(
-        {"load-module", "module-null-sink", "sink_name=kv_beep_bench", "rate=" + QString::number(Rate), "channels=2"},
-        &ok);
+    // No rewinds: the monitor passes on every block the sink renders as it
+    // renders it, so a block rendered again after a rewind (the server's way
+    // to place frames that came late) would be recorded twice. Without them
+    // the recording is what a device would have played, a late frame a hole.
+    module_ = Run({"load-module", "module-null-sink", "sink_name=kv_beep_bench", "rate=" + QString::number(Rate),
+                   "channels=2", "norewinds=1"},
+                  &ok);
     if (!ok) {
         module_.clear();
         why_ = "the null sink cannot be loaded";

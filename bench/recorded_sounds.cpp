@@ -272,9 +272,15 @@ void RecordedWholeSounds(TForm1& form, NullSink& sink, const QString& folder, do
         watch.Started(BeepSound);
         std::printf("output                %s\n", SoundOutputTrace().c_str());
         WaitWhileRunning(form, seconds);
+        std::printf("output at the end     %s\n", SoundOutputTrace().c_str());
         if (form.Run.Running)
             form.StartGymTestClick();
-        sounds = watch.Sounds;
+        // The Stop withdraws what was handed in and cuts what is playing: a
+        // sound due less than its own length before it is not counted.
+        const std::int64_t cutFrom = clock_source::Now() - clock_source::TicksPerSecond();
+        for (const ExpectedSound& sound : watch.Sounds)
+            if (sound.Ticks < cutFrom)
+                sounds.push_back(sound);
     }
     CheckWhole(sounds, sink.StopRecording(), Clips(folder), printEach);
 }

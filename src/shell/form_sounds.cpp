@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/errors.h"
+#include "platform/number_text.h"
 #include "run/lap_step.h"
 #include "run/sound_outlook.h"
 #include "shell/main_window.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -115,7 +117,21 @@ void CreateSoundNotice(TForm1& form, QWidget* parent)
         "QLabel { background: #fff2a8; color: #a00000; border: 1px solid #a00000; font-weight: bold; }");
     notice->setVisible(!sound_status::Works());
     form.SoundNotice = notice;
-    sound_status::Watch(notice, [notice](bool works) { notice->setVisible(!works); });
+    // The trace says once when the sound went and once when it came back,
+    // however many tries that took.
+    auto lostAt = std::make_shared<std::int64_t>(sound_status::Works() ? -1 : clock_source::Now());
+    sound_status::Watch(notice, [notice, &form, lostAt](bool works) {
+        notice->setVisible(!works);
+        const std::int64_t now = clock_source::Now();
+        if (!works && *lostAt < 0) {
+            *lostAt = now;
+            LogLine(form.Log, "Sound output lost; tried again every 0.5 s during a run, else at the next Start");
+        } else if (works && *lostAt >= 0) {
+            const double seconds = double(now - *lostAt) / double(clock_source::TicksPerSecond());
+            LogLine(form.Log, "Sound output back after " + numtext::Fixed(seconds, 1) + " s");
+            *lostAt = -1;
+        }
+    });
 }
 
 void RunSoundGoesOn(TForm1& form)

@@ -11,7 +11,8 @@ class TForm1;
 
 // The text shown while there is no sound.
 inline constexpr const char* NoSoundNotice =
-    "No sound: the sound output is not working. It is tried again at every Start, pause and resume.";
+    "No sound: the sound output is not working. It is tried again every half second during a run, and at every "
+    "Start.";
 // The notice on the main window, under the lists, where the coach looks
 // before a Start: shown while the sound does not work, gone when it does.
 void CreateSoundNotice(TForm1& form, QWidget* parent);

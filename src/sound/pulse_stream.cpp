@@ -55,6 +55,7 @@ void PulseStream::Start()
 bool PulseStream::Connect()
 {
     connection_.reset();
+    connectionUnderruns_ = 0;
     if (hooks_.Connect)
         connection_ = hooks_.Connect(mixer_.Format(), queue_, BlockSeconds, error_);
     else
@@ -187,6 +188,9 @@ void PulseStream::Write()
         const bool written = connection_->Write(block.data(), std::size_t(bytes), error_);
         if (double(clock_source::Now() - writing) > StreamClock::GapSeconds * double(clock_source::TicksPerSecond()))
             gapSeen_ = true;
+        const long underruns = connection_->Underruns();
+        underruns_ += underruns - connectionUnderruns_;
+        connectionUnderruns_ = underruns;
         if (!written) {
             connection_.reset();
             failed_ = true;

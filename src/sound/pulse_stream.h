@@ -43,6 +43,8 @@ public:
     // How long the last frame written takes to be heard, in seconds; a
     // negative number when the server cannot tell.
     virtual double HeldSeconds() = 0;
+    // How often the server has told that it ran out of frames to play.
+    virtual long Underruns() const { return 0; }
 };
 // Connects to the server for a stream of format with queueSeconds queued and
 // blocks of blockSeconds; null with error set when it cannot.
@@ -79,6 +81,9 @@ public:
     const std::string& PriorityText() const { return priorityText_; }
     // The queue the stream keeps (QueueSeconds or LongQueueSeconds).
     double Queue() const { return queue_; }
+    // How often the server ran out of frames since the stream was made, over
+    // every connection it had (each a silence heard), for the trace.
+    long Underruns() const { return underruns_; }
     bool Suspended() const;
     // Resting closes the connection, so the server rests as well; resuming
     // connects again.
@@ -102,7 +107,9 @@ private:
     double queue_ = QueueSeconds; // set before the writer runs its loop
     std::string priorityText_;
     std::atomic<bool> failed_ = false;
-    bool idle_ = false; // the writer's own
+    std::atomic<long> underruns_ = 0;
+    long connectionUnderruns_ = 0; // the writer's own: counted of the connection it has
+    bool idle_ = false;            // the writer's own
     std::string error_;
     bool expecting_ = false; // the writer's own, as are the next four
     bool gapSeen_ = false;

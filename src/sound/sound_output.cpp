@@ -264,6 +264,11 @@ void SoundOutput::Rouse()
 
 std::string SoundOutput::StreamTrace() const
 {
+#if KV_HAVE_PULSE
+    if (pulse_ && pulse_->Underruns() > 0)
+        return streamTrace_ + "; the server ran out of frames " + std::to_string(pulse_->Underruns()) +
+               " times since it opened";
+#endif
     return streamTrace_;
 }
 

@@ -95,7 +95,8 @@ private slots:
     // No sound at start-up: the window says so, without a box; the next Start
     // opens the stream and the notice goes. When the stream then reports an
     // error, the notice is back at once, the run goes on, and the next pause
-    // (or resume) brings the sound back.
+    // (or resume) brings the sound back. The trace notes the loss and the
+    // return once each.
     void theNoticeComesAndGoesWithTheSound()
     {
         streamOpens = false;
@@ -130,6 +131,14 @@ private slots:
         QVERIFY(SoundOutput::Instance().Available());
         QVERIFY(msgbox::History().empty());
         f.StartGymTestClick();
+
+        // The trace says once each time the sound went (at start-up and in
+        // the run), however many tries it took, and once each time it came
+        // back (at the Start and at the resume).
+        w.Form.reset();
+        const QByteArray trace = w.Folder.Read("test.txt");
+        QCOMPARE(trace.count("Sound output lost"), 2);
+        QCOMPARE(trace.count("Sound output back after"), 2);
     }
 
     // START 1, RUN 2, REST 5, START 1, RUN 1 with the stage beep on: every

@@ -63,6 +63,7 @@ public:
         const std::int64_t played = device_.Played(clock_source::Now());
         std::int64_t from = 0;
         if (device_.WriteIndex < played) {
+            ++underruns_;
             from = std::min(frames, played - device_.WriteIndex);
             device_.WriteIndex += from;
         }
@@ -89,10 +90,13 @@ public:
         return double(held) / (Rate * (1.0 + device_.Ppm * 1e-6));
     }
 
+    long Underruns() const override { return underruns_; }
+
 private:
     Device& device_;
     int speakers_;
     std::int64_t queueFrames_;
+    long underruns_ = 0; // the device ran out of frames (counted as the writer finds out)
 };
 
 // A ramp no other sound has: sample k is k / 32768.
@@ -232,6 +236,9 @@ private slots:
         QVERIFY2(at >= 0, "the sound was not heard");
         QVERIFY2(whole, "the sound was not heard whole");
         QCOMPARE(output.Failures.load(), 0);
+        // The hold left the device without frames: the stream counts it, for
+        // the trace.
+        QVERIFY(output.Stream->Underruns() >= 1);
     }
 
     // A device whose clock runs apart from the counter (twice the most a
