@@ -36,7 +36,8 @@
 //   beep_timing --recorded [--recorded-seconds N] [--sounds-only] [--voice-only] [--latency-only]
 //               [--suspension-only] [--restart-only] [--whole-only] [--load none|hogs|dd|both]
 //      (default 60 s; --whole-only: every sound checked over its whole length,
-//      beside each load in turn, or the one --load names)
+//      beside each load in turn, or the one --load names; laps a tenth of
+//      the standard ones, or the standard ones with --real-laps)
 
 #include "bench_stats.h"
 #include "cpu_time.h"
@@ -323,7 +324,7 @@ void VoiceCheck(TForm1& form, recorded::NullSink& sink, double seconds)
 
 // Runs the recorded mode: real sound into a null sink, twice.
 int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool printEvery, bool soundsOnly,
-                 bool voiceOnly, bool latencyOnly, bool suspensionOnly, bool restartOnly, bool wholeOnly,
+                 bool voiceOnly, bool latencyOnly, bool suspensionOnly, bool restartOnly, bool wholeOnly, bool realLaps,
                  const std::vector<recorded::Load>& loads)
 {
     if (voiceOnly) {
@@ -331,8 +332,9 @@ int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool pr
         return 0;
     }
     const StageSchedule standard = form.Schedule;
-    for (int s = 0; s < StageCount; ++s)
-        form.Schedule.LapTime[std::size_t(s)] = standard.LapTime[std::size_t(s)] / 10.0f;
+    if (!realLaps)
+        for (int s = 0; s < StageCount; ++s)
+            form.Schedule.LapTime[std::size_t(s)] = standard.LapTime[std::size_t(s)] / 10.0f;
     if (suspensionOnly) {
         recorded::RecordedSinkSuspension(form, sink, form.ProgramFolder, 2.0);
         return 0;
@@ -442,7 +444,7 @@ int main(int argc, char** argv)
         const int result = RecordedMode(*form, sink, recordedSeconds, printEvery, args.contains("--sounds-only"),
                                         args.contains("--voice-only"), args.contains("--latency-only"),
                                         args.contains("--suspension-only"), args.contains("--restart-only"),
-                                        args.contains("--whole-only"), loads);
+                                        args.contains("--whole-only"), args.contains("--real-laps"), loads);
         form.reset();
         return result;
     }

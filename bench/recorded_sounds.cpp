@@ -259,9 +259,9 @@ void CheckWhole(const std::vector<ExpectedSound>& expected, const std::vector<st
 
 void RecordedWholeSounds(TForm1& form, NullSink& sink, const QString& folder, double seconds, Load load, bool printEach)
 {
-    std::printf("== recorded: laps a tenth of the standard for %.0f s, %s; every sound checked over its whole "
+    std::printf("== recorded: laps of %.3f s at level 1 for %.0f s, %s; every sound checked over its whole "
                 "length\n",
-                seconds, LoadName(load));
+                double(form.Schedule.LapTime[1]), seconds, LoadName(load));
     if (!sink.StartRecording())
         return;
     std::vector<ExpectedSound> sounds;
