@@ -318,11 +318,11 @@ private slots:
         QCOMPARE(ReadBytesAt(QFile::encodeName(folder.File("Deleted teams/")) + aside[0]), saved);
         QCOMPARE(ComboEntries(f->TeamCombo), QStringList({"Ants", "Bees", "Crows", "Add New Team"}));
 
-        // The trace names the file in Windows-1252, as every text of it.
+        // The trace names the file in UTF-8, as every text of it.
         LogClose(f->Log);
         const QByteArray log = folder.Read("test.txt");
-        QVERIFY(log.contains("\r\nCaf\xE9Players.txt\r\n"));
-        QVERIFY(log.contains("Reading Results from Caf\xE9Players.txt\r\n"));
+        QVERIFY(log.contains("\r\nCaf\xC3\xA9Players.txt\r\n"));
+        QVERIFY(log.contains("Reading Results from Caf\xC3\xA9Players.txt\r\n"));
 #else
         QSKIP("file names are text on this system");
 #endif
