@@ -282,7 +282,8 @@ private slots:
         f->TeamCombo->setCurrentIndex(2);
         f->TeamComboChange();
         QCOMPARE(ShownPlayers(*f), QStringList({QString::fromUtf8("Z\u00ef")}));
-        QCOMPARE(f->Settings.TeamName, std::string("Caf\xE9"));
+        // Held in UTF-8, written in Windows-1252 as it came.
+        QCOMPARE(f->Settings.TeamName, std::string("Caf\xC3\xA9"));
 
         RecordOn(*f, 1, 6, 2, 40, 33.5f);
         f->Run.Running = false;
@@ -304,7 +305,7 @@ private slots:
         poll.start(20);
         f->Statistics1Click();
         poll.stop();
-        QCOMPARE(charted, std::vector<std::string>{"Z\xEF"});
+        QCOMPARE(charted, std::vector<std::string>{"Z\xC3\xAF"});
 
         msgbox::ScriptAnswers({msgbox::Answer::Yes});
         f->DeleteTeamButtonClick();
