@@ -11,6 +11,7 @@
 #include "platform/safe_replace.h"
 #include "platform/text_file.h"
 #include "platform/utf8_text.h"
+#include "statistics/results_chart.h"
 #include "statistics/results_csv.h"
 #include "statistics/results_matrix.h"
 #include "support/file_bytes.h"
@@ -23,8 +24,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <set>
 
 namespace {
 
@@ -229,6 +233,27 @@ private slots:
         journal.RecordSaved(teamFile, 2, "Antonín Dvořák");
         journal.RecordSaved(teamFile, 6, "José Ruiz");
         QVERIFY(ReadUnsavedResults(journal.Path()).empty());
+    }
+
+    // The chart's legend cuts long names between letters, never inside one,
+    // and names alike keep their differing ends.
+    void legendCutsBetweenLetters()
+    {
+        StatisticsChart chart;
+        chart.Matrix.PlayerNames = {"Αλέξανδρος Παπαδόπουλος-Κωνσταντίνου", "Αλέξανδρος Παπαδόπουλος-Καραγιάννης",
+                                    "Łukasz Żółkiewski-Brzęczyszczykiewicz"};
+        chart.Matrix.Scores.assign(3, {});
+        chart.Matrix.ResultTexts.assign(3, {});
+        ResetChartView(chart.View, chart.Width);
+        QImage picture(chart.Width, chart.Height, QImage::Format_RGB32);
+        QPainter canvas(&picture);
+        const std::vector<std::string> names = LegendNames(canvas, chart, 1);
+        QCOMPARE(names.size(), std::size_t(3));
+        QCOMPARE(std::set<std::string>(names.begin(), names.end()).size(), std::size_t(3));
+        for (std::size_t r = 0; r < names.size(); ++r) {
+            QVERIFY2(utf8::IsValid(names[r]), names[r].c_str());
+            QVERIFY2(names[r].find("\u2026") != std::string::npos, names[r].c_str());
+        }
     }
 
     // What a players-file reader keeps: every letter and the accents joined
