@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/text_file.h"
 #include "teams/players_file.h"
+#include "teams/players_file_text.h"
 #include "teams/players_rewrite.h"
 
 #include <cstdlib>
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = fuzzsupport::WriteInput("FuzzPlayers.txt", data, size);
     std::vector<std::string> lines;
     try {
-        lines = textfile::ReadLines(path);
+        lines = ReadPlayersFileLines(path);
     } catch (const IoError&) {
         return 0; // refused by the file gate (too many lines)
     }

@@ -7,6 +7,7 @@
 #include "platform/locale_facts.h"
 #include "platform/text_file.h"
 #include "statistics/results_matrix.h"
+#include "teams/players_file_text.h"
 
 #include <QDate>
 
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = fuzzsupport::WriteInput("FuzzPlayers.txt", data, size);
     std::vector<std::string> lines;
     try {
-        lines = textfile::ReadLines(path);
+        lines = ReadPlayersFileLines(path);
     } catch (const IoError&) {
         return 0; // refused by the file gate
     }

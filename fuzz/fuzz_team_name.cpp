@@ -1,7 +1,7 @@
 // A team name typed into the editor: a name the check accepts must come back
 // from its file name and its team line exactly as typed.
 
-#include "platform/ansi_text.h"
+#include "platform/utf8_text.h"
 #include "teams/players_file.h"
 #include "teams/team_names.h"
 
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString name = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     if (!TeamNameProblem(name, {"Tigers", "Lions"}).isEmpty())
         return 0;
-    const std::string bytes = ansi::ToAnsi(name);
+    const std::string bytes = utf8::Bytes(name);
     const std::string line = TeamLine(bytes);
     LineFields fields;
     ClassifyPlayersLine(fields, line);

@@ -1,5 +1,8 @@
 #include "definitions/line_fields.h"
 
+#include "platform/ansi_text.h"
+#include "platform/utf8_text.h"
+
 const std::string& LineFields::operator[](std::size_t i) const
 {
     static const std::string empty;
@@ -43,21 +46,39 @@ void ReleaseLongLine(LineFields& fields)
         fields.Field = std::vector<std::string>(MinLineFields);
 }
 
-void SplitLineFields(LineFields& fields, const std::string& line, const KeptCharacters& kept)
+bool KeepsCharacter(const KeptCharacters& kept, LettersBeyondAnsi beyond, char32_t character)
+{
+    char byte = 0;
+    if (ansi::ByteOfCharacter(character, byte))
+        return kept.test(static_cast<unsigned char>(byte));
+    return beyond == LettersBeyondAnsi::Kept && (QChar::isLetter(character) || QChar::isMark(character));
+}
+
+void SplitLineFields(LineFields& fields, const std::string& line, const KeptCharacters& kept, LettersBeyondAnsi beyond)
 {
     ReleaseLongLine(fields);
     fields.Field.assign(MinLineFields, std::string());
     std::size_t index = 0;
-    for (const char c : line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
         if (c == ',' || c == ';' || c == '=') {
             ++index;
             // A line with more separators than the table has fields gets
             // more fields: nothing after the 200th separator is lost.
             if (index >= fields.Field.size() && index < MaxLineFields)
                 fields.Field.emplace_back();
-        } else if (index < MaxLineFields && kept.test(static_cast<unsigned char>(c))) {
-            fields.Field[index] += c;
+            continue;
         }
+        char32_t character = 0;
+        const std::size_t length = static_cast<unsigned char>(c) < 0x80 ? 1 : utf8::SequenceAt(line, i, character);
+        if (length <= 1) {
+            if (index < MaxLineFields && kept.test(static_cast<unsigned char>(c)))
+                fields.Field[index] += c;
+            continue;
+        }
+        if (index < MaxLineFields && KeepsCharacter(kept, beyond, character))
+            fields.Field[index].append(line, i, length);
+        i += length - 1;
     }
     fields.LastFieldIndex = index;
     for (std::string& field : fields.Field)
@@ -78,9 +99,10 @@ std::string FixWidth(const std::string& text, int width)
     if (width <= 0)
         return {};
     const auto w = static_cast<std::size_t>(width);
-    if (text.size() >= w)
-        return text.substr(0, w);
-    return text + std::string(w - text.size(), ' ');
+    const std::size_t count = utf8::CharacterCount(text);
+    if (count >= w)
+        return utf8::FirstCharacters(text, w);
+    return text + std::string(w - count, ' ');
 }
 
 std::string IntToText(std::int64_t n)

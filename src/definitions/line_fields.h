@@ -48,13 +48,24 @@ void ReleaseLongLine(LineFields& fields);
 // field, "," ";" and "=" start the next field, every other character is
 // dropped; then every field is trimmed of blanks. The fields are emptied
 // (and shrunk back to 201) first.
+//
+// A line is read as UTF-8 (the program's texts, utf8_text.h): a character
+// of several bytes is kept whole when its Windows-1252 byte is in the kept
+// set; one that Windows-1252 lacks is kept when it is a letter (or an
+// accent joined to one) and the reader keeps such letters. A byte that is
+// not part of valid UTF-8 is tested as it is.
+enum class LettersBeyondAnsi { Dropped, Kept };
 void SplitLineFields(LineFields& fields, const std::string& line);
 // The same rule with another set of kept characters.
-void SplitLineFields(LineFields& fields, const std::string& line, const KeptCharacters& kept);
+void SplitLineFields(LineFields& fields, const std::string& line, const KeptCharacters& kept,
+                     LettersBeyondAnsi beyond = LettersBeyondAnsi::Dropped);
+// True when the splitter keeps the character.
+bool KeepsCharacter(const KeptCharacters& kept, LettersBeyondAnsi beyond, char32_t character);
 
 // The text without leading and trailing blanks (code 32 only).
 std::string TrimSpaces(const std::string& text);
-// Exactly width characters: cut, or padded with blanks (empty for width <= 0).
+// Exactly width characters (of UTF-8 text): cut, or padded with blanks
+// (empty for width <= 0).
 std::string FixWidth(const std::string& text, int width);
 // n in decimal, "-" when negative.
 std::string IntToText(std::int64_t n);

@@ -2,11 +2,11 @@
 
 #include "definitions/line_fields.h"
 #include "definitions/script_reader.h"
-#include "platform/ansi_text.h"
 #include "platform/file_check.h"
 #include "platform/file_names.h"
 #include "platform/locale_facts.h"
 #include "platform/number_text.h"
+#include "platform/utf8_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +48,7 @@ std::vector<QString> ListScripts(DiagnosticLog& log, const QString& programFolde
     std::vector<QString> entries;
     for (const QString& name : filenames::ListEntries(programFolder, QStringLiteral(".txt"))) {
         // Traced in Windows-1252, as every text of the trace.
-        LogLine(log, ansi::ToAnsi(name));
+        LogLine(log, utf8::Bytes(name));
         if (IsScriptFileName(name)) {
             const QString entry = ScriptEntryText(name);
             entries.insert(entries.begin() + std::ptrdiff_t(SortedEntryPosition(entries, entry)), entry);

@@ -1,5 +1,7 @@
 #include "definitions/test_tag.h"
 
+#include "platform/utf8_text.h"
+
 namespace {
 
 bool IsAsciiLetter(char c)
@@ -27,9 +29,17 @@ std::string TestTagOfScript(const std::string& scriptFileName)
         if (tail == ext)
             name.erase(name.size() - ext.size());
     }
+    // One "_" per character that is not an ASCII letter or digit, however
+    // many bytes it takes, so a tag is the same from the name in UTF-8 as
+    // from the Windows-1252 name it was once made of.
     std::string tag;
-    for (const char c : name)
+    for (std::size_t at = 0; at < name.size();) {
+        const char c = name[at];
+        char32_t character = 0;
+        const std::size_t length = utf8::SequenceAt(name, at, character);
         tag += (IsAsciiLetter(c) || IsAsciiDigit(c)) ? c : '_';
+        at += length == 0 ? 1 : length;
+    }
     return tag;
 }
 

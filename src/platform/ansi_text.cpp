@@ -60,4 +60,28 @@ bool IsAnsi(const QString& text)
     return true;
 }
 
+bool ByteOfCharacter(char32_t character, char& byte)
+{
+    return character <= 0xFFFF && ByteOf(char16_t(character), byte);
+}
+
+std::string AnsiToUtf8(const std::string& bytes)
+{
+    return FromAnsi(bytes).toUtf8().toStdString();
+}
+
+std::string Utf8ToAnsi(const std::string& utf8)
+{
+    return ToAnsi(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+}
+
+bool Utf8FitsAnsi(const std::string& utf8)
+{
+    for (const char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return IsAnsi(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    }
+    return true;
+}
+
 } // namespace ansi

@@ -14,5 +14,13 @@ QString FromAnsi(const std::string& bytes);
 std::string ToAnsi(const QString& text);
 // True when every character of text has a Windows-1252 byte.
 bool IsAnsi(const QString& text);
+// The Windows-1252 byte of one character; false when the code page lacks it.
+bool ByteOfCharacter(char32_t character, char& byte);
+
+// The same between Windows-1252 bytes and the UTF-8 bytes the program
+// keeps its texts in (utf8_text.h).
+std::string AnsiToUtf8(const std::string& bytes);
+std::string Utf8ToAnsi(const std::string& utf8);
+bool Utf8FitsAnsi(const std::string& utf8);
 
 } // namespace ansi

@@ -4,7 +4,7 @@
 
 #include "shell/main_window.h"
 
-#include "platform/ansi_text.h"
+#include "platform/utf8_text.h"
 #include "teams/players_file.h"
 #include "teams/result_dialog.h"
 #include "teams/shirt_number_field.h"
@@ -89,7 +89,7 @@ QString TForm1::CorrectionRefusal(int k) const
     if (!Course.Planned() || !Course.HasEnded())
         return "No run to correct yet";
     if (slot.Saved && HasRecordedResult(slot))
-        return ansi::FromAnsi(slot.Name) + "'s result is saved";
+        return utf8::Text(slot.Name) + "'s result is saved";
     return {};
 }
 
@@ -145,22 +145,22 @@ void TForm1::CorrectResult(int k)
 void TForm1::ShirtNumberEditReturn()
 {
     const QString typedText = ShirtNumberEdit->Typed().trimmed();
-    const std::string typed = ansi::ToAnsi(typedText);
+    const std::string typed = utf8::Bytes(typedText);
     const NumberEntry entry =
         EnterShirtNumber(Roster, typed, Run.Running, ShirtNumberEdit->AskedAbout(ShirtNumberEdit->Typed()));
     switch (entry.What) {
     case NumberEntry::Kind::Nothing:
         return;
     case NumberEntry::Kind::Refused:
-        ShirtNumberEdit->ShowMessage(ansi::FromAnsi(entry.Message));
+        ShirtNumberEdit->ShowMessage(utf8::Text(entry.Message));
         return;
     case NumberEntry::Kind::AskAgain:
-        ShirtNumberEdit->Ask(ansi::FromAnsi(entry.Message));
+        ShirtNumberEdit->Ask(utf8::Text(entry.Message));
         return;
     case NumberEntry::Kind::Record:
         BeepTestPlayerBitBtnClick(PlayerButtons[std::size_t(entry.Slot - 1)]);
         ShirtNumberEdit->clear();
-        ShirtNumberEdit->ShowMessage(ansi::FromAnsi(typed + ": " + Roster.Slots[std::size_t(entry.Slot - 1)].Caption),
+        ShirtNumberEdit->ShowMessage(utf8::Text(typed + ": " + Roster.Slots[std::size_t(entry.Slot - 1)].Caption),
                                      false);
         return;
     case NumberEntry::Kind::Correct:
@@ -169,12 +169,12 @@ void TForm1::ShirtNumberEditReturn()
     const int k = entry.Slot;
     const QString refusal = CorrectionRefusal(k);
     if (!refusal.isEmpty()) {
-        ShirtNumberEdit->ShowMessage(ansi::FromAnsi(typed + ": ") + refusal);
+        ShirtNumberEdit->ShowMessage(utf8::Text(typed + ": ") + refusal);
         return;
     }
     ShirtNumberEdit->clear();
     CorrectResult(k);
-    ShirtNumberEdit->ShowMessage(ansi::FromAnsi(typed + ": " + Roster.Slots[std::size_t(k - 1)].Caption), false);
+    ShirtNumberEdit->ShowMessage(utf8::Text(typed + ": " + Roster.Slots[std::size_t(k - 1)].Caption), false);
 }
 
 // A digit typed while the focus is elsewhere (a player button after a

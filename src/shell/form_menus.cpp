@@ -5,10 +5,10 @@
 #include "definitions/script_catalogue.h"
 #include "definitions/test_tag.h"
 #include "gym/gym_display_window.h"
-#include "platform/ansi_text.h"
 #include "platform/file_check.h"
 #include "platform/locale_facts.h"
 #include "platform/text_file.h"
+#include "platform/utf8_text.h"
 #include "shell/coach_messages.h"
 #include "shell/information_window.h"
 #include "shell/team_selection.h"
@@ -43,11 +43,11 @@ void TForm1::Statistics1Click()
     const int team = SelectedTeamFile(*this);
     input.ProgramFolder = ProgramFolder;
     input.TeamFilePath = team >= 0 ? TeamFilePath(*this, team) : QString();
-    input.TeamFileName = team >= 0 ? ansi::ToAnsi(QString::fromStdString(TeamFiles[std::size_t(team)])) : std::string();
-    input.TeamListName = team >= 0 ? ansi::ToAnsi(TeamCombo->currentText()) : std::string();
+    input.TeamFileName = team >= 0 ? TeamFiles[std::size_t(team)] : std::string();
+    input.TeamListName = team >= 0 ? utf8::Bytes(TeamCombo->currentText()) : std::string();
     input.ResultsUnsaved = Roster.ScoresUnsaved;
     input.Schedule = Schedule;
-    input.ScriptTag = TestTagOfScript(ansi::ToAnsi(ScriptFileName(ProgramFolder, SelectedScriptEntry())));
+    input.ScriptTag = TestTagOfScript(utf8::Bytes(ScriptFileName(ProgramFolder, SelectedScriptEntry())));
     input.Locale = environment::Locale();
     input.Trace = {[this](const std::string& text) { LogWrite(Log, text); }, [this] { LogEndLine(Log); }};
     StatisticsWindow->exec();

@@ -5,9 +5,9 @@
 
 #include "definitions/line_fields.h"
 #include "definitions/vo2max.h"
-#include "platform/ansi_text.h"
 #include "platform/number_text.h"
 #include "platform/screen_size.h"
+#include "platform/utf8_text.h"
 #include "teams/results_saving.h"
 #include "widgets/glyph_button.h"
 #include "widgets/message_box.h"
@@ -50,10 +50,10 @@ void TForm1::ShowRosterOnButtons()
     for (std::size_t k = 0; k < RosterSize; ++k) {
         const RosterSlot& slot = Roster.Slots[k];
         TBitBtnWithColor* button = PlayerButtons[k];
-        button->setText(ansi::FromAnsi(slot.Caption));
-        button->SetHint(ansi::FromAnsi(slot.Name));
+        button->setText(utf8::Text(slot.Caption));
+        button->SetHint(utf8::Text(slot.Name));
         // The number the coach types, where he sees it.
-        button->SetBadge(slot.Name.empty() ? QString() : ansi::FromAnsi(TrimSpaces(slot.Number)));
+        button->SetBadge(slot.Name.empty() ? QString() : utf8::Text(TrimSpaces(slot.Number)));
         button->SetShowHint(false);
         button->SetCaptionToolTip(true);
         const bool shownTakingPart = button->FontColor() == WindowTextColor();

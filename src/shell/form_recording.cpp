@@ -7,8 +7,8 @@
 
 #include "definitions/script_catalogue.h"
 #include "definitions/test_tag.h"
-#include "platform/ansi_text.h"
 #include "platform/screen_size.h"
+#include "platform/utf8_text.h"
 #include "teams/players_file.h"
 #include "teams/results_saving.h"
 #include "teams/shirt_number_field.h"
@@ -56,7 +56,7 @@ void TForm1::RecordResultsOn(const std::vector<int>& slotNumbers, const Recorded
         RosterSlot& slot = Roster.Slots[std::size_t(slotNumber - 1)];
         TBitBtnWithColor* button = PlayerButtons[std::size_t(slotNumber - 1)];
         PutResult(slot, result);
-        button->setText(ansi::FromAnsi(slot.Caption));
+        button->setText(utf8::Text(slot.Caption));
         Roster.ScoresUnsaved = true;
         journalled.push_back(JournalResultOf(Roster, slotNumber, ResultDate(Roster)));
         // After the run every button of a player taking part shows the idle runner.
@@ -72,7 +72,7 @@ void TForm1::ClearResultOn(int slotNumber)
     RosterSlot& slot = Roster.Slots[std::size_t(slotNumber - 1)];
     TBitBtnWithColor* button = PlayerButtons[std::size_t(slotNumber - 1)];
     ClearResult(slot);
-    button->setText(ansi::FromAnsi(slot.Caption));
+    button->setText(utf8::Text(slot.Caption));
     Roster.ScoresUnsaved = AnyUnsavedResult(Roster);
     WriteJournal([&] { Journal.RecordCleared(Roster.FileName, slotNumber, slot.Name); });
     if (button->FontColor() == WindowTextColor())
@@ -103,7 +103,7 @@ void TForm1::RunnersLeftAtStop(const CoursePoint& atStop)
         return;
     const RecordedResult result = ResultAt(atStop.Stage, atStop.LapInStage, atStop.TotalLaps, atStop.Vo2Max,
                                            Course.LapDistance(), Course.TestTag());
-    const QString question = ansi::FromAnsi(StillRunningQuestion(Roster, left, result.Score, NamesOnScreen(this)));
+    const QString question = utf8::Text(StillRunningQuestion(Roster, left, result.Score, NamesOnScreen(this)));
     const msgbox::Answer answer = msgbox::Confirm(this, question, msgbox::Yes | msgbox::No | msgbox::DefaultNo);
     if (answer != msgbox::Answer::Yes)
         return;
@@ -127,7 +127,7 @@ void TForm1::UndoLastRecording()
     // The team was loaded again meanwhile: that recording is gone already.
     if (slot.Name != last->Player)
         return;
-    const QString was = ansi::FromAnsi(slot.Caption);
+    const QString was = utf8::Text(slot.Caption);
     if (last->Before)
         RecordResultOn(last->Slot, *last->Before);
     else

@@ -4,12 +4,12 @@
 
 #include "shell/main_window.h"
 
-#include "platform/ansi_text.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/file_check.h"
 #include "platform/locale_facts.h"
 #include "platform/text_file.h"
+#include "platform/utf8_text.h"
 #include "shell/coach_messages.h"
 #include "shell/team_selection.h"
 #include "teams/journal_offer.h"
@@ -128,14 +128,14 @@ void TForm1::UpdatePlayersScores()
     if (!saved.Saved.empty() || saved.Unmatched.empty())
         statusBar()->showMessage(ResultsSavedText(int(saved.Saved.size()), path, clock_source::LocalNow().time()));
     if (saved.NewFile)
-        msgbox::Warning(this, "The file of team " + ansi::FromAnsi(Roster.TeamName) +
+        msgbox::Warning(this, "The file of team " + utf8::Text(Roster.TeamName) +
                                   " was no longer in the program folder. It was written again with the team's "
                                   "players and the new results:\r" +
                                   Native(path));
     if (!saved.Unmatched.empty())
         msgbox::Error(this, "These results were not saved: their players' lines are no longer in the team's "
                             "file. They are kept until you save again or answer No." +
-                                ansi::FromAnsi(NamedResults(Roster, saved.Unmatched)));
+                                utf8::Text(NamedResults(Roster, saved.Unmatched)));
 }
 
 void TForm1::SaveClick()
@@ -193,7 +193,7 @@ void TForm1::OfferJournalResults()
 bool TForm1::OfferUnsavedGroup(RecordingJournal& offered, const UnsavedResults& group, QString& problems,
                                bool& savedAny)
 {
-    const QString question = ansi::FromAnsi(UnsavedResultsText(group)) +
+    const QString question = utf8::Text(UnsavedResultsText(group)) +
                              " Save them now?\r\rNo drops them for good; Cancel keeps them for the next start.";
     const msgbox::Answer answer = msgbox::Confirm(this, question, msgbox::Yes | msgbox::No | msgbox::Cancel);
     if (answer == msgbox::Answer::No) {
@@ -216,13 +216,13 @@ bool TForm1::OfferUnsavedGroup(RecordingJournal& offered, const UnsavedResults& 
         const JournalSaveOutcome outcome = SaveJournalResults(ProgramFolder, group, Fields, Log, journalling);
         savedAny = savedAny || outcome.Saved > 0;
         if (outcome.NewFile)
-            problems += "\rThe file of team " + ansi::FromAnsi(group.TeamName) + " was missing and was written again.";
+            problems += "\rThe file of team " + utf8::Text(group.TeamName) + " was missing and was written again.";
         for (const std::string& result : outcome.NotSaved)
-            problems += "\rNot saved, the player has no line in the team's file: " + ansi::FromAnsi(result);
+            problems += "\rNot saved, the player has no line in the team's file: " + utf8::Text(result);
         return outcome.NotSaved.empty();
     } catch (const IoError& error) {
-        problems += "\rThe results of " + ansi::FromAnsi(group.TeamName) + " recorded on " +
-                    ansi::FromAnsi(group.Date) + " could not be saved:\r" + QString::fromLocal8Bit(error.what());
+        problems += "\rThe results of " + utf8::Text(group.TeamName) + " recorded on " + utf8::Text(group.Date) +
+                    " could not be saved:\r" + QString::fromLocal8Bit(error.what());
         return false;
     }
 }

@@ -8,12 +8,12 @@
 #include "shell/main_window.h"
 #include "widgets/paint_box.h"
 
-#include "platform/ansi_text.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/file_check.h"
 #include "platform/file_names.h"
 #include "platform/text_file.h"
+#include "platform/utf8_text.h"
 #include "shell/team_selection.h"
 #include "teams/journal_offer.h"
 #include "teams/players_file.h"
@@ -111,7 +111,7 @@ void TForm1::InitialiseTeamCombo()
     TeamFiles.clear();
     QStringList names;
     for (const QString& fileName : filenames::ListEntries(ProgramFolder, ".txt")) {
-        LogLine(Log, ansi::ToAnsi(fileName));
+        LogLine(Log, utf8::Bytes(fileName));
         if (!IsPlayersFileName(fileName))
             continue;
         if (filecheck::IsLink(ProgramFolder + fileName))
@@ -255,7 +255,7 @@ void TForm1::Read_PlayersFile()
     Roster.FileName = team >= 0 ? TeamFiles[std::size_t(team)] : std::string();
     // A file without a team line is the team its list entry names.
     if (Roster.TeamName.empty() && team >= 0)
-        Roster.TeamName = ansi::ToAnsi(TeamCombo->itemText(team));
+        Roster.TeamName = utf8::Bytes(TeamCombo->itemText(team));
     ReleaseLongLine(Fields);
     ShowRosterOnButtons();
     PreviousTeamIndex = TeamCombo->currentIndex();
@@ -264,12 +264,12 @@ void TForm1::Read_PlayersFile()
     QStringList leftOut;
     for (int k = 1; k <= RosterSize; ++k) {
         if (PlayerButtons[std::size_t(k - 1)]->isHidden() && !Roster.Slots[std::size_t(k - 1)].Name.empty())
-            leftOut << ansi::FromAnsi(Roster.Slots[std::size_t(k - 1)].Name);
+            leftOut << utf8::Text(Roster.Slots[std::size_t(k - 1)].Name);
     }
     for (const std::string& name : loaded.LeftOut)
-        leftOut << ansi::FromAnsi(name);
+        leftOut << utf8::Text(name);
     if (!leftOut.isEmpty())
-        msgbox::Warning(this, "Team " + ansi::FromAnsi(Roster.TeamName) +
+        msgbox::Warning(this, "Team " + utf8::Text(Roster.TeamName) +
                                   " has more players than this screen has "
                                   "buttons for. These players have no button and cannot be recorded:\r" +
                                   leftOut.join(", "));

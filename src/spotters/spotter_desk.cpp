@@ -1,7 +1,7 @@
 #include "spotters/spotter_desk.h"
 
-#include "platform/ansi_text.h"
 #include "platform/number_text.h"
+#include "platform/utf8_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,7 +13,7 @@ namespace {
 
 QString NameOf(const RosterSlot& slot)
 {
-    return ansi::FromAnsi(slot.Name);
+    return utf8::Text(slot.Name);
 }
 
 std::string TraceName(const QString& phone)
@@ -158,7 +158,7 @@ QByteArray StateMessage(const PlayerRoster& roster, const RunView& run, int runN
         {"paused", run.Paused},
         {"resting", run.Resting},
         {"at", QString::number(run.Stage) + ":" + QString::number(numtext::RoundHalfEven(double(run.LapInStage)))},
-        {"team", ansi::FromAnsi(roster.TeamName)},
+        {"team", utf8::Text(roster.TeamName)},
         {"players", players}};
     if (run.NextBeepTicks) {
         state.insert("next", double(clock.Ms(*run.NextBeepTicks)));

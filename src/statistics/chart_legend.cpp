@@ -3,6 +3,7 @@
 
 #include "statistics/results_chart.h"
 
+#include "platform/utf8_text.h"
 #include "track/drawing.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 namespace {
 
 constexpr int LegendSize = 15;
-const std::string Ellipsis = "\x85";
+const std::string Ellipsis = "\u2026";
 
 int ChartedRows(const StatisticsChart& chart)
 {
@@ -28,7 +29,7 @@ std::string CutToFit(QPainter& canvas, const std::string& text, const std::strin
 {
     std::string cut = text;
     while (!cut.empty() && TextWidth(canvas, cut + end, LegendSize) > room)
-        cut.pop_back();
+        utf8::DropLastCharacter(cut);
     while (!cut.empty() && cut.back() == ' ')
         cut.pop_back();
     return cut;
@@ -38,10 +39,10 @@ std::string CutToFit(QPainter& canvas, const std::string& text, const std::strin
 // empty when even the tail does not fit.
 std::string CutInside(QPainter& canvas, const std::string& name, std::size_t tail, int room)
 {
-    std::string end = Ellipsis + name.substr(name.size() - tail);
+    std::string end = Ellipsis + utf8::LastCharacters(name, tail);
     if (TextWidth(canvas, end, LegendSize) > room)
         return {};
-    return CutToFit(canvas, name.substr(0, name.size() - tail), end, room) + end;
+    return CutToFit(canvas, utf8::FirstCharacters(name, utf8::CharacterCount(name) - tail), end, room) + end;
 }
 
 int LegendRoom(const StatisticsChart& chart, int row, int scaleX)
@@ -73,7 +74,7 @@ std::vector<std::string> LegendNames(QPainter& canvas, const StatisticsChart& ch
             continue;
         std::size_t longest = 0;
         for (std::size_t r : alike)
-            longest = std::max(longest, chart.Matrix.PlayerNames[r].size());
+            longest = std::max(longest, utf8::CharacterCount(chart.Matrix.PlayerNames[r]));
         // Each keeps its last word and then `extra` characters more; failing
         // that, the same number of last characters each.
         auto attempt = [&](auto tailOf) {
@@ -82,7 +83,7 @@ std::vector<std::string> LegendNames(QPainter& canvas, const StatisticsChart& ch
             for (std::size_t r : alike) {
                 const std::string& name = chart.Matrix.PlayerNames[r];
                 // As much of the wanted end as fits.
-                std::size_t tail = std::min(tailOf(name), name.size() - 1);
+                std::size_t tail = std::min(tailOf(name), utf8::CharacterCount(name) - 1);
                 std::string cut;
                 while (tail > 0 && (cut = CutInside(canvas, name, tail, LegendRoom(chart, int(r), scaleX))).empty())
                     --tail;
@@ -96,7 +97,7 @@ std::vector<std::string> LegendNames(QPainter& canvas, const StatisticsChart& ch
         for (std::size_t extra = 0; extra < longest && best.empty(); ++extra)
             best = attempt([extra](const std::string& name) {
                 const std::size_t blank = name.find_last_of(' ');
-                return (blank == std::string::npos ? name.size() : name.size() - blank - 1) + extra;
+                return utf8::CharacterCount(blank == std::string::npos ? name : name.substr(blank + 1)) + extra;
             });
         for (std::size_t tail = 1; tail < longest && best.empty(); ++tail)
             best = attempt([tail](const std::string&) { return tail; });

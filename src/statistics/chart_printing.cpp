@@ -3,10 +3,10 @@
 
 #include "statistics/statistics_window.h"
 
-#include "platform/ansi_text.h"
 #include "platform/clock.h"
 #include "platform/number_text.h"
 #include "platform/safe_replace.h"
+#include "platform/utf8_text.h"
 #include "statistics/player_report.h"
 #include "statistics/results_chart.h"
 #include "statistics/results_csv.h"
@@ -79,7 +79,7 @@ bool TVelmoraStatisticsWindow::PrintChart(QPrinter& printer, int highlight)
 
 QString TVelmoraStatisticsWindow::OfferedFileName(const QString& extension) const
 {
-    return Input.ProgramFolder + ansi::FromAnsi(Chart.TeamName) + " statistics " +
+    return Input.ProgramFolder + utf8::Text(Chart.TeamName) + " statistics " +
            clock_source::Today().toString("yyyy-MM-dd") + "." + extension;
 }
 
@@ -120,7 +120,7 @@ void TVelmoraStatisticsWindow::TeamReportClick()
 
 void TVelmoraStatisticsWindow::LegendNameMenu(int row, const QPoint& globalAt)
 {
-    const QString name = ansi::FromAnsi(Chart.Matrix.PlayerNames[std::size_t(row)]);
+    const QString name = utf8::Text(Chart.Matrix.PlayerNames[std::size_t(row)]);
     const int chosen = msgbox::ChooseFromMenu(
         this, globalAt, {"Print the chart with " + name + " highlighted", "Player report for " + name + "\u2026"});
     if (chosen == 0) {

@@ -1,7 +1,7 @@
 #include "statistics/chart_texts.h"
 
-#include "platform/ansi_text.h"
 #include "platform/fonts.h"
+#include "platform/utf8_text.h"
 #include "track/drawing.h"
 
 #include <QFontMetrics>
@@ -30,7 +30,7 @@ QFont ChartFont(const QPainter& canvas, int size)
 QPolygonF RotatedTextOutline(QPainter& canvas, const std::string& text, int x, int y, double angle, int size)
 {
     const QFontMetrics metrics(ChartFont(canvas, size), canvas.device());
-    const QRectF cell(0, 0, metrics.horizontalAdvance(ansi::FromAnsi(text)), metrics.height());
+    const QRectF cell(0, 0, metrics.horizontalAdvance(utf8::Text(text)), metrics.height());
     QTransform turn;
     turn.translate(x, y);
     turn.rotate(angle);
@@ -42,7 +42,7 @@ void DrawRotatedText(QPainter& canvas, const std::string& text, int x, int y, do
     canvas.save();
     canvas.setFont(ChartFont(canvas, size));
     const QFontMetrics metrics = canvas.fontMetrics();
-    const QString characters = ansi::FromAnsi(text);
+    const QString characters = utf8::Text(text);
     canvas.translate(x, y);
     canvas.rotate(angle);
     canvas.fillRect(QRect(0, 0, metrics.horizontalAdvance(characters), metrics.height()), Qt::white);
@@ -56,7 +56,7 @@ QSize TextBoxSize(QPainter& canvas, const std::vector<std::string>& lines, int s
     const QFontMetrics metrics(ChartFont(canvas, size), canvas.device());
     int width = 0;
     for (const std::string& line : lines)
-        width = std::max(width, metrics.horizontalAdvance(ansi::FromAnsi(line)));
+        width = std::max(width, metrics.horizontalAdvance(utf8::Text(line)));
     const int margin = std::max(2, metrics.height() / 6);
     return QSize(width + 2 * margin, int(lines.size()) * metrics.height() + 2 * margin);
 }
@@ -75,7 +75,7 @@ void DrawTextBox(QPainter& canvas, const std::vector<std::string>& lines, const 
     canvas.setPen(Qt::black);
     int y = box.top() + margin;
     for (const std::string& line : lines) {
-        canvas.drawText(box.left() + margin, y + metrics.ascent(), ansi::FromAnsi(line));
+        canvas.drawText(box.left() + margin, y + metrics.ascent(), utf8::Text(line));
         y += metrics.height();
     }
     canvas.restore();

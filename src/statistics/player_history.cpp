@@ -95,9 +95,9 @@ std::string ResultSummary(const HistoryEntry& entry, char decimalSeparator)
 {
     std::string text = entry.StageLap;
     if (!entry.Distance.empty())
-        text += " \xB7 " + entry.Distance + " m";
+        text += " \u00B7 " + entry.Distance + " m";
     if (!entry.Vo2.empty())
-        text += " \xB7 " + numtext::WithDecimalSeparator(entry.Vo2, decimalSeparator) + " ml/kg/min";
+        text += " \u00B7 " + numtext::WithDecimalSeparator(entry.Vo2, decimalSeparator) + " ml/kg/min";
     return text;
 }
 
@@ -131,7 +131,7 @@ StatisticsChart HistoryChart(const PlayerHistory& history)
     // The results of the latest result's test, so that a practice run does
     // not stand among real ones.
     const std::string test = history.Latest >= 0 ? history.Entries[std::size_t(history.Latest)].Test : std::string();
-    chart.TeamName = history.Name + (test.empty() ? "" : " \xB7 " + test);
+    chart.TeamName = history.Name + (test.empty() ? "" : " \u00B7 " + test);
     chart.ShowLegend = false;
     chart.Height = LegendTop;
     ResultsMatrix& m = chart.Matrix;

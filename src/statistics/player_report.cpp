@@ -1,9 +1,9 @@
 #include "statistics/player_report.h"
 
-#include "platform/ansi_text.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/number_text.h"
+#include "platform/utf8_text.h"
 #include "statistics/results_chart.h"
 
 #include <QFontMetrics>
@@ -37,8 +37,8 @@ QString Vo2Cell(const HistoryEntry& entry, char decimalSeparator)
 {
     const AgeAwareEstimate& estimate = entry.Estimate;
     if (!estimate.Vo2)
-        return ansi::FromAnsi(numtext::WithDecimalSeparator(entry.Vo2, decimalSeparator));
-    return ansi::FromAnsi(numtext::Fixed(*estimate.Vo2, 2, decimalSeparator)) +
+        return utf8::Text(numtext::WithDecimalSeparator(entry.Vo2, decimalSeparator));
+    return utf8::Text(numtext::Fixed(*estimate.Vo2, 2, decimalSeparator)) +
            (estimate.Source == EstimateSource::Junior ? "*" : "");
 }
 
@@ -71,9 +71,9 @@ void Cell(QPainter& painter, const QFontMetrics& metrics, const QString& text, i
     painter.drawText(x, baseline, metrics.elidedText(text, Qt::ElideRight, right - left));
 }
 
-QString Text(const std::string& ansiText)
+QString Text(const std::string& text)
 {
-    return ansi::FromAnsi(ansiText);
+    return utf8::Text(text);
 }
 
 void Heading(QPainter& painter, const PlayerHistory& history, const std::string& teamName, const QString& printedOn,
@@ -221,7 +221,7 @@ int WritePlayerReports(QIODevice& out, const std::vector<PlayerHistory>& histori
     writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     writer.setResolution(96);
     writer.setCreator("Korvalindesset");
-    writer.setTitle(ansi::FromAnsi(teamName) + " player reports");
+    writer.setTitle(utf8::Text(teamName) + " player reports");
     QPainter painter;
     if (!painter.begin(&writer))
         throw IoError("The report could not be written.");

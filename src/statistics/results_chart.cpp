@@ -1,8 +1,8 @@
 #include "statistics/results_chart.h"
 
 #include "definitions/line_fields.h"
-#include "platform/ansi_text.h"
 #include "platform/number_text.h"
+#include "platform/utf8_text.h"
 #include "statistics/chart_texts.h"
 #include "statistics/script_schedules.h"
 #include "track/drawing.h"
@@ -101,7 +101,7 @@ std::vector<QPoint> DateLabelCorners(QPainter& canvas, const StatisticsChart& ch
     const double across = std::cos(DateAngle * M_PI / 180.0);
     int shift = metrics.height() / 4;
     for (int c = std::max(0, chart.View.FirstDateColumn); c <= LastShownColumn(chart); ++c) {
-        const int width = metrics.horizontalAdvance(ansi::FromAnsi(chart.Matrix.DateTexts[std::size_t(c)]));
+        const int width = metrics.horizontalAdvance(utf8::Text(chart.Matrix.DateTexts[std::size_t(c)]));
         const int right = s.X(DateColumnX(chart.View, c)) + int(std::ceil(width * across));
         shift = std::max(shift, right - (s.X(chart.Width) - 2));
     }
@@ -233,7 +233,7 @@ std::vector<std::string> ResultLabelLines(const StatisticsChart& chart, int row,
     std::vector<std::string> lines;
     std::string first = parts[0];
     if (!parts[1].empty())
-        first += (first.empty() ? "" : " \xB7 ") + parts[1] + " m";
+        first += (first.empty() ? "" : " \u00B7 ") + parts[1] + " m";
     if (!first.empty())
         lines.push_back(first);
     if (!parts[2].empty())
@@ -355,7 +355,7 @@ void DrawHighlitedPlayer(QPainter& canvas, const StatisticsChart& chart, int row
         std::string name = chart.Matrix.PlayerNames[std::size_t(row)];
         const std::string tag = RowTestTag(chart, row);
         if (!tag.empty())
-            name += " \xB7 " + TestNameOfTag(tag);
+            name += " \u00B7 " + TestNameOfTag(tag);
         const int x = std::min(s.X(view.LegendColumnX[std::size_t(row / 5)]),
                                s.X(chart.Width) - 2 - TextWidth(canvas, name, LegendSize));
         DrawText(canvas, name, std::max(0, x), s.Y(view.LegendRowY[std::size_t(row % 5)]), 0, LegendSize, Yellow);

@@ -1,8 +1,8 @@
 #include "statistics/results_csv.h"
 
 #include "definitions/line_fields.h"
-#include "platform/ansi_text.h"
 #include "platform/number_text.h"
+#include "platform/utf8_text.h"
 #include "statistics/age_estimates.h"
 #include "statistics/script_schedules.h"
 
@@ -12,9 +12,10 @@
 
 namespace {
 
-std::string Utf8(const std::string& ansiText)
+// The file's texts are UTF-8 already; a stray byte becomes U+FFFD.
+std::string Utf8(const std::string& text)
 {
-    return ansi::FromAnsi(ansiText).toUtf8().toStdString();
+    return utf8::Bytes(utf8::Text(text));
 }
 
 std::vector<std::string> BlankParts(const std::string& text)

@@ -2,8 +2,8 @@
 
 #include "definitions/line_fields.h"
 #include "definitions/test_tag.h"
-#include "platform/ansi_text.h"
 #include "platform/number_text.h"
+#include "platform/utf8_text.h"
 #include "statistics/script_schedules.h"
 #include "teams/players_file.h"
 
@@ -26,7 +26,7 @@ const KeptCharacters& ResultKeptCharacters()
 // Look-ups ignore letter case.
 std::string CaseKey(const std::string& text)
 {
-    return ansi::FromAnsi(text).toCaseFolded().toStdString();
+    return utf8::Text(text).toCaseFolded().toStdString();
 }
 
 class CaselessIndex {

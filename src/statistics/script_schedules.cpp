@@ -4,9 +4,9 @@
 #include "definitions/script_catalogue.h"
 #include "definitions/script_reader.h"
 #include "definitions/test_tag.h"
-#include "platform/ansi_text.h"
 #include "platform/errors.h"
 #include "platform/file_names.h"
+#include "platform/utf8_text.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ std::optional<StageSchedule> ScheduleOfTaggedScript(const QString& programFolder
     std::vector<QString> entries = filenames::ListEntries(programFolder, QStringLiteral(".txt"));
     std::sort(entries.begin(), entries.end(), ScriptEntryLess);
     for (const QString& entry : entries) {
-        if (!IsScriptFileName(entry) || TestTagOfScript(ansi::ToAnsi(entry)) != tag)
+        if (!IsScriptFileName(entry) || TestTagOfScript(utf8::Bytes(entry)) != tag)
             continue;
         ScriptSettings settings;
         ScriptKeywordTable table;

@@ -1,12 +1,13 @@
 #include "statistics/statistics_window.h"
 
-#include "platform/ansi_text.h"
 #include "platform/clock.h"
 #include "platform/number_text.h"
 #include "platform/screen_size.h"
 #include "platform/text_file.h"
+#include "platform/utf8_text.h"
 #include "statistics/results_chart.h"
 #include "statistics/script_schedules.h"
+#include "teams/players_file_text.h"
 #include "widgets/error_guard.h"
 #include "widgets/message_box.h"
 #include "widgets/paint_box.h"
@@ -52,10 +53,10 @@ QString ReadingWarning(const ResultsReading& reading, const std::string& selecte
                      .arg(QString::fromStdString(TestNameOfTag(selectedTag)));
     QStringList cells;
     for (const SkippedResult& skipped : reading.Skipped)
-        cells << ansi::FromAnsi(skipped.Player) + ", " + ansi::FromAnsi(skipped.Date) + ": \"" +
-                     ansi::FromAnsi(skipped.Text) + "\" (" + QString::fromStdString(skipped.Reason) + ")";
+        cells << utf8::Text(skipped.Player) + ", " + utf8::Text(skipped.Date) + ": \"" + utf8::Text(skipped.Text) +
+                     "\" (" + QString::fromStdString(skipped.Reason) + ")";
     for (const std::string& date : reading.UnreadableDates)
-        cells << ansi::FromAnsi(date) + " is not a date; its results are shown after all others.";
+        cells << utf8::Text(date) + " is not a date; its results are shown after all others.";
     if (!cells.isEmpty())
         lines << "Some results could not be read and are not in the chart:";
     const int room = std::max(1, WarningLines - int(lines.size()));
@@ -185,7 +186,7 @@ void TVelmoraStatisticsWindow::Read_PlayersTxtFile()
     Chart.TeamName = Input.TeamListName;
     ResultsReading reading;
     if (!Input.TeamFilePath.isEmpty()) {
-        const std::vector<std::string> lines = textfile::ReadLines(Input.TeamFilePath);
+        const std::vector<std::string> lines = ReadPlayersFileLines(Input.TeamFilePath);
         const QString folder = Input.ProgramFolder;
         ResultSchedules schedules(Input.Schedule, Input.ScriptTag,
                                   [folder](const std::string& tag) { return ScheduleOfTaggedScript(folder, tag); });

@@ -1,5 +1,7 @@
 #include "teams/players_file.h"
 
+#include "platform/utf8_text.h"
+
 #include <algorithm>
 
 const KeptCharacters& PlayerNameKeptCharacters()
@@ -19,16 +21,21 @@ const KeptCharacters& PlayerNameKeptCharacters()
 
 void SplitPlayersLine(LineFields& fields, const std::string& line)
 {
-    SplitLineFields(fields, line, PlayerNameKeptCharacters());
+    SplitLineFields(fields, line, PlayerNameKeptCharacters(), LettersBeyondAnsi::Kept);
 }
 
-char FirstUnkeptCharacter(const std::string& text)
+std::string FirstUnkeptCharacter(const std::string& text)
 {
-    for (const char c : text) {
-        if (!PlayerNameKeptCharacters().test(static_cast<unsigned char>(c)))
-            return c;
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t character = 0;
+        const std::size_t length = utf8::SequenceAt(text, at, character);
+        if (length == 0)
+            return text.substr(at, 1);
+        if (!KeepsCharacter(PlayerNameKeptCharacters(), LettersBeyondAnsi::Kept, character))
+            return text.substr(at, length);
+        at += length;
     }
-    return 0;
+    return {};
 }
 
 PlayersLineKind ClassifyPlayersLine(LineFields& fields, const std::string& line)

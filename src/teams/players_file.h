@@ -18,16 +18,17 @@
 enum class PlayersLineKind { Setting, Comment, Ignored, Player };
 
 // The characters a players-file reader keeps in a field: the blank,
-// ' + - . / 0-9 : A-Z a-z \ ^ _ ` and the bytes 0x91 and 0x92, and the
-// letters of Windows-1252 (0xC0 to 0xFF but the signs 0xD7 and 0xF7, and
-// Š Œ Ž š œ ž Ÿ). Every reader of players files keeps this set, so a name
-// reads back the same wherever it is shown.
+// ' + - . / 0-9 : A-Z a-z \ ^ _ ` and the quotes ‘ ’, the letters of
+// Windows-1252 (À to ÿ but the signs × and ÷, and Š Œ Ž š œ ž Ÿ), and every
+// letter beyond Windows-1252 (Ł, ř, ı, Ω, Ж ...). Every reader of players
+// files keeps this set, so a name reads back the same wherever it is shown.
 const KeptCharacters& PlayerNameKeptCharacters();
-// Splits a players-file line into fields, keeping PlayerNameKeptCharacters.
+// Splits a players-file line (UTF-8) into fields, keeping the characters
+// above.
 void SplitPlayersLine(LineFields& fields, const std::string& line);
-// The first byte of text that a reader would drop or split at; 0 when every
-// byte is kept.
-char FirstUnkeptCharacter(const std::string& text);
+// The first character of text (UTF-8) that a reader would drop or split
+// at; empty when every character is kept.
+std::string FirstUnkeptCharacter(const std::string& text);
 
 // Splits line into fields (the main window's rule) and tells its kind.
 PlayersLineKind ClassifyPlayersLine(LineFields& fields, const std::string& line);

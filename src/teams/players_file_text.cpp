@@ -1,15 +1,19 @@
 #include "teams/players_file_text.h"
 
 #include "platform/ansi_text.h"
-#include "platform/errors.h"
 #include "platform/text_file.h"
+#include "platform/utf8_text.h"
 
-#include <QDir>
-#include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
 const std::string ByteOrderMark = "\xEF\xBB\xBF";
+
+bool HasHighByte(const std::string& line)
+{
+    return std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
 
 // Valid UTF-8 with at least one multi-byte character: pure ASCII is the same
 // in both, and Windows-1252 text with letters beyond ASCII is almost never
@@ -17,49 +21,54 @@ const std::string ByteOrderMark = "\xEF\xBB\xBF";
 bool LooksUtf8(const std::vector<std::string>& lines)
 {
     bool multiByte = false;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     for (const std::string& line : lines) {
-        for (const char c : line)
-            multiByte = multiByte || static_cast<unsigned char>(c) >= 0x80;
-        if (multiByte) {
-            const QString decoded = decoder.decode(QByteArrayView(line.data(), qsizetype(line.size())));
-            if (decoder.hasError())
-                return false;
-        }
+        if (!HasHighByte(line))
+            continue;
+        if (!utf8::IsValid(line))
+            return false;
+        multiByte = true;
     }
     return multiByte;
 }
 
 } // namespace
 
-std::vector<std::string> PlayersLinesInAnsi(std::vector<std::string> lines, const QString& path)
+std::vector<std::string> PlayersLinesInUtf8(std::vector<std::string> lines)
 {
     bool utf8 = false;
     if (!lines.empty() && lines[0].starts_with(ByteOrderMark)) {
         lines[0].erase(0, ByteOrderMark.size());
         utf8 = true;
     }
-    if (!utf8 && !LooksUtf8(lines))
-        return lines;
+    utf8 = utf8 || LooksUtf8(lines);
     for (std::string& line : lines) {
-        const QString text = QString::fromUtf8(line.data(), qsizetype(line.size()));
-        if (!ansi::IsAnsi(text)) {
-            QString lacking;
-            for (const QChar c : text) {
-                if (!ansi::IsAnsi(QString(c)) && !lacking.contains(c))
-                    lacking += c;
-            }
-            throw IoError("The file is saved as UTF-8 and holds characters a players file cannot keep (" +
-                              lacking.toStdString() +
-                              "). Change those names, or save the file as ANSI (Windows-1252) in your text editor",
-                          QDir::toNativeSeparators(path).toStdString());
-        }
-        line = ansi::ToAnsi(text);
+        // A line of a marked file that is not UTF-8 was added by a program
+        // that writes Windows-1252 only: it is read as such, nothing lost.
+        if (HasHighByte(line) && !(utf8 && utf8::IsValid(line)))
+            line = ansi::AnsiToUtf8(line);
     }
     return lines;
 }
 
 std::vector<std::string> ReadPlayersFileLines(const QString& path)
 {
-    return PlayersLinesInAnsi(textfile::ReadLines(path), path);
+    return PlayersLinesInUtf8(textfile::ReadLines(path));
+}
+
+PlayersFileEncoding PlayersFileEncodingOf(const std::vector<std::string>& lines)
+{
+    const bool fits =
+        std::all_of(lines.begin(), lines.end(), [](const std::string& line) { return ansi::Utf8FitsAnsi(line); });
+    return fits ? PlayersFileEncoding::Windows1252 : PlayersFileEncoding::Utf8WithMark;
+}
+
+std::string PlayersFileContent(const std::vector<std::string>& lines)
+{
+    if (PlayersFileEncodingOf(lines) == PlayersFileEncoding::Utf8WithMark)
+        return ByteOrderMark + textfile::JoinLines(lines);
+    std::vector<std::string> ansiLines;
+    ansiLines.reserve(lines.size());
+    for (const std::string& line : lines)
+        ansiLines.push_back(HasHighByte(line) ? ansi::Utf8ToAnsi(line) : line);
+    return textfile::JoinLines(ansiLines);
 }

@@ -1,7 +1,6 @@
 #include "teams/players_form.h"
 
 #include "definitions/line_fields.h"
-#include "platform/ansi_text.h"
 #include "platform/diagnostic_log.h"
 #include "platform/errors.h"
 #include "platform/file_check.h"
@@ -9,6 +8,7 @@
 #include "platform/locale_facts.h"
 #include "platform/safe_replace.h"
 #include "platform/text_file.h"
+#include "platform/utf8_text.h"
 #include "teams/players_file.h"
 #include "teams/players_file_text.h"
 #include "teams/team_names.h"
@@ -222,7 +222,7 @@ void TPlayersForm::InitialisePlayersForm()
 {
     const PlayersEditorInput input = Input();
     // The team's own name, from its file: never a script's TEAM setting.
-    TeamEdit->setText(ansi::FromAnsi(input.TeamName));
+    TeamEdit->setText(utf8::Text(input.TeamName));
     for (int i = 0; i < RosterSize; ++i) {
         PlayersEdit[std::size_t(i)]->clear();
         NoEdit[std::size_t(i)]->clear();
@@ -245,9 +245,9 @@ void TPlayersForm::InitialisePlayersForm()
         const auto i = std::size_t(r - 1);
         rowLine_[i] = int(n);
         rowName_[i] = fields[0];
-        PlayersEdit[i]->setText(ansi::FromAnsi(fields[0]));
-        NoEdit[i]->setText(ansi::FromAnsi(fields[1]));
-        WeightEdit[i]->setText(ansi::FromAnsi(fields[2]));
+        PlayersEdit[i]->setText(utf8::Text(fields[0]));
+        NoEdit[i]->setText(utf8::Text(fields[1]));
+        WeightEdit[i]->setText(utf8::Text(fields[2]));
         const PlayerDetails own = DetailsOfPlayer(details, fields[0], fields[1]);
         BornEdit[i]->setText(QString::fromStdString(own.Born));
         SexEdit[i]->setText(QString::fromStdString(SexLetter(own.Sex)));
@@ -264,13 +264,13 @@ PlayerRows TPlayersForm::Rows() const
     const bool newTeam = Input().NewTeam;
     PlayerRows rows;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i].Name = TrimSpaces(ansi::ToAnsi(PlayersEdit[i]->text()));
-        rows[i].Number = TrimSpaces(ansi::ToAnsi(NoEdit[i]->text()));
-        rows[i].Weight = TrimSpaces(ansi::ToAnsi(WeightEdit[i]->text()));
+        rows[i].Name = TrimSpaces(utf8::Bytes(PlayersEdit[i]->text()));
+        rows[i].Number = TrimSpaces(utf8::Bytes(NoEdit[i]->text()));
+        rows[i].Weight = TrimSpaces(utf8::Bytes(WeightEdit[i]->text()));
         rows[i].OldLine = newTeam ? -1 : rowLine_[i];
         rows[i].OldName = rowName_[i];
-        rows[i].Details.Born = StoredBirth(ansi::ToAnsi(BornEdit[i]->text())).value_or(std::string());
-        rows[i].Details.Sex = SexOfLetter(ansi::ToAnsi(SexEdit[i]->text()));
+        rows[i].Details.Born = StoredBirth(utf8::Bytes(BornEdit[i]->text())).value_or(std::string());
+        rows[i].Details.Sex = SexOfLetter(utf8::Bytes(SexEdit[i]->text()));
     }
     return rows;
 }
@@ -284,13 +284,7 @@ QString TPlayersForm::RowsProblem() const
             {"the player's name", PlayersEdit[i]}, {"the No.", NoEdit[i]}, {"the weight", WeightEdit[i]}};
         for (const auto& [what, edit] : fieldsOfRow) {
             const QString text = edit->text();
-            QString bad;
-            for (const QChar c : text) {
-                if (!ansi::IsAnsi(QString(c)) || FirstUnkeptCharacter(ansi::ToAnsi(QString(c))) != 0) {
-                    bad = c;
-                    break;
-                }
-            }
+            const QString bad = utf8::Text(FirstUnkeptCharacter(utf8::Bytes(text)));
             if (!bad.isEmpty())
                 return QString("Row %1: %2 \"%3\" cannot hold \"%4\". The players file keeps letters, digits, "
                                "blanks and ' + - . / : _ only; \",\" \";\" \"=\" and \"*\" would change how the "
@@ -298,10 +292,10 @@ QString TPlayersForm::RowsProblem() const
                     .arg(i + 1)
                     .arg(what, text, bad);
         }
-        const std::string weightProblem = WeightProblem(ansi::ToAnsi(WeightEdit[i]->text()));
+        const std::string weightProblem = WeightProblem(utf8::Bytes(WeightEdit[i]->text()));
         if (!weightProblem.empty())
-            return QString("Row %1: ").arg(i + 1) + ansi::FromAnsi(weightProblem) + ".";
-        if (!StoredBirth(ansi::ToAnsi(BornEdit[i]->text())))
+            return QString("Row %1: ").arg(i + 1) + utf8::Text(weightProblem) + ".";
+        if (!StoredBirth(utf8::Bytes(BornEdit[i]->text())))
             return QString("Row %1: the birth \"%2\" is neither a year (2012) nor a date written year-month-day "
                            "(2012-03-04). Leave it empty when it is not known.")
                 .arg(i + 1)
@@ -332,7 +326,7 @@ void TPlayersForm::OKBtnClick()
         const QString path = input.ProgramFolder + fileName;
         if (filecheck::Exists(path))
             throw IoError("File exists", QDir::toNativeSeparators(path).toStdString());
-        textfile::SafeReplace(path, textfile::JoinLines(NewTeamLines(ansi::ToAnsi(name), Rows())));
+        textfile::SafeReplace(path, PlayersFileContent(NewTeamLines(utf8::Bytes(name), Rows())));
     } else {
         UpdatePlayersFile();
     }
@@ -354,9 +348,9 @@ void TPlayersForm::UpdatePlayersFile()
     const QString oldPath = input.FilePath;
     RequireOwnPlayersFile(oldPath);
     const std::vector<std::string> lines = RewritePlayersLines(
-        ReadPlayersFileLines(oldPath), ansi::ToAnsi(TeamEdit->text()), Rows(), environment::Locale().DateSeparator);
+        ReadPlayersFileLines(oldPath), utf8::Bytes(TeamEdit->text()), Rows(), environment::Locale().DateSeparator);
     textfile::SafeReplaceRenamed(oldPath, input.ProgramFolder + PlayersFileNameOf(TeamEdit->text()),
-                                 textfile::JoinLines(lines));
+                                 PlayersFileContent(lines));
 }
 
 void TPlayersForm::CancelBtnClick()

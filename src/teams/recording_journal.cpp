@@ -1,10 +1,12 @@
 #include "teams/recording_journal.h"
 
 #include "definitions/line_fields.h"
+#include "platform/ansi_text.h"
 #include "platform/errors.h"
 #include "platform/file_check.h"
 #include "platform/file_removal.h"
 #include "platform/locale_facts.h"
+#include "platform/utf8_text.h"
 #include "teams/players_file.h"
 #include "teams/players_file_text.h"
 #include "teams/players_rewrite.h"
@@ -165,8 +167,7 @@ private:
         } catch (const IoError&) {
             content.Hash.clear();
         }
-        // The lines as a save reads them (a file an editor saved as UTF-8
-        // comes back in the program's own bytes).
+        // The lines as a save reads them, in UTF-8 whatever the file's encoding.
         try {
             LineFields fields;
             const char separator = environment::Locale().DateSeparator;
@@ -201,6 +202,11 @@ std::vector<std::vector<std::string>> WholeRecords(const std::string& text)
     std::size_t from = 0;
     for (std::size_t end = text.find('\n'); end != std::string::npos; from = end + 1, end = text.find('\n', from)) {
         std::vector<std::string> f = SplitRecord(text.substr(from, end - from));
+        // Journals of earlier versions kept names in Windows-1252.
+        for (std::string& field : f) {
+            if (!utf8::IsValid(field))
+                field = ansi::AnsiToUtf8(field);
+        }
         if (f.size() >= 2 && PlainFileName(f[1]))
             records.push_back(std::move(f));
     }

@@ -1,9 +1,9 @@
 #include "teams/result_dialog.h"
 
-#include "platform/ansi_text.h"
 #include "platform/fonts.h"
 #include "platform/locale_facts.h"
 #include "platform/number_text.h"
+#include "platform/utf8_text.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,7 +18,7 @@ TResultDialog::TResultDialog(QWidget* parent, const RunCourse& course, const std
     : QDialog(parent), course_(course)
 {
     setObjectName("ResultDialog");
-    setWindowTitle("Result of " + ansi::FromAnsi(player));
+    setWindowTitle("Result of " + utf8::Text(player));
     setFont(fonts::WindowFont());
 
     StageEdit = new QSpinBox(this);

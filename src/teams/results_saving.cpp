@@ -86,7 +86,7 @@ ResultsSaveOutcome SaveRecordedResults(const QString& path, PlayerRoster& roster
         }
     }
 
-    const std::string content = textfile::JoinLines(appended.Lines);
+    const std::string content = PlayersFileContent(appended.Lines);
     const std::string hash = JournalContentHash(content);
     if (journalling.Saving)
         journalling.Saving(hash, players);

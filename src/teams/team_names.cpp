@@ -1,8 +1,8 @@
 #include "teams/team_names.h"
 
-#include "platform/ansi_text.h"
 #include "platform/errors.h"
 #include "platform/file_check.h"
+#include "platform/utf8_text.h"
 #include "teams/players_file.h"
 
 #include <QDir>
@@ -44,24 +44,18 @@ bool IsEdge(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('.');
 }
 
-// The first character of name that the team line does not give back, or a
-// null character when the line reads back as name.
-QChar FirstUnkept(const QString& name)
+// The first character of name that the team line does not give back, or
+// nothing when the line reads back as name.
+QString FirstUnkept(const QString& name)
 {
     LineFields fields;
-    const std::string bytes = ansi::ToAnsi(name);
+    const std::string bytes = utf8::Bytes(name);
     const std::string line = TeamLine(bytes);
     ClassifyPlayersLine(fields, line);
     if (IsTeamLine(fields, line) && fields[1] == bytes)
         return {};
-    for (const QChar c : name) {
-        const std::string one = ansi::ToAnsi(QString(c));
-        const std::string probe = TeamLine("A" + one + "A");
-        ClassifyPlayersLine(fields, probe);
-        if (fields[1] != "A" + one + "A")
-            return c;
-    }
-    return QLatin1Char('?');
+    const std::string unkept = FirstUnkeptCharacter(bytes);
+    return unkept.empty() ? QStringLiteral("?") : utf8::Text(unkept);
 }
 
 } // namespace
@@ -80,14 +74,13 @@ QString TeamNameProblem(const QString& name, const QStringList& otherTeams)
         return TeamNameLongMessage;
     if (std::any_of(name.begin(), name.end(), [](QChar c) { return QStringView(u",;=*").contains(c); }))
         return TeamNameSeparatorMessage;
-    const bool unusable =
-        name.contains("..") || !ansi::IsAnsi(name) || std::any_of(name.begin(), name.end(), [](QChar c) {
-            return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) ||
-                   QStringView(u"\\/:*?\"<>|").contains(c);
-        });
+    const bool unusable = name.contains("..") || std::any_of(name.begin(), name.end(), [](QChar c) {
+                              return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) ||
+                                     QStringView(u"\\/:*?\"<>|").contains(c);
+                          });
     if (unusable)
         return TeamNameUnusableMessage;
-    if (const QChar c = FirstUnkept(name); !c.isNull())
+    if (const QString c = FirstUnkept(name); !c.isEmpty())
         return QString::fromLatin1(TeamNameUnkeptMessage).arg(c);
     if (name.compare(AddNewTeamEntry, Qt::CaseInsensitive) == 0)
         return TeamNameReservedMessage;

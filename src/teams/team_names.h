@@ -12,8 +12,7 @@ inline constexpr const char* AddNewTeamEntry = "Add New Team";
 inline constexpr const char* TeamNameEmptyMessage = "You must enter a Team Name before you can save";
 inline constexpr const char* TeamNameTakenMessage = "You must choose a Team Name that is not already taken";
 inline constexpr const char* TeamNameUnusableMessage =
-    "A Team Name becomes part of a file name: it cannot hold \\ / : * ? \" < > |, \"..\", control characters "
-    "or characters outside the Windows character set";
+    "A Team Name becomes part of a file name: it cannot hold \\ / : * ? \" < > |, \"..\" or control characters";
 inline constexpr const char* TeamNameReservedMessage = "\"Add New Team\" cannot be used as a Team Name";
 inline constexpr const char* TeamNameBlankMessage = "A Team Name cannot be made of blanks only";
 inline constexpr const char* TeamNameDotsMessage = "A Team Name cannot be made of dots only";

@@ -1,7 +1,7 @@
 #include "track/drawing.h"
 
-#include "platform/ansi_text.h"
 #include "platform/fonts.h"
+#include "platform/utf8_text.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>
@@ -141,7 +141,7 @@ void DrawTextAt(QPainter& canvas, const std::string& text, int x, int y, int ang
     canvas.setPen(QPen(fontColour));
     canvas.setBrush(QBrush(backgroundColour));
     const QFontMetrics metrics = canvas.fontMetrics();
-    const QString characters = ansi::FromAnsi(text);
+    const QString characters = utf8::Text(text);
 
     if (angle == 0) {
         DrawCell(canvas, metrics, x, y, characters);
@@ -160,7 +160,7 @@ void DrawTextAt(QPainter& canvas, const std::string& text, int x, int y, int ang
 QSize TextExtent(QPainter& canvas, const std::string& text, const QString& faceName, int size)
 {
     const QFontMetrics metrics(TextFont(canvas.font(), faceName, size), canvas.device());
-    return QSize(metrics.horizontalAdvance(ansi::FromAnsi(text)), metrics.height());
+    return QSize(metrics.horizontalAdvance(utf8::Text(text)), metrics.height());
 }
 
 void DrawLineBetween(QPainter& canvas, int x1, int y1, int x2, int y2)

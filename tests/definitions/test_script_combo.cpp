@@ -159,7 +159,7 @@ private slots:
 
     // A script copied from a Windows machine keeps its Windows-1252 name
     // bytes: it is listed, traced and read when chosen. The trace holds
-    // every name in Windows-1252, whatever bytes it has on disk.
+    // every name in UTF-8, whatever bytes it has on disk.
     void windows1252NamesAreListedAndRead()
     {
 #if defined(Q_OS_UNIX)
@@ -174,14 +174,14 @@ private slots:
         w.Folder.Write(QString::fromUtf8("Cr\u00e8me Script.txt"), "Cream\r\nLAPDISTANCE = 18\r\n");
         w.Form->InitialiseScriptCombo();
         QVERIFY(w.Entries().contains(QString::fromUtf8("Cr\u00e8me Script")));
-        QVERIFY(w.Log().contains("\r\nCr\xE8me Script.txt\r\n"));
+        QVERIFY(w.Log().contains("\r\nCr\xC3\xA8me Script.txt\r\n"));
         w.Choose(QString::fromUtf8("Cr\u00e8me Script"));
         QCOMPARE(w.Form->Settings.LapDistance, 18.0f);
 
         QVERIFY(w.Entries().contains(QString::fromUtf8("Caf\u00e9 Script")));
         QVERIFY(w.Entries().indexOf(QString::fromUtf8("Caf\u00e9 Script")) <
                 w.Entries().indexOf("Intermittent recovery test, level 1"));
-        QVERIFY(w.Log().contains("\r\nCaf\xE9 Script.txt\r\n"));
+        QVERIFY(w.Log().contains("\r\nCaf\xC3\xA9 Script.txt\r\n"));
         w.Choose(QString::fromUtf8("Caf\u00e9 Script"));
         QVERIFY(msgbox::History().empty());
         QCOMPARE(w.Form->Settings.LapDistance, 15.0f);

@@ -1,4 +1,6 @@
 #include "definitions/test_tag.h"
+#include "platform/ansi_text.h"
+#include "platform/utf8_text.h"
 
 #include <QtTest>
 
@@ -13,8 +15,9 @@ private slots:
                                  << "Standard_Beeptest_Script";
         QTest::newRow("folder and upper-case extension") << "/x/y/IRTL1 Script.TXT"
                                                          << "IRTL1_Script";
-        QTest::newRow("separators and accents") << "Juniors, 15m; Caf\xe9 Script.txt"
-                                                << "Juniors__15m__Caf__Script";
+        QTest::newRow("separators and accents")
+            << QString::fromUtf8("Juniors, 15m; Café Script.txt") << "Juniors__15m__Caf__Script";
+        QTest::newRow("letters beyond Windows-1252") << QString::fromUtf8("Łódź Script.txt") << "__d__Script";
         QTest::newRow("date separators") << "A/B.C-D Script.txt"
                                          << "B_C_D_Script";
         QTest::newRow("empty") << ""
@@ -24,7 +27,11 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QString, tag);
-        QCOMPARE(QString::fromLatin1(TestTagOfScript(file.toLatin1().toStdString())), tag);
+        // The same from the name in UTF-8 and in Windows-1252: results saved
+        // with a tag made from either find their script.
+        QCOMPARE(QString::fromStdString(TestTagOfScript(utf8::Bytes(file))), tag);
+        if (ansi::IsAnsi(file))
+            QCOMPARE(QString::fromStdString(TestTagOfScript(ansi::ToAnsi(file))), tag);
     }
 
     void isTestTag_data()

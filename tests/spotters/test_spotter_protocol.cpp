@@ -351,7 +351,8 @@ private slots:
     // The state every phone shows: names as text, results, exclusions.
     void state()
     {
-        PlayerRoster roster = Team({"Ann", "<b>Cy</b> & \"Di\"", "Eve"});
+        PlayerRoster roster = Team({"Ann", "<b>Cy</b> & \"Di\"", "Eve", "Łukasz Dvořák"});
+        roster.TeamName = "Drużyna Łódź"; // the program's texts are UTF-8
         roster.Slots[0].Score = "5:3";
         roster.Slots[2].TakingPart = false;
         RunView run;
@@ -365,12 +366,13 @@ private slots:
         QCOMPARE(state["at"].toString(), QString("5:4"));
         QCOMPARE(state["next"].toInt(), 10000);
         QCOMPARE(state["lap"].toInt(), 6000);
-        QCOMPARE(state["team"].toString(), QString("Squad"));
+        QCOMPARE(state["team"].toString(), QString::fromUtf8("Drużyna Łódź"));
         const QJsonArray players = state["players"].toArray();
-        QCOMPARE(players.size(), 3);
+        QCOMPARE(players.size(), 4);
         QCOMPARE(players[0].toObject(), (QJsonObject{{"p", 1}, {"name", "Ann"}, {"in", true}, {"score", "5:3"}}));
         QCOMPARE(players[1].toObject()["name"].toString(), QString("<b>Cy</b> & \"Di\""));
         QCOMPARE(players[2].toObject()["in"].toBool(), false);
+        QCOMPARE(players[3].toObject()["name"].toString(), QString::fromUtf8("Łukasz Dvořák"));
         run.Running = false;
         run.NextBeepTicks.reset();
         QVERIFY(!Json(StateMessage(roster, run, 3, {2000, 1000})).contains("next"));

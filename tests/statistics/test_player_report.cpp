@@ -91,13 +91,13 @@ private slots:
         QCOMPARE(ann.Best, 1);
         QCOMPARE(ChangeSincePrevious(ann), std::optional<std::string>("-60 m, -1.10 ml/kg/min"));
         QCOMPARE(ResultSummary(ann.Entries[1], ann.DecimalSeparator),
-                 std::string("9:4 \xB7 1520 m \xB7 45.20 ml/kg/min"));
+                 std::string("9:4 \u00B7 1520 m \u00B7 45.20 ml/kg/min"));
         // A person reads the system's separator: every number of it, whole
         // decimals, under a decimal comma; the file's point or comma alike.
         const PlayerHistory annDe = HistoryOfPlayer(matrix, 0, LocaleNamed("de_DE"), Today());
         QCOMPARE(ChangeSincePrevious(annDe), std::optional<std::string>("-60 m, -1,10 ml/kg/min"));
         QCOMPARE(ResultSummary(annDe.Entries[1], annDe.DecimalSeparator),
-                 std::string("9:4 \xB7 1520 m \xB7 45,20 ml/kg/min"));
+                 std::string("9:4 \u00B7 1520 m \u00B7 45,20 ml/kg/min"));
         ResultsMatrix commaMatrix;
         ReadResultsMatrix(commaMatrix, Lines("Di, 1, 2, 12.03.2026, 9:4 1520 55,42, 19.03.2026, 9:1 1460 51.17"),
                           TenthsSchedule(), LocaleNamed("de_DE"), Today(), {});
@@ -114,7 +114,7 @@ private slots:
         const StatisticsChart annChart = HistoryChart(ann);
         QCOMPARE(annChart.Matrix.DateTexts.size(), std::size_t(3));
         QCOMPARE(annChart.Matrix.ResultTexts[0][1], std::string("9:4 1520 45.20"));
-        QCOMPARE(annChart.TeamName, std::string("Ann Smith \xB7 Standard Beeptest Script"));
+        QCOMPARE(annChart.TeamName, std::string("Ann Smith \u00B7 Standard Beeptest Script"));
         const StatisticsChart cyChart = HistoryChart(HistoryOfPlayer(matrix, 2, LocaleNamed("en_GB"), Today()));
         QCOMPARE(cyChart.View.FirstDateColumn, 30 - 22);
         QVERIFY(!cyChart.ShowLegend);

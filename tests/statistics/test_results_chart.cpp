@@ -316,13 +316,13 @@ private slots:
         chart.Matrix.ResultTexts[0][10] = "3:4 340 28.00";
         // All shown results of one test: the test is named once, by the name.
         QCOMPARE(RowTestTag(chart, 0), std::string("Standard_Beeptest_Script"));
-        QCOMPARE(ResultLabelLines(chart, 0, 10), (std::vector<std::string>{"3:4 \xB7 340 m", "28.00 ml/kg/min"}));
+        QCOMPARE(ResultLabelLines(chart, 0, 10), (std::vector<std::string>{"3:4 \u00B7 340 m", "28.00 ml/kg/min"}));
         chart.Matrix.TestTags[0][11] = "Practice_4m_Script";
         QCOMPARE(RowTestTag(chart, 0), std::string());
         QCOMPARE(ResultLabelLines(chart, 0, 10),
-                 (std::vector<std::string>{"3:4 \xB7 340 m", "28.00 ml/kg/min", "Standard Beeptest Script"}));
+                 (std::vector<std::string>{"3:4 \u00B7 340 m", "28.00 ml/kg/min", "Standard Beeptest Script"}));
         QCOMPARE(ResultLabelLines(chart, 0, 11),
-                 (std::vector<std::string>{"20:8 \xB7 2080 m", "78.00 ml/kg/min", "Practice 4m Script"}));
+                 (std::vector<std::string>{"20:8 \u00B7 2080 m", "78.00 ml/kg/min", "Practice 4m Script"}));
     }
 
     void theStageAxisHasItsTitle()
@@ -350,7 +350,7 @@ private slots:
         }
         QCOMPARE(names[3], std::string("Bo"));
         // Each keeps its surname where it fits.
-        QVERIFY2(QByteArray::fromStdString(names[1]).endsWith("\x85Thomas"), names[1].c_str());
+        QVERIFY2(QByteArray::fromStdString(names[1]).endsWith("\u2026Thomas"), names[1].c_str());
         canvas.end();
 
         // The highlight shows the whole name, wider than its legend text.
@@ -371,7 +371,7 @@ private slots:
         QPainter canvas(&picture);
         QCOMPARE(LegendName(canvas, chart, 0, 1), std::string("P0"));
         const std::string cut = LegendName(canvas, chart, 1, 1);
-        QVERIFY(cut.size() < chart.Matrix.PlayerNames[1].size() && cut.back() == '\x85');
+        QVERIFY(cut.size() < chart.Matrix.PlayerNames[1].size() && cut.ends_with("\u2026"));
         QVERIFY(TextExtent(canvas, cut, ChartFace, 15).width() <= 103 - 14);
 
         QCOMPARE(LegendPlayerAt(canvas, chart, 62, 506), 0);

@@ -4,6 +4,7 @@
 
 #include "teams_fixture.h"
 
+#include "gym/gym_board.h"
 #include "platform/screen_size.h"
 #include "teams/shirt_number_field.h"
 #include "widgets/glyph_button.h"
@@ -67,9 +68,9 @@ private slots:
         QTest::newRow("euro sign") << 0 << QString::fromUtf8("\u20acuro")
                                    << QString::fromUtf8(
                                           "Row 2: the player's name \"\u20acuro\" cannot hold \"\u20ac\".");
-        QTest::newRow("outside Windows-1252")
-            << 0 << QString::fromUtf8("Ann \u4e2d")
-            << QString::fromUtf8("Row 2: the player's name \"Ann \u4e2d\" cannot hold \"\u4e2d\".");
+        QTest::newRow("sign beyond Windows-1252")
+            << 0 << QString::fromUtf8("Ann \u263a")
+            << QString::fromUtf8("Row 2: the player's name \"Ann \u263a\" cannot hold \"\u263a\".");
         QTest::newRow("number") << 1 << "1,"
                                 << "Row 2: the No. \"1,\" cannot hold \",\".";
         QTest::newRow("weight") << 2 << "7="
@@ -124,6 +125,32 @@ private slots:
         });
         f->EditStaffFile1Click();
         QCOMPARE(shown, ShownPlayers(*f));
+    }
+
+    // A name Windows-1252 lacks: the editor takes it, the file turns UTF-8
+    // behind the byte-order mark, the button and the gym's tile show it, and
+    // a run's result is saved onto its line.
+    void namesBeyondWindows1252()
+    {
+        testsupport::ProgramFolder folder;
+        folder.Write("SquadPlayers.txt",
+                     PlayersFile("Squad", {"Ann Smith, 7, 52,  01/01/2026, 3:1 100 20.00", "Bob, 8, 60"}));
+        auto f = Start();
+        const QString lukasz = QString::fromUtf8("\u0141ukasz Dvo\u0159\u00e1k");
+        QVERIFY(EditAndOk(*f, [&](TPlayersForm& e) { e.PlayersEdit[1]->setText(lukasz); }));
+        const QByteArray head = "\xEF\xBB\xBFTEAM = Squad       ;TEAM NAME\r\n\r\n\r\n"
+                                "Ann Smith                , 7 , 52  ,  01/01/2026, 3:1 100 20.00\r\n";
+        const QByteArray line = lukasz.toUtf8() + QByteArray(12, ' ') + ", 8 , 60  ";
+        QCOMPARE(folder.Read("SquadPlayers.txt"), head + line + "\r\n\r\n\r\n");
+        QCOMPARE(ShownPlayers(*f), QStringList({"Ann Smith", lukasz}));
+
+        f->StartGymTestClick();
+        RecordOn(*f, 2, 5, 2, 30, 30.5f);
+        QVERIFY2(f->PlayerButtons[1]->text().startsWith(lukasz + " 5:2"), qPrintable(f->PlayerButtons[1]->text()));
+        QCOMPARE(TileCaption(GymTiles(f->Roster).at(1)), "8 " + lukasz.toStdString());
+        f->SaveClick();
+        const QByteArray saved = folder.Read("SquadPlayers.txt");
+        QVERIFY2(saved.startsWith(head + line + ",  " + Today().toUtf8() + ", 5:2 "), saved.constData());
     }
 
     // After a player is removed the others move up a button; the grey mark

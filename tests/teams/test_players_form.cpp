@@ -3,6 +3,7 @@
 
 #include "teams_fixture.h"
 
+#include "platform/ansi_text.h"
 #include "teams/team_names.h"
 #include "widgets/error_guard.h"
 
@@ -339,6 +340,12 @@ private slots:
         QTest::newRow("a separator") << false << "Tigers, B" << QString(TeamNameSeparatorMessage) << "";
         QTest::newRow("colon") << false << "C:" << unusable << "";
         QTest::newRow("new team") << true << "Pumas" << QString() << "PumasPlayers.txt";
+        // Letters beyond Windows-1252 name the file as they are; the file is
+        // UTF-8 behind its byte-order mark.
+        QTest::newRow("new team beyond Windows-1252")
+            << true << QString::fromUtf8("Drużyna Łódź") << QString() << QString::fromUtf8("Drużyna ŁódźPlayers.txt");
+        QTest::newRow("renamed beyond Windows-1252")
+            << false << QString::fromUtf8("Тигры") << QString() << QString::fromUtf8("ТигрыPlayers.txt");
     }
     void nameChecks()
     {
@@ -370,7 +377,9 @@ private slots:
         QCOMPARE(e->result(), int(QDialog::Accepted));
         QVERIFY(!f->NewTeamMode);
         QCOMPARE(f->TeamCombo->currentText() + "Players.txt", file);
-        QVERIFY(folder.Read(file).startsWith("TEAM = " + name.toLatin1() + "       ;TEAM NAME\r\n\r\n\r\nAnn Smith"));
+        const QByteArray start =
+            ansi::IsAnsi(name) ? "TEAM = " + name.toLatin1() : "\xEF\xBB\xBFTEAM = " + name.toUtf8();
+        QVERIFY(folder.Read(file).startsWith(start + "       ;TEAM NAME\r\n\r\n\r\nAnn Smith"));
         QCOMPARE(QFile::exists(folder.File("TigersPlayers.txt")), newTeam || file == "TigersPlayers.txt");
     }
 

@@ -24,41 +24,40 @@ private slots:
         msgbox::ClearHistory();
     }
 
-    // How the lines of a players file are taken: Windows-1252 as it is,
-    // UTF-8 (marked or not) turned into Windows-1252, UTF-8 holding a
-    // letter Windows-1252 lacks refused.
+    // How the lines of a players file are taken: Windows-1252 turned into
+    // UTF-8, UTF-8 (marked or not) as it is, letters Windows-1252 lacks too.
     void encodings_data()
     {
         QTest::addColumn<QByteArray>("line");
-        QTest::addColumn<QByteArray>("read"); // empty: refused
+        QTest::addColumn<QByteArray>("read");
         QTest::newRow("ascii") << QByteArray("Ann Smith, 7, 52") << QByteArray("Ann Smith, 7, 52");
-        QTest::newRow("windows-1252") << QByteArray("Jos\xE9 Ruiz, 7, 52") << QByteArray("Jos\xE9 Ruiz, 7, 52");
+        QTest::newRow("windows-1252") << QByteArray("Jos\xE9 Ruiz, 7, 52") << QByteArray("Jos\xC3\xA9 Ruiz, 7, 52");
         QTest::newRow("windows-1252 that is not utf-8")
-            << QByteArray("M\xFCller \xC3X, 7, 52") << QByteArray("M\xFCller \xC3X, 7, 52");
-        QTest::newRow("utf-8") << QByteArray("Jos\xC3\xA9 Ruiz, 7, 52") << QByteArray("Jos\xE9 Ruiz, 7, 52");
-        QTest::newRow("utf-8 euro and oe")
-            << QByteArray("\xC5\x93\xE2\x82\xAC, 7, 52") << QByteArray("\x9C\x80, 7, 52");
+            << QByteArray("M\xFCller \xC3X, 7, 52") << QByteArray("M\xC3\xBCller \xC3\x83X, 7, 52");
+        QTest::newRow("windows-1252 euro and oe")
+            << QByteArray("\x9C\x80, 7, 52") << QByteArray("\xC5\x93\xE2\x82\xAC, 7, 52");
+        QTest::newRow("utf-8") << QByteArray("Jos\xC3\xA9 Ruiz, 7, 52") << QByteArray("Jos\xC3\xA9 Ruiz, 7, 52");
         QTest::newRow("bom") << QByteArray("\xEF\xBB\xBF"
                                            "Ann Smith, 7, 52")
                              << QByteArray("Ann Smith, 7, 52");
-        QTest::newRow("utf-8 beyond windows-1252") << QByteArray("\xC5\x81ukasz, 7, 52") << QByteArray();
+        QTest::newRow("utf-8 beyond windows-1252")
+            << QByteArray("\xC5\x81ukasz, 7, 52") << QByteArray("\xC5\x81ukasz, 7, 52");
+        // An older program added the line to a marked file in Windows-1252.
+        QTest::newRow("windows-1252 line in a marked file") << QByteArray("\xEF\xBB\xBF"
+                                                                          "Jos\xE9, 7, 52")
+                                                            << QByteArray("Jos\xC3\xA9, 7, 52");
     }
     void encodings()
     {
         QFETCH(QByteArray, line);
         QFETCH(QByteArray, read);
         const std::vector<std::string> lines{line.toStdString(), "Bob, 8, 60"};
-        if (read.isEmpty()) {
-            QVERIFY_THROWS_EXCEPTION(IoError, PlayersLinesInAnsi(lines, "TigersPlayers.txt"));
-            return;
-        }
-        QCOMPARE(PlayersLinesInAnsi(lines, "TigersPlayers.txt"),
-                 (std::vector<std::string>{read.toStdString(), "Bob, 8, 60"}));
+        QCOMPARE(PlayersLinesInUtf8(lines), (std::vector<std::string>{read.toStdString(), "Bob, 8, 60"}));
     }
 
     // A UTF-8 file with a byte-order mark before its team line: the button
     // shows the name as written, and the editor's OK writes one team line
-    // and the name in Windows-1252.
+    // and, as every name fits it, the file in Windows-1252.
     void utf8FileThroughTheEditor()
     {
         testsupport::ProgramFolder folder;

@@ -282,7 +282,8 @@ private slots:
         f->TeamCombo->setCurrentIndex(2);
         f->TeamComboChange();
         QCOMPARE(ShownPlayers(*f), QStringList({QString::fromUtf8("Z\u00ef")}));
-        QCOMPARE(f->Settings.TeamName, std::string("Caf\xE9"));
+        // Held in UTF-8, written in Windows-1252 as it came.
+        QCOMPARE(f->Settings.TeamName, std::string("Caf\xC3\xA9"));
 
         RecordOn(*f, 1, 6, 2, 40, 33.5f);
         f->Run.Running = false;
@@ -304,7 +305,7 @@ private slots:
         poll.start(20);
         f->Statistics1Click();
         poll.stop();
-        QCOMPARE(charted, std::vector<std::string>{"Z\xEF"});
+        QCOMPARE(charted, std::vector<std::string>{"Z\xC3\xAF"});
 
         msgbox::ScriptAnswers({msgbox::Answer::Yes});
         f->DeleteTeamButtonClick();
@@ -318,11 +319,11 @@ private slots:
         QCOMPARE(ReadBytesAt(QFile::encodeName(folder.File("Deleted teams/")) + aside[0]), saved);
         QCOMPARE(ComboEntries(f->TeamCombo), QStringList({"Ants", "Bees", "Crows", "Add New Team"}));
 
-        // The trace names the file in Windows-1252, as every text of it.
+        // The trace names the file in UTF-8, as every text of it.
         LogClose(f->Log);
         const QByteArray log = folder.Read("test.txt");
-        QVERIFY(log.contains("\r\nCaf\xE9Players.txt\r\n"));
-        QVERIFY(log.contains("Reading Results from Caf\xE9Players.txt\r\n"));
+        QVERIFY(log.contains("\r\nCaf\xC3\xA9Players.txt\r\n"));
+        QVERIFY(log.contains("Reading Results from Caf\xC3\xA9Players.txt\r\n"));
 #else
         QSKIP("file names are text on this system");
 #endif

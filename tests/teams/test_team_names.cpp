@@ -55,7 +55,8 @@ private slots:
         QTest::newRow("line feed") << "Team\nA" << unusable;
         QTest::newRow("delete") << QString("Team") + QChar(0x7F) << unusable;
         QTest::newRow("C1 control") << QString("Team") + QChar(0x81) << unusable;
-        QTest::newRow("outside Windows-1252") << QString::fromUtf8("Команда") << unusable;
+        QTest::newRow("letters beyond Windows-1252") << QString::fromUtf8("Команда Łódź") << QString();
+        QTest::newRow("sign beyond Windows-1252") << QString::fromUtf8("Team ☺") << unkept.arg(QString::fromUtf8("☺"));
     }
     void nameChecks()
     {
