@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(msgbox::History()[0].Title, QString("Error"));
         QCOMPARE(msgbox::History()[0].Buttons, int(msgbox::Ok));
         const QString text = msgbox::History()[0].Text;
-        QCOMPARE(text, MissingDataFilesText(folder.Path(), missing));
+        QCOMPARE(text, MissingDataFilesText({folder.Path()}, missing));
         QVERIFY(text.contains(folder.Path()));
         QVERIFY(text.contains("\r    " + missing.join("\r    ") + "\r"));
         QVERIFY(text.contains("./run"));
