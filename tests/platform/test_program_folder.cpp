@@ -6,6 +6,7 @@
 #include "platform/coach_settings.h"
 #include "platform/errors.h"
 #include "platform/program_folder.h"
+#include "platform/window_places.h"
 #include "support/file_bytes.h"
 
 #include <QCryptographicHash>
@@ -331,6 +332,24 @@ private slots:
         const CoachSettings read = ReadCoachSettings(dir.path() + "/");
         QCOMPARE(read.Script, script);
         QCOMPARE(read.Team, team);
+    }
+
+    // Each window's place is kept beside the others'; a damaged line is no
+    // place at all, never a wrong one.
+    void windowPlacesRoundTrip()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        QVERIFY(ReadWindowPlace(folder, MainWindowPlace).isEmpty());
+        const QByteArray main("\x01\xd9\xd0\xcb\x00\x03 main=\n", 12);
+        QVERIFY(WriteWindowPlace(folder, MainWindowPlace, main));
+        QVERIFY(WriteWindowPlace(folder, StatisticsWindowPlace, "statistics"));
+        QCOMPARE(ReadWindowPlace(folder, MainWindowPlace), main);
+        QCOMPARE(ReadWindowPlace(folder, StatisticsWindowPlace), QByteArray("statistics"));
+        Write(folder + WindowPlacesFileName, "MainWindow=not base64!\nStatisticsWindow=\n=AAAA\n");
+        QVERIFY(ReadWindowPlace(folder, MainWindowPlace).isEmpty());
+        QVERIFY(ReadWindowPlace(folder, StatisticsWindowPlace).isEmpty());
+        QVERIFY(!WriteWindowPlace(folder + "missing/", MainWindowPlace, main));
     }
 
     void unwritableCoachSettingsAreHarmless()

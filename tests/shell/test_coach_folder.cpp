@@ -5,6 +5,7 @@
 // how many results went into which file.
 
 #include "platform/coach_settings.h"
+#include "platform/window_places.h"
 #include "shell/coach_messages.h"
 #include "teams/teams_fixture.h"
 
@@ -99,6 +100,33 @@ private slots:
         auto f = Start();
         QVERIFY(f->StartupDone());
         QVERIFY(msgbox::History().empty());
+    }
+
+    // The main window comes back at the size and place it was closed at,
+    // maximised or not; a copy that did not start keeps nothing.
+    void theWindowComesBackWhereItWasLeft()
+    {
+        testsupport::ProgramFolder folder;
+        {
+            auto f = Start();
+            QVERIFY(!f->RestoreWindowPlace());
+            f->setGeometry(120, 90, 900, 640);
+            f->FormClose();
+        }
+        QVERIFY(!ReadWindowPlace(folder.Path(), MainWindowPlace).isEmpty());
+        auto f = Start();
+        QVERIFY(f->RestoreWindowPlace());
+        QCOMPARE(f->geometry(), QRect(120, 90, 900, 640));
+        QVERIFY(!f->isMaximized());
+
+        const QByteArray kept = ReadWindowPlace(folder.Path(), MainWindowPlace);
+        folder.Remove("Standard Beeptest Script.txt");
+        testsupport::QuietPlatform();
+        auto failed = Start();
+        QVERIFY(failed->StartupFailed());
+        failed->setGeometry(0, 0, 300, 200);
+        failed->FormClose();
+        QCOMPARE(ReadWindowPlace(folder.Path(), MainWindowPlace), kept);
     }
 
     void startsWithTheScriptAndTeamUsedLast()
