@@ -44,10 +44,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setWindowTitle("Korvalindesset");
     resize(1065, 761);
     setFont(fonts::WindowFont());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    // Only the window's face is white (CreateControls); its menus and status
+    // bar, and the other windows, follow the desktop's light or dark palette.
 
     CreateMenu();
     CreateControls();
@@ -92,8 +90,11 @@ void TForm1::CreateControls()
 {
     auto* client = new QWidget(this);
     client->setAutoFillBackground(true);
+    // The face is white whatever the desktop's palette, so the texts drawn on
+    // it are black: a dark desktop's light text would vanish there.
     QPalette pal = client->palette();
     pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
     client->setPalette(pal);
     setCentralWidget(client);
 
@@ -155,7 +156,7 @@ void TForm1::CreateControls()
     DeleteTeamButton->setGeometry(240, 32, 25, 21);
     // The face in the window colour (the window is white), not the style's
     // button grey.
-    DeleteTeamButton->SetFaceColor(palette().color(QPalette::Window));
+    DeleteTeamButton->SetFaceColor(client->palette().color(QPalette::Window));
     DeleteTeamButton->SetGlyph(Resource("Dustbin.bmp"));
     DeleteTeamButton->SetHint("Delete Team");
     DeleteTeamButton->SetShowHint(true);

@@ -68,7 +68,7 @@ check_tree() {
     grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$doc/copyright" ||
         fail "no machine-readable copyright file in $doc"
     gzip -t "$doc/changelog.gz" || fail "no changelog.gz in $doc"
-    gzip -dc "$root/share/man/man1/korvalindesset.1.gz" | grep -q -- "--folder" || fail "no manual page"
+    gzip -dc "$root/share/man/man1/korvalindesset.1.gz" | grep -qF -- '\-\-folder' || fail "no manual page"
     gzip -dc "$root/share/man/man1/korvalindesset.1.gz" | grep -q "KORVALINDESSET_DIR" ||
         fail "the manual page does not name the folder's variable"
     for tag in project_license url screenshot releases content_rating; do
