@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "platform/fonts.h"
+#include "platform/sharp_pictures.h"
 #include "shell/form_sounds.h"
 #include "shell/form_voice.h"
 #include "sound/sound_player.h"
@@ -15,10 +16,12 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolTip>
@@ -31,9 +34,12 @@ static void InitKorvalindessetResources()
 
 namespace {
 
+// A built-in picture, the double-size one on a High-DPI screen.
 QPixmap Resource(const char* name)
 {
-    return QPixmap(QString(":/korvalindesset/") + name);
+    return sharppictures::LoadForRatio(
+        QString(":/korvalindesset/") + name,
+        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0);
 }
 
 } // namespace
@@ -123,7 +129,8 @@ void TForm1::CreateControls()
     Image2->setObjectName("Image2");
     const QPixmap logo = Resource("Logo.bmp");
     Image2->setPixmap(logo);
-    Image2->setGeometry(811, 8, logo.isNull() ? 162 : logo.width(), logo.isNull() ? 91 : logo.height());
+    const QSize logoSize = logo.deviceIndependentSize().toSize();
+    Image2->setGeometry(811, 8, logo.isNull() ? 162 : logoSize.width(), logo.isNull() ? 91 : logoSize.height());
 
     StartGymTest = new TBitBtnWithColor(client);
     StartGymTest->setObjectName("StartGymTest");
