@@ -107,9 +107,17 @@ bool IsPlainName(const QString& name)
 // the one recorded, or the shipped file's now) is removed, the shipped one
 // being read in its place; a changed one is the coach's and stays. Either
 // way the manifest forgets it, so this happens once.
-void TidyOlderFiles(const QString& target, const QMap<QString, QByteArray>& shippedSums, Manifest& manifest,
-                    SeedOutcome& outcome)
+void TidyOlderFiles(const QString& target, const QDir& shipped, Manifest& manifest, SeedOutcome& outcome)
 {
+    // The shipped file's checksum, read only where the recorded one differs.
+    const auto shippedSum = [&shipped](const QString& name) {
+        const QString path = shipped.filePath(name);
+        try {
+            return Checksum(ReadShipped(path));
+        } catch (const IoError&) {
+            return QByteArray(); // none to compare with: the file counts as changed
+        }
+    };
     for (auto it = manifest.begin(); it != manifest.end();) {
         const QString name = it.key();
         if (IsCopiedToCoach(name)) {
@@ -124,7 +132,7 @@ void TidyOlderFiles(const QString& target, const QMap<QString, QByteArray>& ship
                 present = Checksum(filecheck::ReadRegularFile(path, MaxComparedBytes));
             } catch (const IoError&) {
             }
-            const bool unchanged = !present.isEmpty() && (present == it.value() || present == shippedSums.value(name));
+            const bool unchanged = !present.isEmpty() && (present == it.value() || present == shippedSum(name));
             if (unchanged) {
                 // One that cannot be removed now is the shipped file as it
                 // was: it does no harm and is tried again at the next start.
@@ -215,16 +223,11 @@ SeedOutcome SeedProgramFolder(const QString& shippedFolder, const QString& folde
     const Manifest before = manifest;
 
     const QDir shipped(shippedFolder);
-    QMap<QString, QByteArray> shippedSums; // of the files not copied
     for (const QString& name : shipped.entryList(QDir::Files | QDir::Readable, QDir::Name)) {
-        if (name == ManifestName)
+        if (name == ManifestName || !IsCopiedToCoach(name))
             continue;
         const QByteArray bytes = ReadShipped(shipped.filePath(name));
         const QByteArray sum = Checksum(bytes);
-        if (!IsCopiedToCoach(name)) {
-            shippedSums.insert(name, sum);
-            continue;
-        }
         const QString path = target + name;
         const QFileInfo info(path);
         if (!info.exists() && !info.isSymLink()) {
@@ -250,7 +253,7 @@ SeedOutcome SeedProgramFolder(const QString& shippedFolder, const QString& folde
             outcome.Kept << name;
         }
     }
-    TidyOlderFiles(target, shippedSums, manifest, outcome);
+    TidyOlderFiles(target, shipped, manifest, outcome);
     if (manifest != before || !QFileInfo::exists(manifestPath))
         textfile::SafeReplace(manifestPath, ManifestText(manifest));
     return outcome;
