@@ -10,12 +10,12 @@ KV_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6
 # What ./test needs besides: a real X server, a mouse and keyboard driver and
 # a sound server for the smoke test of the real program (it skips itself
 # where no X server can start).
-KV_TEST_PACKAGES=(xvfb xdotool pulseaudio poppler-utils)
+KV_TEST_PACKAGES=(xvfb xdotool x11-utils pulseaudio poppler-utils)
 # The format check of the sources.
 KV_TEST_PACKAGES+=(clang-format)
 # The test of the installed program and its Debian package: the desktop
-# entry's and the metadata's validators, and dpkg-shlibdeps.
-KV_TEST_PACKAGES+=(desktop-file-utils appstream dpkg-dev)
+# entry's and the metadata's validators, dpkg-shlibdeps, and lintian.
+KV_TEST_PACKAGES+=(desktop-file-utils appstream dpkg-dev lintian)
 # The number, date and name tests run again under a decimal-comma and a
 # month-first locale: the C library must know both.
 KV_TEST_PACKAGES+=(locales)

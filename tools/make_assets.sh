@@ -28,7 +28,8 @@ make_one() {
     clips)   python3 "$tools/art/make_rest_clips.py" "$assets" ;;
     sounds)  "$tools/sound/make_sounds.sh" "$assets" ;;
     voice)   "$tools/voice/make_voice.sh" "$assets" ;;
-    logo)    qtdoc logo "$assets/Logo.bmp" ;;
+    logo)    qtdoc logo "$assets/Logo.bmp"
+             qtdoc logo "$assets/Logo@2x.bmp" 2 ;;
     icons)   for size in 16 24 32 48 64 128 256; do
                qtdoc icon "$tools/../packaging/icons/$size.png" "$size"
              done ;;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 
 #ifndef KV_DATA_FROM_BIN
@@ -95,6 +96,59 @@ QByteArray ReadShipped(const QString& path)
     return file.readAll();
 }
 
+// A plain file name: nothing a damaged manifest names outside the folder.
+bool IsPlainName(const QString& name)
+{
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\');
+}
+
+// The files other than scripts that an older version put into the folder
+// (those the manifest names): one the coach never changed (its checksum is
+// the one recorded, or the shipped file's now) is removed, the shipped one
+// being read in its place; a changed one is the coach's and stays. Either
+// way the manifest forgets it, so this happens once.
+void TidyOlderFiles(const QString& target, const QDir& shipped, Manifest& manifest, SeedOutcome& outcome)
+{
+    // The shipped file's checksum, read only where the recorded one differs.
+    const auto shippedSum = [&shipped](const QString& name) {
+        const QString path = shipped.filePath(name);
+        try {
+            return Checksum(ReadShipped(path));
+        } catch (const IoError&) {
+            return QByteArray(); // none to compare with: the file counts as changed
+        }
+    };
+    for (auto it = manifest.begin(); it != manifest.end();) {
+        const QString name = it.key();
+        if (IsCopiedToCoach(name)) {
+            ++it;
+            continue;
+        }
+        const QString path = target + name;
+        const QFileInfo info(path);
+        if (IsPlainName(name) && (info.exists() || info.isSymLink())) {
+            QByteArray present;
+            try {
+                present = Checksum(filecheck::ReadRegularFile(path, MaxComparedBytes));
+            } catch (const IoError&) {
+            }
+            const bool unchanged = !present.isEmpty() && (present == it.value() || present == shippedSum(name));
+            if (unchanged) {
+                // One that cannot be removed now is the shipped file as it
+                // was: it does no harm and is tried again at the next start.
+                if (!QFile::remove(path)) {
+                    ++it;
+                    continue;
+                }
+                outcome.Removed << name;
+            } else {
+                outcome.Kept << name;
+            }
+        }
+        it = manifest.erase(it);
+    }
+}
+
 } // namespace
 
 FolderChoice ChooseProgramFolder(const FolderFacts& facts)
@@ -147,8 +201,15 @@ FolderFacts CurrentFacts()
 FolderChoice CurrentChoice()
 {
     if (const FolderFake* fake = FolderFake::Installed())
-        return FolderChoice{AsFolder(fake->Folder), QString()};
+        return FolderChoice{AsFolder(fake->Folder),
+                            fake->ShippedFolder.isEmpty() ? QString() : AsFolder(fake->ShippedFolder)};
     return ChooseProgramFolder(CurrentFacts());
+}
+
+bool IsCopiedToCoach(const QString& name)
+{
+    return name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) &&
+           name.contains(QLatin1String("script"), Qt::CaseInsensitive);
 }
 
 SeedOutcome SeedProgramFolder(const QString& shippedFolder, const QString& folder)
@@ -163,7 +224,7 @@ SeedOutcome SeedProgramFolder(const QString& shippedFolder, const QString& folde
 
     const QDir shipped(shippedFolder);
     for (const QString& name : shipped.entryList(QDir::Files | QDir::Readable, QDir::Name)) {
-        if (name == ManifestName)
+        if (name == ManifestName || !IsCopiedToCoach(name))
             continue;
         const QByteArray bytes = ReadShipped(shipped.filePath(name));
         const QByteArray sum = Checksum(bytes);
@@ -192,9 +253,40 @@ SeedOutcome SeedProgramFolder(const QString& shippedFolder, const QString& folde
             outcome.Kept << name;
         }
     }
+    TidyOlderFiles(target, shipped, manifest, outcome);
     if (manifest != before || !QFileInfo::exists(manifestPath))
         textfile::SafeReplace(manifestPath, ManifestText(manifest));
     return outcome;
+}
+
+DataFiles::DataFiles(QString programFolder, QString shippedFolder)
+    : folder_(std::move(programFolder)), shipped_(std::move(shippedFolder))
+{
+    if (shipped_.isEmpty())
+        return;
+    const QDir dir(folder_);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        coachNames_.insert(name.toLower(), name);
+}
+
+QString DataFiles::FolderOf(const QString& name) const
+{
+    if (shipped_.isEmpty() || coachNames_.contains(name.toLower()))
+        return folder_;
+    return shipped_;
+}
+
+QString DataFiles::Path(const QString& name) const
+{
+    if (shipped_.isEmpty())
+        return folder_ + name;
+    const auto coach = coachNames_.constFind(name.toLower());
+    return coach != coachNames_.cend() ? folder_ + *coach : shipped_ + name;
+}
+
+QStringList DataFiles::Folders() const
+{
+    return shipped_.isEmpty() ? QStringList{folder_} : QStringList{folder_, shipped_};
 }
 
 } // namespace programfolder

@@ -11,10 +11,15 @@ QString Native(const QString& path)
 
 } // namespace
 
-QString MissingDataFilesText(const QString& folder, const QStringList& missing)
+QString MissingDataFilesText(const QStringList& folders, const QStringList& missing)
 {
-    return "Korvalindesset cannot start: " + QString(missing.size() == 1 ? "this file is" : "these files are") +
-           " missing from its folder\r" + Native(folder) + "\r\r    " + missing.join("\r    ") +
+    QStringList shown;
+    for (const QString& folder : folders)
+        shown << Native(folder);
+    const QString where =
+        folders.size() == 1 ? " missing from its folder\r" : " missing from both folders it looks in\r";
+    return "Korvalindesset cannot start: " + QString(missing.size() == 1 ? "this file is" : "these files are") + where +
+           shown.join("\r") + "\r\r    " + missing.join("\r    ") +
            "\r\rTo restore them, start the program again with ./run from its source folder, or reinstall the "
            "Korvalindesset package. Your players files and scripts are kept.";
 }

@@ -7,9 +7,10 @@
 #include <QStringList>
 #include <QTime>
 
-// Start-up found data files missing: names each one and the folder, and how
-// to get them back.
-QString MissingDataFilesText(const QString& folder, const QStringList& missing);
+// Start-up found data files missing: names each one and the folders looked
+// in (the program folder, then the shipped files' folder where there is
+// one), and how to get them back.
+QString MissingDataFilesText(const QStringList& folders, const QStringList& missing);
 
 // Help > Display Help File: the document is not there.
 QString HelpFileMissingText(const QString& path);

@@ -1,5 +1,6 @@
-// The coach's folder: which folder the program works in, the shipped files
-// put there, and the script and team the coach used last.
+// The coach's folder: which folder the program works in, the shipped scripts
+// put there (the other shipped files are read where they were installed), and
+// the script and team the coach used last.
 
 #include "shell/main_window.h"
 
@@ -7,6 +8,7 @@
 #include "platform/coach_settings.h"
 #include "platform/errors.h"
 #include "platform/program_folder.h"
+#include "platform/window_places.h"
 #include "shell/team_selection.h"
 #include "widgets/message_box.h"
 
@@ -15,26 +17,30 @@
 
 QString TForm1::ChooseProgramFolder()
 {
-    const QString folder = programfolder::CurrentChoice().Folder;
+    const programfolder::FolderChoice choice = programfolder::CurrentChoice();
+    ShippedFolder = choice.ShippedFolder;
     // The folder must stand before its lock can be taken; the shipped files
     // come in only once this copy holds it (FillProgramFolder).
-    QDir().mkpath(folder);
-    return folder;
+    QDir().mkpath(choice.Folder);
+    return choice.Folder;
 }
 
 void TForm1::FillProgramFolder()
 {
-    const programfolder::FolderChoice choice = programfolder::CurrentChoice();
-    if (choice.ShippedFolder.isEmpty())
-        return;
     // A folder that cannot be filled is reported; the file check that
     // follows names what is missing.
-    try {
-        programfolder::SeedProgramFolder(choice.ShippedFolder, ProgramFolder);
-    } catch (const IoError& error) {
-        msgbox::Error(this, "The program's files could not be put into the folder " +
-                                QDir::toNativeSeparators(ProgramFolder) + "\r" + QString::fromLocal8Bit(error.what()));
+    if (!ShippedFolder.isEmpty()) {
+        try {
+            programfolder::SeedProgramFolder(ShippedFolder, ProgramFolder);
+        } catch (const IoError& error) {
+            msgbox::Error(this, "The program's files could not be put into the folder " +
+                                    QDir::toNativeSeparators(ProgramFolder) + "\r" +
+                                    QString::fromLocal8Bit(error.what()));
+        }
     }
+    // Which files are the coach's own is seen now, once the older shipped
+    // copies are gone.
+    Data = programfolder::DataFiles(ProgramFolder, ShippedFolder);
 }
 
 void TForm1::RestoreLastChoices()
@@ -66,4 +72,18 @@ void TForm1::RememberChoices()
     if (team >= 0)
         now.Team = QString::fromStdString(TeamFiles[std::size_t(team)]);
     WriteCoachSettings(ProgramFolder, now); // a convenience: a failure costs nothing
+}
+
+bool TForm1::RestoreWindowPlace()
+{
+    // Before start-up: the folder is the one start-up will choose.
+    const QByteArray place = ReadWindowPlace(programfolder::CurrentChoice().Folder, MainWindowPlace);
+    return !place.isEmpty() && restoreGeometry(place);
+}
+
+void TForm1::RememberWindowPlace()
+{
+    if (ProgramFolder.isEmpty() || !startupDone_ || startupFailed_)
+        return;
+    WriteWindowPlace(ProgramFolder, MainWindowPlace, saveGeometry()); // a convenience, as the choices
 }

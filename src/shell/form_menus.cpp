@@ -9,6 +9,7 @@
 #include "platform/locale_facts.h"
 #include "platform/text_file.h"
 #include "platform/utf8_text.h"
+#include "platform/window_places.h"
 #include "shell/coach_messages.h"
 #include "shell/information_window.h"
 #include "shell/team_selection.h"
@@ -50,7 +51,12 @@ void TForm1::Statistics1Click()
     input.ScriptTag = TestTagOfScript(utf8::Bytes(ScriptFileName(ProgramFolder, SelectedScriptEntry())));
     input.Locale = environment::Locale();
     input.Trace = {[this](const std::string& text) { LogWrite(Log, text); }, [this] { LogEndLine(Log); }};
+    // The window comes back where the coach left it.
+    const QByteArray place = ReadWindowPlace(ProgramFolder, StatisticsWindowPlace);
+    if (!place.isEmpty())
+        StatisticsWindow->restoreGeometry(place);
     StatisticsWindow->exec();
+    WriteWindowPlace(ProgramFolder, StatisticsWindowPlace, StatisticsWindow->saveGeometry());
     RepaintRequested = true;
     PaintBox1->update();
 }
@@ -66,7 +72,7 @@ void TForm1::Contents1Click()
 {
     // The viewer is not waited for; a document that cannot be shown is said
     // so, with its place, so the coach can open it another way.
-    const QString path = ProgramFolder + "BeepTestHelpFile.pdf";
+    const QString path = DataFile("BeepTestHelpFile.pdf");
     if (!filecheck::Exists(path))
         msgbox::Warning(this, HelpFileMissingText(path));
     else if (!shell::OpenDocument(path))
@@ -83,6 +89,7 @@ void TForm1::Exit1Click()
 void TForm1::FormClose()
 {
     RememberChoices();
+    RememberWindowPlace();
     LogSection(Log);
     LogLine(Log, "Closing BeepTest");
     Run.Paused = false;

@@ -123,6 +123,6 @@ void TForm1::ShowTakingPart(TBitBtnWithColor* button, bool takingPart)
         button->ClearGlyph();
     } else {
         button->SetFontColor(WindowTextColor());
-        button->LoadGlyph(ProgramFolder + "ButtonRunnerBlack.bmp");
+        button->LoadGlyph(DataFile("ButtonRunnerBlack.bmp"));
     }
 }

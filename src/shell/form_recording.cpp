@@ -61,7 +61,7 @@ void TForm1::RecordResultsOn(const std::vector<int>& slotNumbers, const Recorded
         journalled.push_back(JournalResultOf(Roster, slotNumber, ResultDate(Roster)));
         // After the run every button of a player taking part shows the idle runner.
         if (Run.Running && button->FontColor() == WindowTextColor())
-            button->LoadGlyph(ProgramFolder + "ButtonRunnerRed.bmp");
+            button->LoadGlyph(DataFile("ButtonRunnerRed.bmp"));
     }
     // On the disk before the handler returns, so no crash can take it.
     WriteJournal([&] { Journal.RecordResults(journalled); });
@@ -76,7 +76,7 @@ void TForm1::ClearResultOn(int slotNumber)
     Roster.ScoresUnsaved = AnyUnsavedResult(Roster);
     WriteJournal([&] { Journal.RecordCleared(Roster.FileName, slotNumber, slot.Name); });
     if (button->FontColor() == WindowTextColor())
-        button->LoadGlyph(ProgramFolder + (Run.Running ? "ButtonRunnerGreen.bmp" : "ButtonRunnerBlack.bmp"));
+        button->LoadGlyph(DataFile(Run.Running ? "ButtonRunnerGreen.bmp" : "ButtonRunnerBlack.bmp"));
 }
 
 // The natural end: every player still running has run the whole course.

@@ -225,7 +225,7 @@ void TForm1::SetTakingPartGlyphs(const char* fileName)
         if (button->FontColor() != WindowTextColor())
             continue;
         if (!first) {
-            button->LoadGlyph(ProgramFolder + fileName);
+            button->LoadGlyph(DataFile(fileName));
             first = button;
         } else {
             button->SetGlyph(first->Glyph());

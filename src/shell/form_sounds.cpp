@@ -15,6 +15,7 @@
 #include "widgets/message_box.h"
 
 #include <QLabel>
+#include <QMap>
 #include <QMetaObject>
 #include <algorithm>
 #include <memory>
@@ -28,7 +29,7 @@ constexpr const char* ExitRestCue = "ExitRestTavrin.wav";
 // gives the fallback tone at that moment instead.
 void HandAhead(TForm1& form, SoundPlayer* player, const char* fileName, std::int64_t ticks)
 {
-    if (!player->HandAhead(form.ProgramFolder + fileName, ticks) && sound_status::Works())
+    if (!player->HandAhead(form.DataFile(fileName), ticks) && sound_status::Works())
         FallbackTone(ticks);
 }
 
@@ -154,6 +155,17 @@ void RunSoundHalts(TForm1& form)
     sound_status::Retry();
 }
 
+QStringList TForm1::LoadDataSounds(const QStringList& names)
+{
+    QMap<QString, QStringList> byFolder;
+    for (const QString& name : names)
+        byFolder[Data.FolderOf(name)] << name;
+    QStringList errors;
+    for (auto it = byFolder.cbegin(); it != byFolder.cend(); ++it)
+        errors << LoadSounds(it.key(), it.value());
+    return errors;
+}
+
 void TForm1::PlayCue(SoundPlayer* player, const std::string& fileName)
 {
     PlayCueAt(player, fileName, clock_source::Now());
@@ -164,7 +176,7 @@ void TForm1::PlayCue(SoundPlayer* player, const std::string& fileName)
 // be opened or started gives the fallback tone on the same moment.
 void TForm1::PlayCueAt(SoundPlayer* player, const std::string& fileName, std::int64_t ticks)
 {
-    const QString path = ProgramFolder + QString::fromStdString(fileName);
+    const QString path = DataFile(QString::fromStdString(fileName));
     if (player->HandAhead(path, ticks) && player->TakeHandedAhead(ticks))
         return;
     try {

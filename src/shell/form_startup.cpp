@@ -101,15 +101,16 @@ bool TForm1::StartupFileCheck()
         emit TerminateRequested();
         return false;
     }
-    // Every missing file is named, with the way to get it back.
+    // Every missing file is named, with the folders looked in and the way
+    // to get it back.
     QStringList missing;
     for (const char* name : RequiredFiles) {
-        if (!filecheck::Exists(ProgramFolder + name))
+        if (!filecheck::Exists(DataFile(name)))
             missing << name;
     }
     if (missing.isEmpty())
         return true;
-    msgbox::Show(this, "Error", MissingDataFilesText(ProgramFolder, missing), msgbox::Icon::Error, msgbox::Ok);
+    msgbox::Show(this, "Error", MissingDataFilesText(Data.Folders(), missing), msgbox::Icon::Error, msgbox::Ok);
     emit TerminateRequested();
     return false;
 }
@@ -141,15 +142,15 @@ void TForm1::FormActivate()
     }
 
     // 4: the rest clips. A damaged clip is reported; the program still runs.
-    Guarded(this, [this] { AnimateRight->SetFileName(ProgramFolder + "Rest Animation Right.avi"); });
-    Guarded(this, [this] { AnimateLeft->SetFileName(ProgramFolder + "Rest Animation Left.avi"); });
+    Guarded(this, [this] { AnimateRight->SetFileName(DataFile("Rest Animation Right.avi")); });
+    Guarded(this, [this] { AnimateLeft->SetFileName(DataFile("Rest Animation Left.avi")); });
     AnimateRight->SetStopFrame(0);
     AnimateLeft->SetStopFrame(0);
 
     // The sounds are read once, now. A damaged one is reported here and the
     // plain tone stands in for it; nothing read later can stop a run.
     const QStringList soundErrors =
-        LoadSounds(ProgramFolder, {"Beep.wav", "Beep3.wav", "EnterRestTavrin2.wav", "ExitRestTavrin.wav"});
+        LoadDataSounds({"Beep.wav", "Beep3.wav", "EnterRestTavrin2.wav", "ExitRestTavrin.wav"});
     if (!soundErrors.isEmpty())
         msgbox::Error(this, soundErrors.join("\n\n") +
                                 QStringLiteral("\n\nThe test goes on with a plain tone in place of this sound."));
@@ -200,7 +201,7 @@ void TForm1::FormActivate()
     Roster.ScoresUnsaved = false;
     Guarded(this, [this] {
         for (TBitBtnWithColor* button : PlayerButtons)
-            button->LoadGlyph(ProgramFolder + "ButtonRunnerBlack.bmp");
+            button->LoadGlyph(DataFile("ButtonRunnerBlack.bmp"));
     });
     TeamFiles.clear();
     Guarded(this, [this] { InitialiseTeamCombo(); });

@@ -73,7 +73,7 @@ void Hand(TForm1& form, const std::vector<SpokenClip>& clips, std::int64_t momen
 {
     for (const SpokenClip& clip : clips) {
         const std::int64_t startTicks = momentTicks + FramesToTicks(clip.Frame);
-        if (form.VoicePlayer->HandAhead(form.ProgramFolder + QString::fromStdString(clip.FileName), startTicks))
+        if (form.VoicePlayer->HandAhead(form.DataFile(QString::fromStdString(clip.FileName)), startTicks))
             form.Voice.Handed(clip.FileName, startTicks);
     }
 }
@@ -125,21 +125,21 @@ void PrepareVoice(TForm1& form)
     });
     form.VoiceClipFrames = lengths;
     for (const char* beep : {"beep.wav", "beep3.wav"})
-        (*lengths)[beep] = ReadFrames(form.ProgramFolder, beep);
+        (*lengths)[beep] = ReadFrames(form.Data.FolderOf(beep), beep);
     if (!switches.Levels && !switches.Breaks)
         return;
 
     QStringList names;
     QStringList missing;
     for (const std::string& name : AllVoiceClipNames()) {
-        const std::int64_t frames = ReadFrames(form.ProgramFolder, name);
+        const std::int64_t frames = ReadFrames(form.Data.FolderOf(QString::fromStdString(name)), name);
         (*lengths)[name] = frames;
         names << QString::fromStdString(name);
         if (frames < 0)
             missing << QString::fromStdString(name);
     }
     // Read into the output ahead of the run, so no clip is read while it runs.
-    LoadSounds(form.ProgramFolder, names);
+    form.LoadDataSounds(names);
     if (!missing.isEmpty())
         msgbox::Warning(&form, QStringLiteral("These voice clips cannot be read from the program folder, so they "
                                               "will not be said:\n\n") +

@@ -1,5 +1,9 @@
 #include "shell/information_window.h"
 
+#include "platform/sharp_pictures.h"
+
+#include <QApplication>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -13,7 +17,7 @@ TInformationWindow::TInformationWindow(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* logo = new QLabel(this);
-    logo->setPixmap(QPixmap(":/korvalindesset/Logo.bmp"));
+    logo->setPixmap(sharppictures::LoadForRatio(":/korvalindesset/Logo.bmp", qApp->devicePixelRatio()));
     top->addWidget(logo);
     auto* texts = new QVBoxLayout;
     ProductName = new QLabel("Product Name     Korvalindesset", this);

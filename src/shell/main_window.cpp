@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "platform/fonts.h"
+#include "platform/sharp_pictures.h"
 #include "shell/form_sounds.h"
 #include "shell/form_voice.h"
 #include "sound/sound_player.h"
@@ -15,10 +16,12 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolTip>
@@ -31,9 +34,12 @@ static void InitKorvalindessetResources()
 
 namespace {
 
+// A built-in picture, the double-size one on a High-DPI screen.
 QPixmap Resource(const char* name)
 {
-    return QPixmap(QString(":/korvalindesset/") + name);
+    return sharppictures::LoadForRatio(
+        QString(":/korvalindesset/") + name,
+        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0);
 }
 
 } // namespace
@@ -44,10 +50,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setWindowTitle("Korvalindesset");
     resize(1065, 761);
     setFont(fonts::WindowFont());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    // Only the window's face is white (CreateControls); its menus and status
+    // bar, and the other windows, follow the desktop's light or dark palette.
 
     CreateMenu();
     CreateControls();
@@ -92,8 +96,11 @@ void TForm1::CreateControls()
 {
     auto* client = new QWidget(this);
     client->setAutoFillBackground(true);
+    // The face is white whatever the desktop's palette, so the texts drawn on
+    // it are black: a dark desktop's light text would vanish there.
     QPalette pal = client->palette();
     pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
     client->setPalette(pal);
     setCentralWidget(client);
 
@@ -122,7 +129,8 @@ void TForm1::CreateControls()
     Image2->setObjectName("Image2");
     const QPixmap logo = Resource("Logo.bmp");
     Image2->setPixmap(logo);
-    Image2->setGeometry(811, 8, logo.isNull() ? 162 : logo.width(), logo.isNull() ? 91 : logo.height());
+    const QSize logoSize = logo.deviceIndependentSize().toSize();
+    Image2->setGeometry(811, 8, logo.isNull() ? 162 : logoSize.width(), logo.isNull() ? 91 : logoSize.height());
 
     StartGymTest = new TBitBtnWithColor(client);
     StartGymTest->setObjectName("StartGymTest");
@@ -155,7 +163,7 @@ void TForm1::CreateControls()
     DeleteTeamButton->setGeometry(240, 32, 25, 21);
     // The face in the window colour (the window is white), not the style's
     // button grey.
-    DeleteTeamButton->SetFaceColor(palette().color(QPalette::Window));
+    DeleteTeamButton->SetFaceColor(client->palette().color(QPalette::Window));
     DeleteTeamButton->SetGlyph(Resource("Dustbin.bmp"));
     DeleteTeamButton->SetHint("Delete Team");
     DeleteTeamButton->SetShowHint(true);

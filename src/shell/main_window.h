@@ -11,6 +11,7 @@
 #include "definitions/stage_schedule.h"
 #include "platform/diagnostic_log.h"
 #include "platform/folder_lock.h"
+#include "platform/program_folder.h"
 #include "run/beep_clock.h"
 #include "run/rest_clock.h"
 #include "run/run_course.h"
@@ -83,16 +84,25 @@ public:
     bool StartupDone() const { return startupDone_; }
     bool StartupFailed() const { return startupFailed_; }
     // form_coach_folder.cpp: the folder the program works in, with the
-    // shipped files put there when it is the coach's own; the script and
+    // shipped scripts put there when it is the coach's own; the script and
     // team used last, restored at start-up and remembered when chosen.
     // The folder is chosen (and made) first; it is filled only once this
     // copy holds its lock, so a second copy changes nothing.
     QString ChooseProgramFolder();
     void FillProgramFolder();
+    // The path a data file (a sound, a glyph, a clip, the help) is read
+    // from: the coach's own in the program folder, else the shipped one.
+    QString DataFile(const QString& name) const { return Data.Path(name); }
     void RestoreLastChoices();
     void RememberChoices();
+    // The window where the coach left it in the program folder (false: no
+    // place kept there), and its place kept when it closes.
+    bool RestoreWindowPlace();
+    void RememberWindowPlace();
 
     QString ProgramFolder; // ends in the path separator
+    QString ShippedFolder; // where the shipped files are read from; empty: ProgramFolder
+    programfolder::DataFiles Data;
     DiagnosticLog Log;
     std::int64_t PerformanceFrequency = 0;
     bool PrecisionTimerAvailable = false;
@@ -147,6 +157,9 @@ public:
     void BeepTimerTimer();
     void MinuteTimerTimer();
     void PlayCue(SoundPlayer* player, const std::string& fileName);
+    // Reads the named sounds into the output, each from where DataFile
+    // finds it; one error text per refused sound.
+    QStringList LoadDataSounds(const QStringList& names);
     // PlayCue for the moment of counter reading ticks (form_sounds.cpp).
     void PlayCueAt(SoundPlayer* player, const std::string& fileName, std::int64_t ticks);
     void ScriptFileProcessing();

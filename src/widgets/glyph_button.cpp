@@ -1,5 +1,7 @@
 #include "widgets/glyph_button.h"
 
+#include "platform/sharp_pictures.h"
+
 #include "platform/errors.h"
 #include "platform/file_check.h"
 
@@ -40,10 +42,14 @@ void TBitBtnWithColor::SetFontColor(const QColor& color)
 void TBitBtnWithColor::LoadGlyph(const QString& path)
 {
     // Read through the file gate, so a pipe or device named like a glyph is
-    // refused instead of waited on.
-    const QImage image = QImage::fromData(filecheck::ReadRegularFile(path, MaxGlyphBytes));
+    // refused instead of waited on. On a High-DPI screen the double-size
+    // picture beside it is taken, drawn at the glyph's size.
+    const QString chosen = sharppictures::PictureForRatio(path, devicePixelRatioF());
+    QImage image = QImage::fromData(filecheck::ReadRegularFile(chosen, MaxGlyphBytes));
     if (image.isNull())
-        throw IoError("Bitmap image is not valid", QDir::toNativeSeparators(path).toStdString());
+        throw IoError("Bitmap image is not valid", QDir::toNativeSeparators(chosen).toStdString());
+    if (chosen != path)
+        image.setDevicePixelRatio(2.0);
     SetGlyph(QPixmap::fromImage(image));
 }
 
@@ -85,7 +91,7 @@ int TBitBtnWithColor::CaptionRoom() const
 {
     const QFontMetrics fm(font());
     const int spacing = (!glyph_.isNull() && !text().isEmpty()) ? 4 : 0;
-    const int glyphWidth = glyph_.isNull() ? 0 : glyph_.width();
+    const int glyphWidth = glyph_.isNull() ? 0 : GlyphSize().width();
     const int area = width() - 6 - BadgeWidth();
     return std::max(0, std::min(area, fm.horizontalAdvance(text()) + 2 + spacing + glyphWidth) - spacing - glyphWidth);
 }
@@ -139,8 +145,8 @@ QSize TBitBtnWithColor::sizeHint() const
     int w = fm.horizontalAdvance(text()) + 16;
     int h = fm.height() + 10;
     if (!glyph_.isNull()) {
-        w += glyph_.width() + 4;
-        h = std::max(h, glyph_.height() + 6);
+        w += GlyphSize().width() + 4;
+        h = std::max(h, GlyphSize().height() + 6);
     }
     return QSize(w, h);
 }
@@ -170,7 +176,7 @@ void TBitBtnWithColor::paintEvent(QPaintEvent*)
     const QFontMetrics fm(font());
     const int spacing = (!glyph_.isNull() && !text().isEmpty()) ? 4 : 0;
     const int textWidth = fm.horizontalAdvance(text()) + 2;
-    const int glyphWidth = glyph_.isNull() ? 0 : glyph_.width();
+    const int glyphWidth = glyph_.isNull() ? 0 : GlyphSize().width();
     const int total = std::min(area.width(), textWidth + spacing + glyphWidth);
     int x = area.left() + (area.width() - total) / 2;
     if (isDown())
@@ -183,11 +189,11 @@ void TBitBtnWithColor::paintEvent(QPaintEvent*)
                      Qt::AlignVCenter | Qt::AlignLeft, shown);
     if (!glyph_.isNull()) {
         const int gx = x + textRoom + spacing;
-        const int gy = area.top() + (area.height() - glyph_.height()) / 2 + (isDown() ? 1 : 0);
+        const int gy = area.top() + (area.height() - GlyphSize().height()) / 2 + (isDown() ? 1 : 0);
         if (isEnabled())
             painter.drawPixmap(gx, gy, glyph_);
         else
-            style()->drawItemPixmap(&painter, QRect(gx, gy, glyph_.width(), glyph_.height()), Qt::AlignCenter,
+            style()->drawItemPixmap(&painter, QRect(QPoint(gx, gy), GlyphSize()), Qt::AlignCenter,
                                     style()->generatedIconPixmap(QIcon::Disabled, glyph_, &option));
     }
     // The focus mark over the flat face, which covers the style's own: a

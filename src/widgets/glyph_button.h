@@ -25,6 +25,8 @@ public:
     void SetGlyph(const QPixmap& glyph);
     void ClearGlyph();
     const QPixmap& Glyph() const { return glyph_; }
+    // The glyph's size on the screen (a double-size picture counts at half).
+    QSize GlyphSize() const { return glyph_.deviceIndependentSize().toSize(); }
     bool HasGlyph() const { return !glyph_.isNull(); }
 
     // The badge at the left of the caption; empty: none.

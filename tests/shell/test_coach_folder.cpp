@@ -1,13 +1,38 @@
-// The coach's folder seen from the window: the program starts with the
-// script and team used last, and a save says in the window how many results
-// went into which file.
+// The coach's folder seen from the window: an installed program keeps only
+// the coach's files there and reads its own where they were installed, a
+// coach's own sound or picture taking the shipped one's place; the program
+// starts with the script and team used last, and a save says in the window
+// how many results went into which file.
 
 #include "platform/coach_settings.h"
+#include "platform/window_places.h"
 #include "shell/coach_messages.h"
 #include "teams/teams_fixture.h"
 
 #include <QDir>
 #include <QStatusBar>
+
+namespace {
+
+// The suffixes of the shipped sounds, pictures, clips and documents.
+bool IsShippedKind(const QString& name)
+{
+    for (const char* suffix : {".wav", ".bmp", ".avi", ".pdf", ".png"})
+        if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return true;
+    return name == "ReadMe.txt";
+}
+
+QStringList Played(const SoundRecorder& sounds)
+{
+    QStringList paths;
+    for (const SoundEvent& event : sounds.Events)
+        if (event.What == SoundEvent::Played)
+            paths << event.Path;
+    return paths;
+}
+
+} // namespace
 
 using namespace teamstest;
 
@@ -15,6 +40,94 @@ class TestCoachFolder : public QObject {
     Q_OBJECT
 private slots:
     void init() { testsupport::QuietPlatform(); }
+
+    // A fresh home: the folder gets the shipped scripts and the coach's own
+    // files, never a shipped sound, picture, clip or document; those are
+    // read, the help shown and the glyphs drawn, from the share folder.
+    void anInstalledProgramKeepsOnlyTheCoachsFilesInTheFolder()
+    {
+        testsupport::InstalledFolders folders;
+        auto f = Start();
+        QVERIFY(f->StartupDone());
+        QVERIFY(msgbox::History().empty());
+        const QStringList held = QDir(folders.Coach()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& name : held)
+            QVERIFY2(!IsShippedKind(name), qPrintable(name + " was put into the coach's folder"));
+        for (const char* script :
+             {"Standard Beeptest Script.txt", "Published Table Script.txt", "IRTL1 Script.txt", "IRTL2 Script.txt"})
+            QVERIFY2(held.contains(script), script);
+        QCOMPARE(f->ScriptFileCombo->currentData().toString(), QString("Standard Beeptest Script"));
+        QVERIFY(!f->PlayerButtons[0]->Glyph().isNull());
+        f->Contents1Click();
+        QCOMPARE(testsupport::Opener().Requests, std::vector<QString>{folders.Shipped() + "BeepTestHelpFile.pdf"});
+    }
+
+    // A coach's own lap beep (named in any case) is the one played; the stage
+    // beep the coach did not replace is the shipped one.
+    void theCoachsOwnBeepIsPlayed()
+    {
+        testsupport::InstalledFolders folders;
+        QFile::copy(folders.Shipped() + "Beep3.wav", folders.Coach() + "Beep.wav"); // a louder beep of the coach's
+        auto f = Start();
+        QVERIFY(f->StartupDone());
+        f.sounds->Clear();
+        f->PlayCue(f->MediaPlayer1, "beep.wav");
+        f->PlayCue(f->MediaPlayer1, "beep3.wav");
+        QCOMPARE(Played(*f.sounds), (QStringList{folders.Coach() + "Beep.wav", folders.Shipped() + "beep3.wav"}));
+        QVERIFY(QFile::exists(folders.Coach() + "Beep.wav"));
+        QVERIFY(!QFile::exists(folders.Coach() + "Beep3.wav"));
+    }
+
+    // A shipped file missing from both places stops start-up with a message
+    // naming both folders; the coach's own copy of it is enough.
+    void theRequiredFilesAreLookedForInBothFolders()
+    {
+        testsupport::InstalledFolders folders;
+        QFile::rename(folders.Shipped() + "Beep3.wav", folders.Shipped() + "Beep3.wav.gone");
+        QFile::remove(folders.Shipped() + "ReadMe.txt");
+        folders.WriteToCoach("ReadMe.txt", "our own notes\r\n");
+        {
+            auto f = Start();
+            QVERIFY(f->StartupFailed());
+            QCOMPARE(msgbox::History().size(), std::size_t(1));
+            const QString text = msgbox::History()[0].Text;
+            QCOMPARE(text, MissingDataFilesText({folders.Coach(), folders.Shipped()}, {"Beep3.wav"}));
+            QVERIFY(text.contains(QDir::toNativeSeparators(folders.Coach()) + "\r" +
+                                  QDir::toNativeSeparators(folders.Shipped())));
+        }
+        testsupport::QuietPlatform();
+        QFile::rename(folders.Shipped() + "Beep3.wav.gone", folders.Coach() + "Beep3.wav");
+        auto f = Start();
+        QVERIFY(f->StartupDone());
+        QVERIFY(msgbox::History().empty());
+    }
+
+    // The main window comes back at the size and place it was closed at,
+    // maximised or not; a copy that did not start keeps nothing.
+    void theWindowComesBackWhereItWasLeft()
+    {
+        testsupport::ProgramFolder folder;
+        {
+            auto f = Start();
+            QVERIFY(!f->RestoreWindowPlace());
+            f->setGeometry(120, 90, 900, 640);
+            f->FormClose();
+        }
+        QVERIFY(!ReadWindowPlace(folder.Path(), MainWindowPlace).isEmpty());
+        auto f = Start();
+        QVERIFY(f->RestoreWindowPlace());
+        QCOMPARE(f->geometry(), QRect(120, 90, 900, 640));
+        QVERIFY(!f->isMaximized());
+
+        const QByteArray kept = ReadWindowPlace(folder.Path(), MainWindowPlace);
+        folder.Remove("Standard Beeptest Script.txt");
+        testsupport::QuietPlatform();
+        auto failed = Start();
+        QVERIFY(failed->StartupFailed());
+        failed->setGeometry(0, 0, 300, 200);
+        failed->FormClose();
+        QCOMPARE(ReadWindowPlace(folder.Path(), MainWindowPlace), kept);
+    }
 
     void startsWithTheScriptAndTeamUsedLast()
     {

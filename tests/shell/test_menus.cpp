@@ -1,3 +1,4 @@
+#include "platform/window_places.h"
 #include "shell/coach_messages.h"
 #include "shell/information_window.h"
 #include "shell/main_window.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -117,6 +119,31 @@ private slots:
         QCOMPARE(closed->data(), static_cast<QWidget*>(f->StatisticsWindow));
         QVERIFY(f->RepaintRequested);
         QVERIFY(!f->StatisticsWindow->isVisible());
+    }
+
+    // The statistics window opens again where the coach moved it.
+    void theStatisticsWindowComesBackWhereItWasLeft()
+    {
+        testsupport::ProgramFolder folder;
+        std::unique_ptr<TForm1> f(CreateApplicationWindows().Form1);
+        f->FormActivate();
+        f->show();
+        const auto openThen = [&f](const std::function<void(QWidget*)>& whileOpen) {
+            QTimer::singleShot(0, [whileOpen] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal)
+                    return;
+                whileOpen(modal);
+                modal->close();
+            });
+            f->Statistics1Click();
+        };
+        openThen([](QWidget* window) { window->move(150, 130); });
+        QVERIFY(!ReadWindowPlace(folder.Path(), StatisticsWindowPlace).isEmpty());
+        f->StatisticsWindow->move(0, 0); // as a new start would place it
+        QPoint shown;
+        openThen([&shown](QWidget* window) { shown = window->pos(); });
+        QCOMPARE(shown, QPoint(150, 130));
     }
 
     void editPlayersOffersToSaveFirst_data()

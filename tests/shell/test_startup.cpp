@@ -3,6 +3,7 @@
 #include "shell/coach_messages.h"
 #include "shell/main_window.h"
 #include "shell/startup_text.h"
+#include "statistics/statistics_window.h"
 #include "support/manual_clock.h"
 #include "support/program_folder.h"
 #include "widgets/clip_player.h"
@@ -11,12 +12,15 @@
 #include "widgets/paint_box.h"
 #include "widgets/shell_opener.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -99,6 +103,30 @@ private slots:
 
     // The selected script is read at start-up exactly as a choice reads it:
     // its settings, caption, programme, trace lines and warnings.
+    // On a dark desktop the menus, the status bar and the windows whose
+    // colours the layout leaves open are dark; the main window's white face
+    // keeps black text, and its dustbin button the face's white.
+    void aDarkDesktopPaletteIsFollowedWhereNoColourIsSet()
+    {
+        testsupport::ProgramFolder folder;
+        const QPalette before = QApplication::palette();
+        QPalette dark = before;
+        dark.setColor(QPalette::Window, QColor(40, 40, 40));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        QApplication::setPalette(dark);
+        {
+            auto s = Start();
+            TForm1& f = *s.form;
+            QCOMPARE(f.menuBar()->palette().color(QPalette::Window), QColor(40, 40, 40));
+            QCOMPARE(f.statusBar()->palette().color(QPalette::WindowText), QColor(230, 230, 230));
+            QCOMPARE(f.StatisticsWindow->palette().color(QPalette::Window), QColor(40, 40, 40));
+            QCOMPARE(f.centralWidget()->palette().color(QPalette::Window), QColor(Qt::white));
+            QCOMPARE(f.centralWidget()->palette().color(QPalette::WindowText), QColor(Qt::black));
+            QCOMPARE(f.DeleteTeamButton->FaceColor(), QColor(Qt::white));
+        }
+        QApplication::setPalette(before);
+    }
+
     void theShownScriptIsRead()
     {
         testsupport::ProgramFolder folder;
@@ -205,7 +233,7 @@ private slots:
         QCOMPARE(msgbox::History()[0].Title, QString("Error"));
         QCOMPARE(msgbox::History()[0].Buttons, int(msgbox::Ok));
         const QString text = msgbox::History()[0].Text;
-        QCOMPARE(text, MissingDataFilesText(folder.Path(), missing));
+        QCOMPARE(text, MissingDataFilesText({folder.Path()}, missing));
         QVERIFY(text.contains(folder.Path()));
         QVERIFY(text.contains("\r    " + missing.join("\r    ") + "\r"));
         QVERIFY(text.contains("./run"));

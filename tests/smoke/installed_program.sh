@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The program as a coach installs it. Installs the build into a temporary
 # prefix and checks what lies where; validates the desktop entry and the
-# AppStream metadata; builds the Debian package and checks its files and
-# dependencies; then starts the installed program with a fresh home and
-# checks that it makes the coach's folder and fills it with the shipped
-# files, keeps a file the coach changed, and that a run can be recorded and
-# saved there in a real window (real_window.sh). Exits 77 (skipped) only
-# where a tool it needs is missing or no X server can start.
+# AppStream metadata; builds the Debian package, checks its files and
+# dependencies and has lintian check it (no error, no warning); then starts
+# the installed program with a fresh home and checks that it makes the
+# coach's folder with the shipped scripts and no other shipped file, keeps a
+# script the coach changed, and that a run can be recorded and saved there in
+# a real window (real_window.sh). Exits 77 (skipped) only where a tool it
+# needs is missing or no X server can start.
 #
 #   installed_program.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -27,7 +28,7 @@ poll() {
     done
 }
 
-for tool in desktop-file-validate appstreamcli cpack dpkg-deb; do
+for tool in desktop-file-validate appstreamcli cpack dpkg-deb lintian; do
     command -v "$tool" >/dev/null 2>&1 || { say "SKIPPED: $tool is not installed"; exit $skip; }
 done
 
@@ -60,6 +61,19 @@ check_tree() {
     desktop-file-validate "$root/share/applications/$app.desktop" || fail "the desktop entry is not valid"
     grep -qx "Exec=korvalindesset" "$root/share/applications/$app.desktop" || fail "the desktop entry starts something else"
     grep -qx "Icon=$app" "$root/share/applications/$app.desktop" || fail "the desktop entry names another icon"
+    grep -qx "StartupWMClass=Korvalindesset" "$root/share/applications/$app.desktop" ||
+        fail "the desktop entry does not name the window's class"
+    grep -q "^Keywords=" "$root/share/applications/$app.desktop" || fail "the desktop entry has no keywords"
+    local doc="$root/share/doc/korvalindesset"
+    grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$doc/copyright" ||
+        fail "no machine-readable copyright file in $doc"
+    gzip -t "$doc/changelog.gz" || fail "no changelog.gz in $doc"
+    gzip -dc "$root/share/man/man1/korvalindesset.1.gz" | grep -qF -- '\-\-folder' || fail "no manual page"
+    gzip -dc "$root/share/man/man1/korvalindesset.1.gz" | grep -q "KORVALINDESSET_DIR" ||
+        fail "the manual page does not name the folder's variable"
+    for tag in project_license url screenshot releases content_rating; do
+        grep -q "<$tag" "$root/share/metainfo/$app.metainfo.xml" || fail "the AppStream metadata has no <$tag>"
+    done
     appstreamcli validate --no-net "$root/share/metainfo/$app.metainfo.xml" || fail "the AppStream metadata is not valid"
     for size in 16 24 32 48 64 128 256; do
         local icon="$root/share/icons/hicolor/${size}x${size}/apps/$app.png"
@@ -92,12 +106,16 @@ for needed in libqt6widgets6 libqt6multimedia6 libsndfile1 qt6-qpa-plugins fonts
     grep -q "$needed" <<<"$depends" || fail "the package does not depend on $needed: $depends"
 done
 grep -q xdg-utils <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "the package does not recommend xdg-utils"
+# Debian's own checks: no error and no warning (the README names the few
+# remarks of lintian's "info" level left, and why).
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log"; fail "lintian finds errors or warnings in the package"; }
 dpkg-deb -x "$deb" "$work/unpacked" || fail "the package does not unpack"
 check_tree "$work/unpacked/usr"
 say "package $(basename "$deb"): files and desktop entry as installed; depends on $depends"
 
 # 3. The first start of the installed program, with a fresh home: the coach's
-# folder is made and filled.
+# folder is made and gets the shipped scripts, and nothing else shipped.
 home="$work/home"
 mkdir -p "$home" "$work/xdg"
 chmod 700 "$work/xdg"
@@ -113,23 +131,30 @@ poll "$timeout" started
 kill "$program_pid" 2>/dev/null
 wait "$program_pid" 2>/dev/null
 program_pid=""
+scripts=0
 for name in "${shipped[@]}"; do
-    cmp -s "$source_dir/assets/$name" "$folder/$name" || fail "'$name' was not put into the coach's folder"
+    case $name in
+        *Script*.txt)
+            cmp -s "$source_dir/assets/$name" "$folder/$name" || fail "the script '$name' was not put into the coach's folder"
+            scripts=$((scripts + 1)) ;;
+        *) [ ! -e "$folder/$name" ] || fail "the shipped file '$name' was put into the coach's folder" ;;
+    esac
 done
 [ -f "$folder/test.txt" ] || fail "no trace in the coach's folder"
-[ -f "$folder/.shipped-files" ] || fail "no record of the shipped files"
-say "first start made $folder with the ${#shipped[@]} shipped files"
+[ -f "$folder/.shipped-files" ] || fail "no record of the shipped scripts"
+say "first start made $folder with the $scripts shipped scripts and no other shipped file"
 
-# The coach changes a script and loses the read-me: the next start keeps the
+# The coach changes a script and deletes another: the next start keeps the
 # one and brings back the other.
 printf 'START 1\r\nREPEAT 1 RUN 2 REST 5\r\nOur own\r\n' >"$folder/IRTL1 Script.txt"
-rm -f "$folder/ReadMe.txt"
+rm -f "$folder/IRTL2 Script.txt"
 
 # 4. The run in a real window, in that folder.
 KV_SMOKE_HOME="$home" "$here/real_window.sh" "$prefix/bin/korvalindesset" "$source_dir/assets"
 status=$?
 [ "$status" -eq 0 ] || exit "$status"
 grep -q "Our own" "$folder/IRTL1 Script.txt" || fail "the coach's changed script was replaced"
-cmp -s "$source_dir/assets/ReadMe.txt" "$folder/ReadMe.txt" || fail "the missing read-me was not put back"
+cmp -s "$source_dir/assets/IRTL2 Script.txt" "$folder/IRTL2 Script.txt" || fail "the deleted script was not put back"
 grep -q "^Ann Smoke" "$folder/SmokePlayers.txt" || fail "no team file in the coach's folder"
-say "the installed program saved a run in $folder, kept the coach's script and restored the read-me"
+[ ! -e "$folder/Beep.wav" ] || fail "a shipped sound is in the coach's folder after the run"
+say "the installed program saved a run in $folder, kept the coach's script and restored the deleted one"

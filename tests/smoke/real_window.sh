@@ -123,6 +123,11 @@ caption() { xdotool getwindowname "$window"; }
 caption_is() { [ "$(caption)" = "$1" ]; }
 poll "$timeout" caption_is "Korvalindesset  20 metres   Version 4.0" || fail "caption: '$(caption)'"
 say "main window: $(caption)"
+# The desktop entry's StartupWMClass names the window's class.
+if command -v xprop >/dev/null 2>&1; then
+    xprop -id "$window" WM_CLASS | grep -q ', "Korvalindesset"$' ||
+        fail "the window's class is not the desktop entry's: $(xprop -id "$window" WM_CLASS)"
+fi
 
 # Positions in the window: the layout's, below the menu bar (18 pixels high
 # here; every point clicked lies at least 8 pixels inside its control, so a

@@ -59,6 +59,42 @@ private:
     std::optional<programfolder::FolderFake> fake_; // the program works in path_
 };
 
+// An installed program's folders in a temporary directory: the shipped data
+// files in share/korvalindesset, and the coach's folder, made empty. The
+// program works in the coach's folder and reads the shipped files from the
+// share folder, as an installed program does.
+class InstalledFolders {
+public:
+    InstalledFolders()
+    {
+        shipped_ = dir_.path() + "/share/korvalindesset/";
+        coach_ = dir_.path() + "/home/Korvalindesset/";
+        QDir().mkpath(shipped_);
+        QDir().mkpath(coach_);
+        const QDir assets(KV_ASSETS_DIR);
+        for (const QString& name : assets.entryList(QDir::Files)) {
+            if (name != "README.md")
+                QFile::copy(assets.filePath(name), shipped_ + name);
+        }
+        fake_.emplace(coach_, shipped_);
+    }
+
+    const QString& Coach() const { return coach_; }
+    const QString& Shipped() const { return shipped_; }
+    void WriteToCoach(const QString& name, const QByteArray& content) const
+    {
+        QFile file(coach_ + name);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(content);
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString shipped_;
+    QString coach_;
+    std::optional<programfolder::FolderFake> fake_;
+};
+
 // The players file of a team as the editor writes it: the team line, two
 // empty lines, the player lines, two empty lines (CR LF line ends).
 inline QByteArray PlayersFile(const QString& team, const QStringList& players)

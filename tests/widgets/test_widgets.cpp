@@ -1,4 +1,5 @@
 #include "platform/errors.h"
+#include "platform/sharp_pictures.h"
 #include "widgets/error_guard.h"
 #include "widgets/glyph_button.h"
 #include "widgets/message_box.h"
@@ -43,6 +44,48 @@ private slots:
         QVERIFY(!Guarded(nullptr, [] { throw ConvertError("'10s' is not a valid integer value"); }));
         QCOMPARE(msgbox::History()[1].Text, QString("'10s' is not a valid integer value"));
         QVERIFY(Guarded(nullptr, [] {}));
+    }
+
+    // Beside "g.bmp" a double-size "g@2x.bmp" is drawn on a High-DPI screen,
+    // at the plain picture's size; a glyph button gives it the same room.
+    void doubleSizePictures_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<bool>("doubleSizeThere");
+        QTest::addColumn<bool>("doubleSizeDrawn");
+        QTest::newRow("a plain screen") << 1.0 << true << false;
+        QTest::newRow("scaled to 200 %") << 2.0 << true << true;
+        QTest::newRow("scaled to 125 %") << 1.25 << true << true;
+        QTest::newRow("no double-size picture") << 2.0 << false << false;
+    }
+    void doubleSizePictures()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(bool, doubleSizeThere);
+        QFETCH(bool, doubleSizeDrawn);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("g.bmp");
+        QImage plain(16, 16, QImage::Format_RGB32);
+        plain.fill(Qt::red);
+        QVERIFY(plain.save(path));
+        if (doubleSizeThere) {
+            QImage sharp(32, 32, QImage::Format_RGB32);
+            sharp.fill(Qt::blue);
+            QVERIFY(sharp.save(dir.filePath("g@2x.bmp")));
+        }
+        QCOMPARE(sharppictures::PictureForRatio(path, ratio), doubleSizeDrawn ? dir.filePath("g@2x.bmp") : path);
+        const QPixmap picture = sharppictures::LoadForRatio(path, ratio);
+        QCOMPARE(picture.deviceIndependentSize().toSize(), QSize(16, 16));
+        QCOMPARE(picture.toImage().pixelColor(0, 0), doubleSizeDrawn ? QColor(Qt::blue) : QColor(Qt::red));
+
+        TBitBtnWithColor plainButton;
+        TBitBtnWithColor sharpButton;
+        plainButton.setText("Ann");
+        sharpButton.setText("Ann");
+        plainButton.SetGlyph(QPixmap::fromImage(plain));
+        sharpButton.SetGlyph(picture);
+        QCOMPARE(sharpButton.sizeHint(), plainButton.sizeHint());
+        QCOMPARE(sharpButton.GlyphSize(), QSize(16, 16));
     }
 
     void glyphButton()

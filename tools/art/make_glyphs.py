@@ -1,5 +1,6 @@
 """Draws the button glyphs: the small running man in black, green and red, the Start
-button's running man (46 x 53) and the dustbin (16 x 16). All are 24-bit BMP files on white.
+button's running man (46 x 53) and the dustbin (16 x 16). All are 24-bit BMP files on white;
+each also at twice the size, "<name>@2x.bmp", for High-DPI screens.
 
     python3 tools/art/make_glyphs.py [assets folder] [--preview folder]
 """
@@ -39,15 +40,15 @@ def lighter(colour, amount=0.45):
     return tuple(c + (255 - c) * amount for c in colour)
 
 
-def button_runner(colour):
-    c = raster.Canvas(20, 20, samples=6)
+def button_runner(colour, scale=1):
+    c = raster.Canvas(20, 20, samples=6, scale=scale)
     figure.draw(c, RUNNER, 2.0, 2.25, colour, far_colour=lighter(colour, 0.35))
     return c
 
 
-def start_runner():
+def start_runner(scale=1):
     """46 x 53: the same runner, larger, with speed lines behind it."""
-    c = raster.Canvas(46, 53, samples=5)
+    c = raster.Canvas(46, 53, samples=5, scale=scale)
     grey = (150, 150, 150)
     for y, x0, x1 in ((16, 2, 11), (23, 0, 8), (30, 3, 10)):
         c.line((x0, y), (x1, y), 2.0, grey)
@@ -57,8 +58,8 @@ def start_runner():
     return c
 
 
-def dustbin():
-    c = raster.Canvas(16, 16, samples=6)
+def dustbin(scale=1):
+    c = raster.Canvas(16, 16, samples=6, scale=scale)
     dark = (40, 40, 40)
     body = (120, 120, 120)
     c.rect(6.5, 0.8, 9.5, 2.2, dark)                                  # handle
@@ -72,9 +73,12 @@ def dustbin():
 
 def main():
     out, preview = raster.output_arguments(sys.argv[1:])
-    pictures = {name: button_runner(colour) for name, colour in BUTTON_COLOURS.items()}
-    pictures["StartRunner.bmp"] = start_runner()
-    pictures["Dustbin.bmp"] = dustbin()
+    pictures = {}
+    for scale, tag in ((1, ""), (2, "@2x")):
+        for name, colour in BUTTON_COLOURS.items():
+            pictures[name[:-4] + tag + ".bmp"] = button_runner(colour, scale)
+        pictures["StartRunner" + tag + ".bmp"] = start_runner(scale)
+        pictures["Dustbin" + tag + ".bmp"] = dustbin(scale)
     for name, canvas in pictures.items():
         raster.write_bmp(canvas, os.path.join(out, name))
         if preview:

@@ -15,7 +15,11 @@ BLACK = (0, 0, 0)
 
 
 class Canvas:
-    def __init__(self, width, height, background=WHITE, samples=4):
+    def __init__(self, width, height, background=WHITE, samples=4, scale=1):
+        """A picture of width x height units drawn at scale pixels per unit (2: the
+        High-DPI picture, twice as many pixels each way); drawing is in units."""
+        self.scale = scale
+        width, height = width * scale, height * scale
         self.width = width
         self.height = height
         self.samples = samples
@@ -28,17 +32,18 @@ class Canvas:
     def fill(self, inside, box, colour, opacity=1.0):
         """Blends colour into every pixel of box (x0, y0, x1, y1) by the share of its
         samples for which inside(x, y) is true."""
-        x0 = max(0, int(math.floor(box[0])))
-        y0 = max(0, int(math.floor(box[1])))
-        x1 = min(self.width, int(math.ceil(box[2])) + 1)
-        y1 = min(self.height, int(math.ceil(box[3])) + 1)
+        s = self.scale
+        x0 = max(0, int(math.floor(box[0] * s)))
+        y0 = max(0, int(math.floor(box[1] * s)))
+        x1 = min(self.width, int(math.ceil(box[2] * s)) + 1)
+        y1 = min(self.height, int(math.ceil(box[3] * s)) + 1)
         n = len(self._grid)
         for y in range(y0, y1):
             row = self.px[y]
             for x in range(x0, x1):
                 hits = 0
                 for ox, oy in self._grid:
-                    if inside(x + ox, y + oy):
+                    if inside((x + ox) / s, (y + oy) / s):
                         hits += 1
                 if hits:
                     a = opacity * hits / n
