@@ -5,12 +5,15 @@
 #include "platform/number_text.h"
 #include "platform/screen_size.h"
 #include "platform/text_file.h"
+#include "statistics/age_estimates.h"
+#include "statistics/results_by_test.h"
 #include "statistics/results_chart.h"
 #include "statistics/script_schedules.h"
 #include "widgets/error_guard.h"
 #include "widgets/message_box.h"
 #include "widgets/paint_box.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -102,7 +105,12 @@ TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(QWidget* parent) : QDialog(pa
     setTabOrder(TeamReportButton, PrintBitBtn);
 
     ScrollBarHorizontal = new QScrollBar(Qt::Horizontal, this);
-    ScrollBarHorizontal->setGeometry(704, 520 + Taller, 177, 15);
+    // The test chooser above the dates' scroll bar, under the chart's right end.
+    TestComboBox = new QComboBox(this);
+    TestComboBox->setGeometry(704, 516 + Taller, 177, 24);
+    TestComboBox->setToolTip("The test whose results the chart shows");
+    TestComboBox->setAccessibleName("Test");
+    ScrollBarHorizontal->setGeometry(704, 545 + Taller, 177, 15);
     ScrollBarHorizontal->setRange(0, 0);
     ScrollBarHorizontal->setSingleStep(1);
     ScrollBarHorizontal->setPageStep(ShownDateColumns);
@@ -131,6 +139,8 @@ TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(QWidget* parent) : QDialog(pa
     connect(SavePdfButton, &QPushButton::clicked, this, [this] { Guarded(this, [this] { SavePdfClick(); }); });
     connect(ExportCsvButton, &QPushButton::clicked, this, [this] { Guarded(this, [this] { ExportCsvClick(); }); });
     connect(TeamReportButton, &QPushButton::clicked, this, [this] { Guarded(this, [this] { TeamReportClick(); }); });
+    connect(TestComboBox, &QComboBox::activated, this,
+            [this](int index) { Guarded(this, [this, index] { TestComboBoxChange(index); }); });
     connect(ScrollBarHorizontal, &QScrollBar::valueChanged, this,
             [this](int position) { ScrollBarHorizontalChange(position); });
 }
@@ -152,6 +162,9 @@ void TVelmoraStatisticsWindow::FormActivate()
 {
     open_ = true;
     Chart.Matrix = ResultsMatrix();
+    AllResults = ResultsMatrix();
+    TeamTests.clear();
+    TestComboBox->clear();
     Chart.Width = PaintBoxWidth;
     Chart.Height = PaintBoxHeight;
     ChartPicture = QImage(PaintBoxWidth, PaintBoxHeight, QImage::Format_RGB32);
@@ -181,30 +194,34 @@ void TVelmoraStatisticsWindow::Read_PlayersTxtFile()
 {
     Input.Trace.Section();
     Input.Trace.Line("Reading Results from " + Input.TeamFileName);
+    AllResults = ResultsMatrix();
+    TeamTests.clear();
+    TeamTitle = Input.TeamListName;
     Chart.Matrix = ResultsMatrix();
-    Chart.TeamName = Input.TeamListName;
+    Chart.TeamName = TeamTitle;
     ResultsReading reading;
     if (!Input.TeamFilePath.isEmpty()) {
         const std::vector<std::string> lines = textfile::ReadLines(Input.TeamFilePath);
         const QString folder = Input.ProgramFolder;
         ResultSchedules schedules(Input.Schedule, Input.ScriptTag,
                                   [folder](const std::string& tag) { return ScheduleOfTaggedScript(folder, tag); });
-        reading = ReadResultsMatrix(Chart.Matrix, lines, schedules, Input.Locale, clock_source::Today(), Input.Trace);
-        if (!Chart.Matrix.TeamLineName.empty())
-            Chart.TeamName = Chart.Matrix.TeamLineName;
+        reading = ReadResultsMatrix(AllResults, lines, schedules, Input.Locale, clock_source::Today(), Input.Trace);
+        if (!AllResults.TeamLineName.empty())
+            TeamTitle = AllResults.TeamLineName;
     }
-
-    // The scroll bar ends where the last 22 dates fill the chart; every
-    // opening shows the newest dates.
-    const int dates = int(Chart.Matrix.DateTexts.size());
-    const int last = std::max(0, dates - ShownDateColumns);
-    const int position = last;
+    ScriptEntries = Input.ProgramFolder.isEmpty() ? std::vector<QString>() : ScriptEntriesOf(Input.ProgramFolder);
+    TeamTests = TestsOfResults(AllResults, ScriptEntries);
     {
-        const QSignalBlocker quiet(ScrollBarHorizontal);
-        ScrollBarHorizontal->setRange(0, last);
-        ScrollBarHorizontal->setValue(position);
+        const QSignalBlocker quiet(TestComboBox);
+        TestComboBox->clear();
+        for (const std::string& test : TeamTests)
+            TestComboBox->addItem(ansi::FromAnsi(TestDisplayName(test, ScriptEntries)));
+        if (TeamTests.empty())
+            TestComboBox->addItem(ansi::FromAnsi(TestDisplayName(StandardTestTag, ScriptEntries)));
+        TestComboBox->setCurrentIndex(0);
+        TestComboBox->setEnabled(TeamTests.size() > 1);
     }
-    Chart.View.FirstDateColumn = position;
+    TestComboBoxChange(0);
 
     const int players = int(Chart.Matrix.PlayerNames.size());
     for (int row = ChartedPlayers; row < players; ++row)
@@ -214,6 +231,32 @@ void TVelmoraStatisticsWindow::Read_PlayersTxtFile()
         RequestRedraw();
         msgbox::Warning(this, ReadingWarning(reading, Input.ScriptTag));
     }
+}
+
+void TVelmoraStatisticsWindow::TestComboBoxChange(int index)
+{
+    const bool known = index >= 0 && std::size_t(index) < TeamTests.size();
+    Chart.Matrix = known ? MatrixOfTest(AllResults, TeamTests[std::size_t(index)]) : AllResults;
+    // The title names the test where the team has run more than one.
+    Chart.TeamName = TeamTitle;
+    if (known && TeamTests.size() > 1)
+        Chart.TeamName += " \xB7 " + TestDisplayName(TeamTests[std::size_t(index)], ScriptEntries);
+    if (known)
+        Input.Trace.Line("CHARTED TEST: " + TeamTests[std::size_t(index)]);
+
+    // The scroll bar ends where the last 22 dates fill the chart; every
+    // opening and every test shows the newest dates.
+    const int dates = int(Chart.Matrix.DateTexts.size());
+    const int last = std::max(0, dates - ShownDateColumns);
+    {
+        const QSignalBlocker quiet(ScrollBarHorizontal);
+        ScrollBarHorizontal->setRange(0, last);
+        ScrollBarHorizontal->setValue(last);
+    }
+    Chart.View.FirstDateColumn = last;
+    Chart.View.HoveredPlayer = -1;
+    if (open_)
+        RequestRedraw();
 }
 
 void TVelmoraStatisticsWindow::ShowNotices(int undrawnPlayers)
@@ -349,5 +392,6 @@ void TVelmoraStatisticsWindow::FormClose()
     Timer1->stop();
     redrawTimer_->stop();
     Chart.Matrix = ResultsMatrix();
+    AllResults = ResultsMatrix();
     ChartPicture = QImage();
 }

@@ -2,11 +2,14 @@
 // The statistics window: the chart of a team's saved results by date, with
 // scrolling through the dates, a left click to zoom on five stages, a player
 // highlighted while the pointer rests on the legend name, printing, a PDF
-// copy and a CSV export. The main window fills Input before showing it.
+// copy and a CSV export. One test at a time: a chooser lists the tests the
+// team has run, the standard 20 m test first. The main window fills Input
+// before showing it.
 
 #include "definitions/stage_schedule.h"
 #include "platform/locale_facts.h"
 #include "statistics/chart_view.h"
+#include "statistics/results_matrix.h"
 #include "statistics/statistics_trace.h"
 
 #include <QDialog>
@@ -15,6 +18,7 @@
 #include <functional>
 #include <string>
 
+class QComboBox;
 class QLabel;
 class QPrinter;
 class QPushButton;
@@ -52,9 +56,18 @@ public:
     QPushButton* TeamReportButton = nullptr;
     QScrollBar* ScrollBarHorizontal = nullptr;
     QLabel* NoticeLabel = nullptr;
+    QComboBox* TestComboBox = nullptr;
     QTimer* Timer1 = nullptr;
 
-    // The chart and its off-screen picture, while the window is open.
+    // Every result of the team, the tests it holds (chooser order) and the
+    // script list's entries that name them, while the window is open.
+    ResultsMatrix AllResults;
+    std::vector<std::string> TeamTests;
+    std::vector<QString> ScriptEntries;
+    std::string TeamTitle; // the team's name, without the test
+
+    // The chart of the chosen test and its off-screen picture, while the
+    // window is open.
     StatisticsChart Chart;
     QImage ChartPicture;
     int RedrawCount = 0; // drawings of the picture since start (tests, benchmark)
@@ -68,6 +81,8 @@ public:
     void FormSequencer();
     void Read_PlayersTxtFile();
     void ScrollBarHorizontalChange(int position);
+    // Charts the chooser's test `index`, at its newest dates.
+    void TestComboBoxChange(int index);
     void PaintBox1MouseMove(int x, int y);
     void PaintBox1MouseDown(Qt::MouseButton button, int x, int y);
     void OKButtonClick();
