@@ -121,7 +121,7 @@ void TVelmoraStatisticsWindow::TeamReportClick()
 
 void TVelmoraStatisticsWindow::LegendNameMenu(int row, const QPoint& globalAt)
 {
-    const QString name = ansi::FromAnsi(Chart.Matrix.PlayerNames[std::size_t(row)]);
+    const QString name = ansi::FromAnsi(ShownPlayerName(Chart.Matrix, std::size_t(row)));
     const int chosen = msgbox::ChooseFromMenu(
         this, globalAt, {"Print the chart with " + name + " highlighted", "Player report for " + name + "\u2026"});
     if (chosen == 0) {

@@ -36,7 +36,7 @@ int StageClicked(int y)
 
 bool ZoomAtStage(ChartView& view, int stage)
 {
-    if (stage < 0 || stage > 20)
+    if (stage < 0 || stage > HighestChartStage)
         return false;
     if (view.Zoomed) {
         view.StageScale = 1;
@@ -46,7 +46,8 @@ bool ZoomAtStage(ChartView& view, int stage)
     } else {
         view.StageScale = 5;
         view.Zoomed = true;
-        view.TopStage = std::clamp(stage + 2, 4, 20);
+        // Up to stage 21, so that results beyond stage 20 keep their markers.
+        view.TopStage = std::clamp(stage + 2, 4, HighestChartStage);
         view.BottomStage = view.TopStage - 4;
     }
     return true;

@@ -51,8 +51,8 @@ void ResetChartView(ChartView& view, int width);
 // taken to the nearest integer, halves to even.
 int StageClicked(int y);
 
-// A left click at stage s: zoom on five stages around it, or back to the
-// full range when zoomed. Outside 0..20 nothing changes. Returns true when
+// A left click at stage s: zoom on five stages around it (up to stage 21),
+// or back to the full range when zoomed. Outside 0..21 nothing changes. Returns true when
 // the view changed.
 bool ZoomAtStage(ChartView& view, int stage);
 

@@ -41,7 +41,7 @@ PlayerHistory HistoryOfPlayer(const ResultsMatrix& matrix, std::size_t row, cons
                               const QDate& today, const std::vector<QString>& scriptEntries)
 {
     PlayerHistory history;
-    history.Name = matrix.PlayerNames[row];
+    history.Name = ShownPlayerName(matrix, row);
     history.DecimalSeparator = locale.DecimalSeparator;
     if (row < matrix.PlayerNumbers.size())
         history.Number = matrix.PlayerNumbers[row];

@@ -16,6 +16,7 @@ namespace {
 
 const QColor Silver(192, 192, 192);
 const QColor Yellow(255, 255, 0);
+const QColor LeaderColour(64, 64, 64);
 
 struct Scaled {
     int ScaleX;
@@ -87,6 +88,7 @@ std::array<std::string, 6> LabelParts(const std::string& result)
     return parts;
 }
 
+constexpr int TitleTop = 0;        // above the band of stage 20 to 21
 constexpr double DateAngle = 30.0; // clockwise: descending to the right
 constexpr int DateSize = 16;
 constexpr int LegendSize = 15;
@@ -118,15 +120,25 @@ int TextWidth(QPainter& canvas, const std::string& text, int size)
 
 } // namespace
 
+QPoint LabelLeaderEnd(const QPoint& point, const QRect& box)
+{
+    return QPoint(std::clamp(point.x(), box.left(), box.right()), std::clamp(point.y(), box.top(), box.bottom()));
+}
+
 int StageLineY(const ChartView& view, int stage)
 {
     return (view.TopStage - stage) * 20 * view.StageScale + 40;
 }
 
+int ScaleTopStage(const ChartView& view)
+{
+    return view.Zoomed ? view.TopStage : HighestChartStage;
+}
+
 int ScoreY(const ChartView& view, float value)
 {
-    const double offset = (double(view.TopStage) - double(TruncScore(value, view.BottomStage, view.TopStage))) * 20.0 *
-                          double(view.StageScale);
+    const double offset = (double(view.TopStage) - double(TruncScore(value, view.BottomStage, ScaleTopStage(view)))) *
+                          20.0 * double(view.StageScale);
     return int(numtext::RoundHalfEven(offset)) + 40;
 }
 
@@ -193,7 +205,7 @@ void DrawGraphPoint(QPainter& canvas, int scaleX, int scaleY, int x, int y, int 
 
 bool MarkerShown(const ChartView& view, float v)
 {
-    return float(view.BottomStage) <= v && (v <= float(view.TopStage) || !view.Zoomed);
+    return float(view.BottomStage) <= v && v <= float(ScaleTopStage(view));
 }
 
 std::vector<QPolygonF> DateLabelOutlines(QPainter& canvas, const StatisticsChart& chart, int scaleX, int scaleY)
@@ -263,7 +275,7 @@ std::vector<QRect> ResultLabelBoxes(QPainter& canvas, const StatisticsChart& cha
     }
     // Keep clear of the title and the player's own line where there is room.
     const QSize title = TextExtent(canvas, chart.TeamName, ChartFace, 20);
-    taken.emplace_back(QPoint((chart.Width * scaleX) / 2 - title.width() / 2, s.Y(20)), title);
+    taken.emplace_back(QPoint((chart.Width * scaleX) / 2 - title.width() / 2, s.Y(TitleTop)), title);
     for (std::size_t p = 1; p < points.size(); ++p)
         for (int step = 1; step < 4; ++step) {
             const QPoint on = points[p - 1] + (points[p] - points[p - 1]) * step / 4;
@@ -287,17 +299,20 @@ void DrawBeepTestResults(QPainter& canvas, const StatisticsChart& chart, int sca
     const ChartView& view = chart.View;
     const int right = chart.Width - 40;
 
+    // The full view reaches up to stage 21, so that results above stage 20
+    // stand apart above its line.
+    const int top = StageLineY(view, ScaleTopStage(view));
     SetPen(canvas, Silver, penWidth);
-    for (int stage = view.BottomStage; stage <= view.TopStage; ++stage) {
+    for (int stage = view.BottomStage; stage <= ScaleTopStage(view); ++stage) {
         SetPenDotted(canvas, stage % 5 != 0);
         DrawLineBetween(canvas, s.X(40), s.Y(StageLineY(view, stage)), s.X(right), s.Y(StageLineY(view, stage)));
     }
     SetPenDotted(canvas, true);
     for (int k = 1; k <= ShownDateColumns; ++k)
-        DrawLineBetween(canvas, s.X(35 * k + 40), s.Y(40), s.X(35 * k + 40), s.Y(PlotBottom));
+        DrawLineBetween(canvas, s.X(35 * k + 40), s.Y(top), s.X(35 * k + 40), s.Y(PlotBottom));
 
     SetPen(canvas, Qt::black, penWidth);
-    DrawBox(canvas, s.X(40), s.Y(40), s.X(right), s.Y(PlotBottom));
+    DrawBox(canvas, s.X(40), s.Y(top), s.X(right), s.Y(PlotBottom));
 
     for (int row = 0; row < ChartedRows(chart); ++row) {
         SetPen(canvas, PlayerColour(row), penWidth);
@@ -318,7 +333,7 @@ void DrawBeepTestResults(QPainter& canvas, const StatisticsChart& chart, int sca
                         corners[i].y(), DateAngle, DateSize);
 
     const int titleWidth = TextExtent(canvas, chart.TeamName, ChartFace, 20).width();
-    DrawText(canvas, chart.TeamName, (chart.Width * scaleX) / 2 - titleWidth / 2, s.Y(20), 0, 20);
+    DrawText(canvas, chart.TeamName, (chart.Width * scaleX) / 2 - titleWidth / 2, s.Y(TitleTop), 0, 20);
 
     if (view.Zoomed) {
         for (int stage = view.BottomStage; stage <= view.TopStage; ++stage)
@@ -352,7 +367,7 @@ void DrawHighlitedPlayer(QPainter& canvas, const StatisticsChart& chart, int row
     if (chart.ShowLegend) {
         // The whole name (and the test, when all shown results are of one),
         // moved left where it would leave the picture.
-        std::string name = chart.Matrix.PlayerNames[std::size_t(row)];
+        std::string name = ShownPlayerName(chart.Matrix, std::size_t(row));
         const std::string tag = RowTestTag(chart, row);
         if (!tag.empty())
             name += " \xB7 " + TestNameOfTag(tag);
@@ -373,7 +388,17 @@ void DrawHighlitedPlayer(QPainter& canvas, const StatisticsChart& chart, int row
             DrawGraphPoint(canvas, scaleX, scaleY, s.X(DateColumnX(view, c)), s.Y(ScoreY(view, v)), row);
     }
     const std::vector<QRect> boxes = ResultLabelBoxes(canvas, chart, row, scaleX, scaleY);
+    // Each label joined to its point, so that a label moved away from a
+    // crowded point still tells whose it is.
+    SetPen(canvas, LeaderColour, penWidth);
     std::size_t i = 0;
+    for (int c = std::max(0, view.FirstDateColumn); c <= LastShownColumn(chart); ++c)
+        if (Score(chart, row, c) != 0.0f) {
+            const QPoint point(s.X(DateColumnX(view, c)), s.Y(ScoreY(view, Score(chart, row, c))));
+            const QPoint end = LabelLeaderEnd(point, boxes[i++]);
+            DrawLineBetween(canvas, point.x(), point.y(), end.x(), end.y());
+        }
+    i = 0;
     for (int c = std::max(0, view.FirstDateColumn); c <= LastShownColumn(chart); ++c)
         if (Score(chart, row, c) != 0.0f)
             DrawTextBox(canvas, ResultLabelLines(chart, row, c), boxes[i++], ResultLabelSize, Yellow);

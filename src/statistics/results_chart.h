@@ -58,9 +58,15 @@ std::vector<std::string> ResultLabelLines(const StatisticsChart& chart, int row,
 // or carry none.
 std::string RowTestTag(const StatisticsChart& chart, int row);
 
-// True when a value gets a marker: inside the stage window, or above it in
-// the full view (stage 21 is drawn on the top edge).
+// True when a value gets a marker: inside the stage scale.
 bool MarkerShown(const ChartView& view, float value);
+// The highest stage of the scale: the zoomed window's top, or stage 21 in
+// the full view, which leaves room above stage 20 for the results beyond
+// it.
+int ScaleTopStage(const ChartView& view);
+// Where the line that joins a result's label to its point meets the
+// label: the box's point nearest to it.
+QPoint LabelLeaderEnd(const QPoint& point, const QRect& box);
 // The y (paint-box pixels, before scaling) of stage s and of a score value.
 int StageLineY(const ChartView& view, int stage);
 int ScoreY(const ChartView& view, float value);

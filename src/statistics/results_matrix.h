@@ -117,6 +117,10 @@ ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::s
                                  const StageSchedule& schedule, const environment::LocaleFacts& locale,
                                  const QDate& today, const StatisticsTrace& trace);
 
+// A player's name as the chart, the reports and the CSV show it: with his
+// shirt number, "Sam Lee (4)", where another player has the same name.
+std::string ShownPlayerName(const ResultsMatrix& matrix, std::size_t row);
+
 // A stored result text split into the result and its test tag: the tag is
 // the last of at least four blank-separated words when it is a well-formed
 // tag. Without one the text stays whole.

@@ -53,6 +53,16 @@ QString ReadingWarning(const ResultsReading& reading, const std::string& selecte
                      .arg(results == 1 ? "result" : "results")
                      .arg(results == 1 ? "is" : "are")
                      .arg(QString::fromStdString(TestNameOfTag(selectedTag)));
+    // Missing scripts take at most half the box when results are listed too.
+    const bool cellsToo = !reading.Skipped.empty() || !reading.UnreadableDates.empty();
+    const int scriptRoom = cellsToo ? WarningLines / 2 : WarningLines;
+    if (lines.size() > scriptRoom) {
+        const qsizetype more = lines.size() - (scriptRoom - 1);
+        lines = lines.mid(0, scriptRoom - 1);
+        lines << QString("... and %1 more tests whose scripts are not in the program folder; their results are "
+                         "charted with the selected script.")
+                     .arg(more);
+    }
     QStringList cells;
     for (const SkippedResult& skipped : reading.Skipped)
         cells << ansi::FromAnsi(skipped.Player) + ", " + ansi::FromAnsi(skipped.Date) + ": \"" +

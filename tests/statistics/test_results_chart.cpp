@@ -96,9 +96,11 @@ private slots:
     {
         QTest::addColumn<int>("top");
         QTest::addColumn<QList<int>>("stageYs");
+        // The full view's scale reaches stage 21, room for results beyond 20.
         QTest::newRow("full range") << 20 << QList<int>{440, 420, 400, 380, 360, 340, 320, 300, 280, 260, 240,
-                                                        220, 200, 180, 160, 140, 120, 100, 80,  60,  40};
+                                                        220, 200, 180, 160, 140, 120, 100, 80,  60,  40,  20};
         QTest::newRow("zoomed on 8 to 12") << 12 << QList<int>{440, 340, 240, 140, 40};
+        QTest::newRow("zoomed on 17 to 21") << 21 << QList<int>{440, 340, 240, 140, 40};
     }
 
     void stageGridAndBox()
@@ -112,11 +114,12 @@ private slots:
         QCOMPARE(silver.size(), std::size_t(stageYs.size() + 22));
         for (int i = 0; i < stageYs.size(); ++i)
             QCOMPARE(silver[std::size_t(i)], QLine(40, stageYs[i], 825, stageYs[i]));
+        const int plotTop = stageYs.back();
         for (int k = 1; k <= 22; ++k)
-            QCOMPARE(silver[std::size_t(stageYs.size() + k - 1)], QLine(35 * k + 40, 40, 35 * k + 40, 440));
+            QCOMPARE(silver[std::size_t(stageYs.size() + k - 1)], QLine(35 * k + 40, plotTop, 35 * k + 40, 440));
         const std::vector<QLine> black = LinesOf(Recorded(chart), Qt::black);
-        for (const QLine& edge :
-             {QLine(40, 40, 825, 40), QLine(40, 40, 40, 440), QLine(40, 440, 825, 440), QLine(825, 40, 825, 440)})
+        for (const QLine& edge : {QLine(40, plotTop, 825, plotTop), QLine(40, plotTop, 40, 440),
+                                  QLine(40, 440, 825, 440), QLine(825, plotTop, 825, 440)})
             QVERIFY(Has(black, edge));
     }
 
@@ -125,9 +128,57 @@ private slots:
         const std::vector<RecordedLine> lines = Recorded(ChartOf({}), 5, 2);
         bool boxTop = false;
         for (const RecordedLine& l : lines)
-            if (l.Line == QLine(200, 200, 4125, 200) && l.Colour == Qt::black && l.Width == 2)
+            if (l.Line == QLine(200, 100, 4125, 100) && l.Colour == Qt::black && l.Width == 2)
                 boxTop = true;
         QVERIFY(boxTop);
+    }
+
+    // Results beyond stage 20 stand apart above its line, and keep their
+    // markers when zoomed near the top.
+    void resultsAboveStageTwenty()
+    {
+        StatisticsChart chart = ChartOf({{20.0f, 20.5f, 21.0f}});
+        QCOMPARE(ScoreY(chart.View, 20.0f), 40);
+        QCOMPARE(ScoreY(chart.View, 20.5f), 30);
+        QCOMPARE(ScoreY(chart.View, 21.0f), 20);
+        for (int zoomAt : {-1, 19}) {
+            if (zoomAt >= 0)
+                ZoomAtStage(chart.View, zoomAt);
+            const std::vector<QLine> black = LinesOf(Recorded(chart), Qt::black);
+            for (int c = 0; c < 3; ++c) {
+                const int x = DateColumnX(chart.View, c);
+                const int y = ScoreY(chart.View, chart.Matrix.Scores[0][std::size_t(c)]);
+                QVERIFY2(Has(black, QLine(x - 3, y + 3, x + 4, y - 4)), qPrintable(QString("%1 %2").arg(c).arg(y)));
+            }
+        }
+        QCOMPARE(chart.View.TopStage, 21);
+        QCOMPARE(ScoreY(chart.View, 20.5f), 40 + 50);
+    }
+
+    // Every label of a highlighted player is joined to its point, however far
+    // the crowd moved it.
+    void labelsAreJoinedToTheirPoints()
+    {
+        StatisticsChart chart = BusyChart(40);
+        ChartRecorder device;
+        QPainter canvas(&device);
+        DrawHighlitedPlayer(canvas, chart, 7, 1, 1, 1);
+        const std::vector<QRect> boxes = ResultLabelBoxes(canvas, chart, 7, 1, 1);
+        canvas.end();
+        const std::vector<QLine> leaders = LinesOf(device.Lines(), QColor(64, 64, 64));
+        QCOMPARE(leaders.size(), boxes.size());
+        int far = 0;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const int c = chart.View.FirstDateColumn + int(i);
+            const QPoint point(DateColumnX(chart.View, c), ScoreY(chart.View, chart.Matrix.Scores[7][std::size_t(c)]));
+            QCOMPARE(leaders[i].p1(), point);
+            const QPoint end = leaders[i].p2();
+            QVERIFY(boxes[i].contains(end));
+            QVERIFY(end.x() == boxes[i].left() || end.x() == boxes[i].right() || end.y() == boxes[i].top() ||
+                    end.y() == boxes[i].bottom() || boxes[i].contains(point));
+            far += (end - point).manhattanLength() > 20;
+        }
+        QVERIFY2(far > 0, "the crowded chart moves some label away");
     }
 
     void markers_data()
@@ -205,7 +256,7 @@ private slots:
         for (int x = 41; x < 75; ++x)
             silverDots += plain.pixelColor(x, 420) == Silver; // stage 1, dotted
         QVERIFY2(silverDots > 10 && silverDots < 24, qPrintable(QString::number(silverDots)));
-        for (const QPoint edge : {QPoint(40, 200), QPoint(825, 200), QPoint(400, 40), QPoint(400, 440)})
+        for (const QPoint edge : {QPoint(40, 200), QPoint(825, 200), QPoint(400, 20), QPoint(400, 440)})
             QCOMPARE(plain.pixelColor(edge), QColor(Qt::black));
         QCOMPARE(plain.pixelColor(75, 242), QColor(255, 0, 0)); // row 6's marker at stage 10
         QCOMPARE(plain.pixelColor(150, 215), QColor(Qt::white));
@@ -289,7 +340,7 @@ private slots:
         // The stage 21 result has its marker, on the top edge.
         const std::vector<RecordedLine> lines = Recorded(chart);
         const int x = DateColumnX(chart.View, 28); // 28 % 7 == 0
-        QVERIFY(Has(LinesOf(lines, Qt::black), QLine(x - 3, 43, x + 4, 36)));
+        QVERIFY(Has(LinesOf(lines, Qt::black), QLine(x - 3, 23, x + 4, 16)));
     }
 
     void datesStayApartOnThePrintedPage()
@@ -409,7 +460,9 @@ private slots:
         QTest::addColumn<int>("scale");
         QTest::newRow("near 9") << false << 9 << 11 << 7 << 5;
         QTest::newRow("near 1") << false << 1 << 4 << 0 << 5;
-        QTest::newRow("near 20") << false << 20 << 20 << 16 << 5;
+        QTest::newRow("near 20: up to 21") << false << 20 << 21 << 17 << 5;
+        QTest::newRow("near 21") << false << 21 << 21 << 17 << 5;
+        QTest::newRow("above the scale: no change") << false << 22 << 20 << 0 << 1;
         QTest::newRow("zoomed: back to the full view") << true << 3 << 20 << 0 << 1;
         QTest::newRow("outside the stages: no change") << false << -1 << 20 << 0 << 1;
     }

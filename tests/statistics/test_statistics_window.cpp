@@ -258,17 +258,44 @@ private slots:
         QVERIFY(!w.PaintBox1->Shown().isNull());
     }
 
+    void aLongWarningStaysOnTheScreen_data()
+    {
+        QTest::addColumn<int>("badCells");
+        QTest::addColumn<int>("missingScripts");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        const QString cells = "Some results could not be read and are not in the chart:";
+        QTest::newRow("160 bad cells") << 160 << 0 << cells << "... and 142 more.";
+        QTest::newRow("45 missing scripts")
+            << 0 << 45
+            << "The script \"Test 00 Script\" is not in the program folder: 1 result of that test is charted "
+               "with the selected script \"\"."
+            << "... and 26 more tests whose scripts are not in the program folder; their results are charted with the "
+               "selected script.";
+        QTest::newRow("both") << 160 << 45
+                              << "The script \"Test 00 Script\" is not in the program folder: 1 result "
+                                 "of that test is charted with the selected script \"\"."
+                              << "... and 152 more.";
+    }
+
     void aLongWarningStaysOnTheScreen()
     {
+        QFETCH(int, badCells);
+        QFETCH(int, missingScripts);
         QByteArray line = "Ann, 1, 2";
-        for (int d = 0; d < 160; ++d)
+        for (int d = 0; d < badCells; ++d)
             line += ", " + QDate(2020, 1, 1).addDays(d).toString("dd/MM/yyyy").toLatin1() + ", DNF";
+        for (int t = 0; t < missingScripts; ++t)
+            line += ", " + QDate(2021, 1, 1).addDays(t).toString("dd/MM/yyyy").toLatin1() + ", 5:1 100 30.00 Test_" +
+                    QByteArray::number(t).rightJustified(2, '0') + "_Script";
         OpenedWindow opened(line + "\r\n");
         QCOMPARE(msgbox::History().size(), std::size_t(1));
         const QStringList lines = msgbox::History().front().Text.split('\n');
-        QCOMPARE(lines.size(), 20);
-        QCOMPARE(lines.first(), QString("Some results could not be read and are not in the chart:"));
-        QCOMPARE(lines.last(), QString("... and 142 more."));
+        QVERIFY2(lines.size() <= 20, qPrintable(QString::number(lines.size())));
+        QTEST(lines.first(), "first");
+        QTEST(lines.last(), "last");
+        if (badCells > 0)
+            QVERIFY(lines.contains("Some results could not be read and are not in the chart:"));
     }
 
     void aHighlightEndsWhenThePointerLeavesTheChart()
