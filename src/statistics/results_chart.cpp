@@ -149,12 +149,16 @@ int DateColumnX(const ChartView& view, int column)
 
 QColor PlayerColour(int row)
 {
-    static const std::array<QColor, 8> colours{QColor(0, 0, 0),     QColor(255, 0, 0),   QColor(0, 128, 0),
-                                               QColor(0, 255, 255), QColor(128, 0, 128), QColor(0, 128, 128),
-                                               QColor(255, 0, 255), QColor(128, 128, 0)};
+    // Okabe and Ito's colours for colour-blind eyes, darkened where needed
+    // for a contrast of at least 3:1 on white; yellow is the highlight's.
+    // Eight colours against five marker shapes: each of 40 rows has its own
+    // pair, and neighbouring rows differ in both.
+    static const std::array<QColor, 8> colours{QColor(0, 0, 0),       QColor(178, 106, 0),  QColor(0, 114, 178),
+                                               QColor(213, 94, 0),    QColor(0, 158, 115),  QColor(204, 121, 167),
+                                               QColor(58, 135, 200),  QColor(127, 127, 127)};
     if (row < 0 || row >= ChartedPlayers)
         return Qt::black;
-    return colours[std::size_t(row / 5)];
+    return colours[std::size_t(row) % colours.size()];
 }
 
 void DrawGraphPoint(QPainter& canvas, int scaleX, int scaleY, int x, int y, int row)

@@ -16,8 +16,8 @@
 // The face of every chart text.
 inline constexpr const char* ChartFace = "MS Sans Serif";
 
-// The colour of a player row (one per five rows; rows from 40 have none and
-// get black).
+// The colour of a player row: eight colours a colour-blind eye tells apart,
+// in turn (rows from 40 have none and get black).
 QColor PlayerColour(int row);
 
 // The whole chart on a white canvas.

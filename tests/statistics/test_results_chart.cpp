@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QTest>
+#include <cmath>
 #include <set>
 
 using namespace statsfixture;
@@ -190,14 +191,14 @@ private slots:
         QTest::newRow("row 0: black diagonal cross")
             << 0 << 1 << QColor(0, 0, 0) << QList<QLine>{QLine(97, 103, 104, 96), QLine(103, 103, 96, 96)};
         QTest::newRow("row 6: red upright cross, scaled 5")
-            << 6 << 5 << QColor(255, 0, 0) << QList<QLine>{QLine(100, 115, 100, 80), QLine(115, 100, 80, 100)};
-        QTest::newRow("row 8: red square") << 8 << 1 << QColor(255, 0, 0)
+            << 6 << 5 << PlayerColour(6) << QList<QLine>{QLine(100, 115, 100, 80), QLine(115, 100, 80, 100)};
+        QTest::newRow("row 8: black square") << 8 << 1 << QColor(0, 0, 0)
                                            << QList<QLine>{QLine(97, 103, 103, 103), QLine(103, 103, 103, 97),
                                                            QLine(103, 97, 97, 97), QLine(97, 97, 97, 103)};
-        QTest::newRow("row 22: purple star") << 22 << 1 << QColor(128, 0, 128)
+        QTest::newRow("row 22: star") << 22 << 1 << PlayerColour(22)
                                              << QList<QLine>{QLine(97, 103, 104, 96), QLine(103, 103, 96, 96),
                                                              QLine(100, 103, 100, 96), QLine(103, 100, 96, 100)};
-        QTest::newRow("row 39: olive diamond") << 39 << 1 << QColor(128, 128, 0)
+        QTest::newRow("row 39: grey diamond") << 39 << 1 << QColor(127, 127, 127)
                                                << QList<QLine>{QLine(100, 96, 104, 100), QLine(104, 100, 100, 104),
                                                                QLine(100, 104, 96, 100), QLine(96, 100, 100, 96)};
         QTest::newRow("row 40: none") << 40 << 1 << QColor(0, 0, 0) << QList<QLine>{};
@@ -218,6 +219,27 @@ private slots:
             QCOMPARE(device.Lines()[i].Line, lines[qsizetype(i)]);
             QCOMPARE(device.Lines()[i].Colour, colour);
         }
+    }
+
+    // Every charted player has his own colour and marker; neighbours differ
+    // in both; every colour stands out on white (3:1) and from the
+    // highlight's yellow.
+    void paletteTellsEveryPlayerApart()
+    {
+        auto luminance = [](const QColor& c) {
+            auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+        };
+        std::set<std::pair<QRgb, int>> pairs;
+        for (int row = 0; row < ChartedPlayers; ++row) {
+            const QColor colour = PlayerColour(row);
+            QVERIFY2(1.05 / (luminance(colour) + 0.05) >= 3.0, qPrintable(colour.name()));
+            QVERIFY(colour != QColor(255, 255, 0));
+            pairs.insert({colour.rgb(), row % 5});
+            if (row > 0)
+                QVERIFY2(PlayerColour(row - 1) != colour, qPrintable(QString::number(row)));
+        }
+        QCOMPARE(pairs.size(), std::size_t(ChartedPlayers));
     }
 
     void playerLineBridgesGapsAndRunsAlongTheEdge()
@@ -242,8 +264,8 @@ private slots:
         chart.View.FirstDateColumn = 1;
         QVERIFY(!Recorded(chart).empty());
         chart.View.FirstDateColumn = 30; // past the last date: an empty chart
-        const std::vector<QLine> olive = LinesOf(Recorded(chart), QColor(128, 128, 0));
-        QCOMPARE(olive.size(), std::size_t(2 + 2 + 4 + 4 + 4)); // the legend markers of rows 35 to 39
+        const std::vector<QLine> grey = LinesOf(Recorded(chart), QColor(127, 127, 127));
+        QCOMPARE(grey.size(), std::size_t(4 + 2 + 4 + 2 + 4)); // the legend markers of rows 7, 15, 23, 31, 39
         QCOMPARE(PlayerColour(44), QColor(Qt::black));
     }
 
@@ -258,14 +280,14 @@ private slots:
         QVERIFY2(silverDots > 10 && silverDots < 24, qPrintable(QString::number(silverDots)));
         for (const QPoint edge : {QPoint(40, 200), QPoint(825, 200), QPoint(400, 20), QPoint(400, 440)})
             QCOMPARE(plain.pixelColor(edge), QColor(Qt::black));
-        QCOMPARE(plain.pixelColor(75, 242), QColor(255, 0, 0)); // row 6's marker at stage 10
+        QCOMPARE(plain.pixelColor(75, 242), PlayerColour(6)); // row 6's marker at stage 10
         QCOMPARE(plain.pixelColor(150, 215), QColor(Qt::white));
 
         const QImage highlighted = Picture(chart, 6);
         // Between (75, 240) and (180, 200) the line passes x = 150 at y = 211.4.
         QCOMPARE(highlighted.pixelColor(150, 215), QColor(255, 255, 0)); // the band beside the line
-        QVERIFY(highlighted.pixelColor(150, 211) == QColor(255, 0, 0) ||
-                highlighted.pixelColor(150, 212) == QColor(255, 0, 0));
+        QVERIFY(highlighted.pixelColor(150, 211) == PlayerColour(6) ||
+                highlighted.pixelColor(150, 212) == PlayerColour(6));
     }
 
     // A team of 1 or 40 players with 30 dates of wide date texts, results
