@@ -153,9 +153,9 @@ QColor PlayerColour(int row)
     // for a contrast of at least 3:1 on white; yellow is the highlight's.
     // Eight colours against five marker shapes: each of 40 rows has its own
     // pair, and neighbouring rows differ in both.
-    static const std::array<QColor, 8> colours{QColor(0, 0, 0),       QColor(178, 106, 0),  QColor(0, 114, 178),
-                                               QColor(213, 94, 0),    QColor(0, 158, 115),  QColor(204, 121, 167),
-                                               QColor(58, 135, 200),  QColor(127, 127, 127)};
+    static const std::array<QColor, 8> colours{QColor(0, 0, 0),      QColor(178, 106, 0),  QColor(0, 114, 178),
+                                               QColor(213, 94, 0),   QColor(0, 158, 115),  QColor(204, 121, 167),
+                                               QColor(58, 135, 200), QColor(127, 127, 127)};
     if (row < 0 || row >= ChartedPlayers)
         return Qt::black;
     return colours[std::size_t(row) % colours.size()];

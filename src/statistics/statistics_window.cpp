@@ -15,12 +15,14 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -28,6 +30,8 @@ constexpr int PaintBoxWidth = ChartPictureWidth;
 constexpr int PaintBoxHeight = ChartPictureHeight;
 constexpr int Taller = PaintBoxHeight - 489; // the legend band below the plot; the window grows with it
 constexpr int ButtonTop = 530 + Taller;
+constexpr int MinimumWidth = 897;
+constexpr int MinimumHeight = 576 + Taller;
 
 // A button as wide as its caption needs, at least 77 pixels, ending at right.
 QPushButton* Button(QWidget* parent, const QString& caption, int right)
@@ -85,8 +89,11 @@ TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(QWidget* parent) : QDialog(pa
 {
     setWindowTitle("Player Statistics");
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(897, 576 + Taller);
+    // As large as the screen allows: the chart grows with the window; this
+    // size is its smallest.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
+    setMinimumSize(MinimumWidth, MinimumHeight);
+    resize(MinimumWidth, MinimumHeight);
     move(11, 65);
 
     Panel1 = new QFrame(this);
@@ -101,6 +108,7 @@ TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(QWidget* parent) : QDialog(pa
     PaintBox1 = new TPaintBox(Panel1);
     PaintBox1->setGeometry(8, 8, PaintBoxWidth, PaintBoxHeight);
     PaintBox1->setMouseTracking(true);
+    PaintBox1->setFocusPolicy(Qt::StrongFocus); // the arrow and Page keys scroll the dates
     PaintBox1->installEventFilter(this);
 
     OKButton = Button(this, "OK", 684);
@@ -129,6 +137,10 @@ TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(QWidget* parent) : QDialog(pa
     NoticeLabel->setGeometry(8, 516 + Taller, TeamReportButton->x() - 14, 56);
     NoticeLabel->setWordWrap(true);
     NoticeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    for (QWidget* control : std::initializer_list<QWidget*>{OKButton, PrintBitBtn, SavePdfButton, ExportCsvButton,
+                                                            TeamReportButton, TestComboBox, ScrollBarHorizontal})
+        bottomRight_.emplace_back(control, control->geometry());
 
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
@@ -177,9 +189,9 @@ void TVelmoraStatisticsWindow::FormActivate()
     TestComboBox->clear();
     Chart.Width = PaintBoxWidth;
     Chart.Height = PaintBoxHeight;
-    ChartPicture = QImage(PaintBoxWidth, PaintBoxHeight, QImage::Format_RGB32);
-    ChartPicture.fill(Qt::white);
+    FitPictureToBox();
     PaintBox1->CopyFrom(ChartPicture);
+    PaintBox1->setFocus();
     ResetChartView(Chart.View, PaintBoxWidth);
     setWindowTitle("Player Statistics   -   Left Click to Zoom, Right Click to Print, Mouse Over name to Highlight");
     NoticeLabel->clear();
@@ -287,23 +299,86 @@ void TVelmoraStatisticsWindow::ShowNotices(int undrawnPlayers)
 void TVelmoraStatisticsWindow::RequestRedraw()
 {
     Chart.View.ChartRedrawRequested = true;
+    plainStale_ = true;
     redrawTimer_->start();
+}
+
+void TVelmoraStatisticsWindow::FitPictureToBox()
+{
+    const QSize box = PaintBox1->size();
+    Placement = PlaceChart(box, Chart.Width, Chart.Height);
+    ChartPicture = QImage(box, QImage::Format_RGB32);
+    ChartPicture.fill(Qt::white);
+    plainChart_ = QImage();
+    plainStale_ = true;
 }
 
 void TVelmoraStatisticsWindow::ShowChart()
 {
     if (ChartPicture.isNull())
         return;
-    ChartPicture.fill(Qt::white);
-    {
-        QPainter canvas(&ChartPicture);
+    auto placed = [this](QPainter& canvas) {
+        canvas.translate(Placement.Offset);
+        canvas.scale(Placement.Scale, Placement.Scale);
+    };
+    if (plainStale_ || plainChart_.size() != ChartPicture.size()) {
+        plainChart_ = QImage(ChartPicture.size(), QImage::Format_RGB32);
+        plainChart_.fill(Qt::white);
+        QPainter canvas(&plainChart_);
+        placed(canvas);
         DrawBeepTestResults(canvas, Chart, 1, 1, 1);
-        if (Chart.View.HoveredPlayer != -1)
-            DrawHighlitedPlayer(canvas, Chart, Chart.View.HoveredPlayer, 1, 1, 1);
+        plainStale_ = false;
+    }
+    ChartPicture = plainChart_;
+    if (Chart.View.HoveredPlayer != -1) {
+        QPainter canvas(&ChartPicture);
+        placed(canvas);
+        DrawHighlitedPlayer(canvas, Chart, Chart.View.HoveredPlayer, 1, 1, 1);
     }
     Chart.View.PreviousHoveredPlayer = Chart.View.HoveredPlayer;
     ++RedrawCount;
     PaintBox1->CopyFrom(ChartPicture);
+}
+
+void TVelmoraStatisticsWindow::ScrollDates(int columns)
+{
+    const long long wanted = (long long)ScrollBarHorizontal->value() + columns;
+    ScrollBarHorizontal->setValue(
+        int(std::clamp<long long>(wanted, ScrollBarHorizontal->minimum(), ScrollBarHorizontal->maximum())));
+}
+
+void TVelmoraStatisticsWindow::LayOut()
+{
+    const int wider = std::max(0, width() - MinimumWidth);
+    const int taller = std::max(0, height() - MinimumHeight);
+    Panel1->setGeometry(8, 8, 881 + wider, 505 + Taller + taller);
+    PaintBox1->setGeometry(8, 8, PaintBoxWidth + wider, PaintBoxHeight + taller);
+    for (const auto& [control, place] : bottomRight_)
+        control->setGeometry(place.translated(wider, taller));
+    NoticeLabel->setGeometry(8, 516 + Taller + taller, TeamReportButton->x() - 14, 56);
+}
+
+void TVelmoraStatisticsWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (!Panel1)
+        return;
+    LayOut();
+    if (!ChartPicture.isNull() && ChartPicture.size() != PaintBox1->size()) {
+        FitPictureToBox();
+        if (open_)
+            RequestRedraw();
+    }
+}
+
+void TVelmoraStatisticsWindow::keyPressEvent(QKeyEvent* event)
+{
+    const int columns = DateScrollOfKey(event->key());
+    if (open_ && columns != 0 && event->modifiers() == Qt::NoModifier) {
+        ScrollDates(columns);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TVelmoraStatisticsWindow::ScrollBarHorizontalChange(int position)
@@ -319,8 +394,9 @@ void TVelmoraStatisticsWindow::PaintBox1MouseMove(int x, int y)
         return;
     ChartView& view = Chart.View;
     {
+        const QPoint at = ChartPointOf(Placement, QPoint(x, y));
         QPainter canvas(&ChartPicture);
-        view.HoveredPlayer = LegendPlayerAt(canvas, Chart, x, y);
+        view.HoveredPlayer = LegendPlayerAt(canvas, Chart, at.x(), at.y());
     }
     if (view.HoveredPlayer != view.PreviousHoveredPlayer)
         ShowChart();
@@ -337,11 +413,12 @@ void TVelmoraStatisticsWindow::EndHighlight()
 
 void TVelmoraStatisticsWindow::PaintBox1MouseDown(Qt::MouseButton button, int x, int y)
 {
+    const QPoint at = ChartPointOf(Placement, QPoint(x, y));
     if (button != Qt::LeftButton) {
         int row = -1;
         if (!ChartPicture.isNull()) {
             QPainter canvas(&ChartPicture);
-            row = LegendPlayerAt(canvas, Chart, x, y);
+            row = LegendPlayerAt(canvas, Chart, at.x(), at.y());
         }
         if (row >= 0)
             LegendNameMenu(row, PaintBox1->mapToGlobal(QPoint(x, y)));
@@ -350,10 +427,11 @@ void TVelmoraStatisticsWindow::PaintBox1MouseDown(Qt::MouseButton button, int x,
         return;
     }
     ChartView& view = Chart.View;
-    const int stage = StageClicked(y);
+    const int stage = StageClicked(at.y());
     ZoomAtStage(view, stage);
     Input.Trace.Line("StageClicked:" + std::to_string(stage) + " TOP STAGE: " + std::to_string(view.TopStage) +
                      "  BOTTOM STAGE: " + std::to_string(view.BottomStage));
+    plainStale_ = true;
     ShowChart();
 }
 
@@ -368,6 +446,18 @@ bool TVelmoraStatisticsWindow::eventFilter(QObject* watched, QEvent* event)
             const QPoint at = mouse->position().toPoint();
             Guarded(this, [&] { PaintBox1MouseDown(mouse->button(), at.x(), at.y()); });
             return true;
+        } else if (event->type() == QEvent::Wheel) {
+            const auto* wheel = static_cast<QWheelEvent*>(event);
+            const QPoint turn = wheel->angleDelta();
+            ScrollDates(DateScrollOfWheel(pendingWheel_, turn.y() != 0 ? turn.y() : turn.x()));
+            return true;
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const int columns = DateScrollOfKey(key->key());
+            if (columns != 0 && key->modifiers() == Qt::NoModifier) {
+                ScrollDates(columns);
+                return true;
+            }
         } else if (event->type() == QEvent::Leave) {
             // A highlight lasts while the pointer is on the name, however
             // fast it leaves the chart.
@@ -404,4 +494,5 @@ void TVelmoraStatisticsWindow::FormClose()
     Chart.Matrix = ResultsMatrix();
     AllResults = ResultsMatrix();
     ChartPicture = QImage();
+    plainChart_ = QImage();
 }

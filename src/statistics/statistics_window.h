@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -99,7 +101,14 @@ public:
     bool SavePlayerReports(const std::vector<int>& rows, const QString& offeredName);
 
     // The chart on the screen: plain, or with the hovered player highlighted.
+    // The plain chart is drawn again only when it changed (RequestRedraw, a
+    // zoom, a new size); a highlight is drawn over a copy of it.
     void ShowChart();
+    // Scrolls the dates by `columns` (negative: back in time), within the
+    // scroll bar's range.
+    void ScrollDates(int columns);
+    // Where the chart stands in the paint box at the window's size.
+    ChartPlacement Placement;
     // Draws the chart (and the highlight of row highlight, -1 for none) on a
     // printer's page; shows an Error box and returns false when it fails.
     bool PrintChart(QPrinter& printer, int highlight);
@@ -111,11 +120,20 @@ protected:
     void done(int result) override;
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void RequestRedraw();
     void ShowNotices(int undrawnPlayers);
     void EndHighlight();
+    void LayOut();
+    // The chart at the paint box's size: the picture and where it stands.
+    void FitPictureToBox();
+    QImage plainChart_;
+    bool plainStale_ = true;
+    int pendingWheel_ = 0;
+    std::vector<std::pair<QWidget*, QRect>> bottomRight_; // controls that keep their place from the bottom right
     QTimer* redrawTimer_ = nullptr;
     bool open_ = false;
 };

@@ -193,14 +193,14 @@ private slots:
         QTest::newRow("row 6: red upright cross, scaled 5")
             << 6 << 5 << PlayerColour(6) << QList<QLine>{QLine(100, 115, 100, 80), QLine(115, 100, 80, 100)};
         QTest::newRow("row 8: black square") << 8 << 1 << QColor(0, 0, 0)
-                                           << QList<QLine>{QLine(97, 103, 103, 103), QLine(103, 103, 103, 97),
-                                                           QLine(103, 97, 97, 97), QLine(97, 97, 97, 103)};
+                                             << QList<QLine>{QLine(97, 103, 103, 103), QLine(103, 103, 103, 97),
+                                                             QLine(103, 97, 97, 97), QLine(97, 97, 97, 103)};
         QTest::newRow("row 22: star") << 22 << 1 << PlayerColour(22)
-                                             << QList<QLine>{QLine(97, 103, 104, 96), QLine(103, 103, 96, 96),
-                                                             QLine(100, 103, 100, 96), QLine(103, 100, 96, 100)};
+                                      << QList<QLine>{QLine(97, 103, 104, 96), QLine(103, 103, 96, 96),
+                                                      QLine(100, 103, 100, 96), QLine(103, 100, 96, 100)};
         QTest::newRow("row 39: grey diamond") << 39 << 1 << QColor(127, 127, 127)
-                                               << QList<QLine>{QLine(100, 96, 104, 100), QLine(104, 100, 100, 104),
-                                                               QLine(100, 104, 96, 100), QLine(96, 100, 100, 96)};
+                                              << QList<QLine>{QLine(100, 96, 104, 100), QLine(104, 100, 100, 104),
+                                                              QLine(100, 104, 96, 100), QLine(96, 100, 100, 96)};
         QTest::newRow("row 40: none") << 40 << 1 << QColor(0, 0, 0) << QList<QLine>{};
     }
 
