@@ -369,12 +369,9 @@ void DrawHighlitedPlayer(QPainter& canvas, const StatisticsChart& chart, int row
     const Scaled s{scaleX, scaleY};
     const ChartView& view = chart.View;
     if (chart.ShowLegend) {
-        // The whole name (and the test, when all shown results are of one),
-        // moved left where it would leave the picture.
-        std::string name = ShownPlayerName(chart.Matrix, std::size_t(row));
-        const std::string tag = RowTestTag(chart, row);
-        if (!tag.empty())
-            name += " \xB7 " + TestNameOfTag(tag);
+        // The whole name, moved left where it would leave the picture. The
+        // chart shows one test, named by the window's chooser and the title.
+        const std::string name = ShownPlayerName(chart.Matrix, std::size_t(row));
         const int x = std::min(s.X(view.LegendColumnX[std::size_t(row / 5)]),
                                s.X(chart.Width) - 2 - TextWidth(canvas, name, LegendSize));
         DrawText(canvas, name, std::max(0, x), s.Y(view.LegendRowY[std::size_t(row % 5)]), 0, LegendSize, Yellow);

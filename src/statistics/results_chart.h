@@ -27,8 +27,8 @@ void DrawBeepTestResults(QPainter& canvas, const StatisticsChart& chart, int sca
 // with the canvas's pen width: the row's colour, its shape by row mod 5.
 void DrawGraphPoint(QPainter& canvas, int scaleX, int scaleY, int x, int y, int row);
 
-// One player's highlight over a drawn chart: the whole legend name (with
-// the test when the shown results share one) on yellow, the line over a broad yellow band, the markers and, beside each
+// One player's highlight over a drawn chart: the whole legend name on
+// yellow, the line over a broad yellow band, the markers and, beside each
 // result, a yellow box with its score, distance, VO2 max and test, placed
 // inside the picture and clear of the other boxes.
 void DrawHighlitedPlayer(QPainter& canvas, const StatisticsChart& chart, int row, int scaleX, int scaleY, int penWidth);

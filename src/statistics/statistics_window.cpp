@@ -265,6 +265,8 @@ void TVelmoraStatisticsWindow::TestComboBoxChange(int index)
         Chart.TeamName += " \xB7 " + TestDisplayName(TeamTests[std::size_t(index)], ScriptEntries);
     if (known)
         Input.Trace.Line("CHARTED TEST: " + TeamTests[std::size_t(index)]);
+    // The whole name, where the chooser is too narrow for it.
+    TestComboBox->setToolTip("The test whose results the chart shows: " + TestComboBox->itemText(std::max(0, index)));
 
     // The scroll bar ends where the last 22 dates fill the chart; every
     // opening and every test shows the newest dates.
