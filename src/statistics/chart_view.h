@@ -10,6 +10,7 @@
 #include <QSize>
 #include <array>
 #include <string>
+#include <vector>
 
 struct ChartView {
     int TopStage = 20;
@@ -17,6 +18,11 @@ struct ChartView {
     int StageScale = 1; // one stage is 20 x StageScale pixels
     bool Zoomed = false;
     int FirstDateColumn = 0;
+    // Dates spaced by their real time apart, when every shown date is a
+    // calendar date; evenly otherwise. DateDays: each column's Julian day
+    // (the matrix's), NoCalendarDay for none.
+    bool RealTimeSpacing = false;
+    std::vector<qint64> DateDays;
     std::array<int, 9> LegendColumnX{60, 163, 266, 369, 472, 575, 678, 781, 884};
     std::array<int, 5> LegendRowY{500, 520, 540, 560, 580}; // below the plot and its date labels
     int HoveredPlayer = -1;

@@ -78,6 +78,8 @@ ResultsMatrix MatrixOfTest(const ResultsMatrix& all, const std::string& test)
         if (used[c]) {
             newColumn[c] = one.DateTexts.size();
             one.DateTexts.push_back(all.DateTexts[c]);
+            if (c < all.DateDays.size())
+                one.DateDays.push_back(all.DateDays[c]);
         }
     const std::size_t rows = all.PlayerNames.size();
     one.Scores.assign(rows, std::vector<float>(one.DateTexts.size(), 0.0f));

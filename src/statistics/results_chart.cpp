@@ -11,12 +11,31 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 const QColor Silver(192, 192, 192);
 const QColor Yellow(255, 255, 0);
 const QColor LeaderColour(64, 64, 64);
+
+// A thin line stays one device pixel wide when the window grows the chart:
+// drawn so it costs a fraction of a stroked line, and looks the same at
+// the chart's own size.
+void ThinLinesCosmetic(QPainter& canvas)
+{
+    if (canvas.pen().width() <= 1 && !canvas.pen().isCosmetic()) {
+        QPen pen = canvas.pen();
+        pen.setCosmetic(true);
+        canvas.setPen(pen);
+    }
+}
+
+void SetChartPen(QPainter& canvas, const QColor& colour, int width)
+{
+    SetPen(canvas, colour, width);
+    ThinLinesCosmetic(canvas);
+}
 
 struct Scaled {
     int ScaleX;
@@ -144,7 +163,24 @@ int ScoreY(const ChartView& view, float value)
 
 int DateColumnX(const ChartView& view, int column)
 {
-    return (column - view.FirstDateColumn + 1) * 35 + 40;
+    const int even = (column - view.FirstDateColumn + 1) * 35 + 40;
+    if (!view.RealTimeSpacing)
+        return even;
+    // The first and last shown dates keep their places; the others lie
+    // between them by their days. Dates that are none sort last, so a
+    // calendar last date means calendar dates throughout.
+    const int first = std::max(0, view.FirstDateColumn);
+    const int last = std::min(first + ShownDateColumns, int(view.DateDays.size())) - 1;
+    if (column < first || column > last || last <= first)
+        return even;
+    const qint64 from = view.DateDays[std::size_t(first)];
+    const qint64 to = view.DateDays[std::size_t(last)];
+    const qint64 day = view.DateDays[std::size_t(column)];
+    if (from == NoCalendarDay || to == NoCalendarDay || to <= from)
+        return even;
+    const int left = (first - view.FirstDateColumn + 1) * 35 + 40;
+    const int right = (last - view.FirstDateColumn + 1) * 35 + 40;
+    return left + int(std::llround(double(day - from) * double(right - left) / double(to - from)));
 }
 
 QColor PlayerColour(int row)
@@ -167,7 +203,7 @@ void DrawGraphPoint(QPainter& canvas, int scaleX, int scaleY, int x, int y, int 
     // when the colour or the style changes.
     const QPen& pen = canvas.pen();
     if (pen.color() != PlayerColour(row) || pen.style() != Qt::SolidLine)
-        SetPen(canvas, PlayerColour(row), pen.width());
+        SetChartPen(canvas, PlayerColour(row), pen.width());
     if (row < 0 || row >= ChartedPlayers)
         return;
     const int u = scaleX;
@@ -306,20 +342,27 @@ void DrawBeepTestResults(QPainter& canvas, const StatisticsChart& chart, int sca
     // The full view reaches up to stage 21, so that results above stage 20
     // stand apart above its line.
     const int top = StageLineY(view, ScaleTopStage(view));
-    SetPen(canvas, Silver, penWidth);
+    SetChartPen(canvas, Silver, penWidth);
     for (int stage = view.BottomStage; stage <= ScaleTopStage(view); ++stage) {
         SetPenDotted(canvas, stage % 5 != 0);
+        ThinLinesCosmetic(canvas);
         DrawLineBetween(canvas, s.X(40), s.Y(StageLineY(view, stage)), s.X(right), s.Y(StageLineY(view, stage)));
     }
     SetPenDotted(canvas, true);
-    for (int k = 1; k <= ShownDateColumns; ++k)
-        DrawLineBetween(canvas, s.X(35 * k + 40), s.Y(top), s.X(35 * k + 40), s.Y(PlotBottom));
+    if (view.RealTimeSpacing) {
+        // A line at each date.
+        for (int c = std::max(0, view.FirstDateColumn); c <= LastShownColumn(chart); ++c)
+            DrawLineBetween(canvas, s.X(DateColumnX(view, c)), s.Y(top), s.X(DateColumnX(view, c)), s.Y(PlotBottom));
+    } else {
+        for (int k = 1; k <= ShownDateColumns; ++k)
+            DrawLineBetween(canvas, s.X(35 * k + 40), s.Y(top), s.X(35 * k + 40), s.Y(PlotBottom));
+    }
 
-    SetPen(canvas, Qt::black, penWidth);
+    SetChartPen(canvas, Qt::black, penWidth);
     DrawBox(canvas, s.X(40), s.Y(top), s.X(right), s.Y(PlotBottom));
 
     for (int row = 0; row < ChartedRows(chart); ++row) {
-        SetPen(canvas, PlayerColour(row), penWidth);
+        SetChartPen(canvas, PlayerColour(row), penWidth);
         DrawPlayerLine(canvas, chart, row, s);
     }
 
@@ -332,9 +375,16 @@ void DrawBeepTestResults(QPainter& canvas, const StatisticsChart& chart, int sca
         }
     }
     const std::vector<QPoint> corners = DateLabelCorners(canvas, chart, s);
-    for (std::size_t i = 0; i < corners.size(); ++i)
+    // Dates closer than a column apart (spaced by real time) leave out
+    // labels, the newest kept, so that no two run into each other.
+    int lastLabelX = std::numeric_limits<int>::max();
+    for (std::size_t i = corners.size(); i-- > 0;) {
+        if (lastLabelX - corners[i].x() < s.X(35))
+            continue;
+        lastLabelX = corners[i].x();
         DrawRotatedText(canvas, chart.Matrix.DateTexts[std::size_t(view.FirstDateColumn) + i], corners[i].x(),
                         corners[i].y(), DateAngle, DateSize);
+    }
 
     const int titleWidth = TextExtent(canvas, chart.TeamName, ChartFace, 20).width();
     DrawText(canvas, chart.TeamName, (chart.Width * scaleX) / 2 - titleWidth / 2, s.Y(TitleTop), 0, 20);
@@ -377,12 +427,12 @@ void DrawHighlitedPlayer(QPainter& canvas, const StatisticsChart& chart, int row
         DrawText(canvas, name, std::max(0, x), s.Y(view.LegendRowY[std::size_t(row % 5)]), 0, LegendSize, Yellow);
     }
 
-    SetPen(canvas, Yellow, penWidth * 10);
+    SetChartPen(canvas, Yellow, penWidth * 10);
     DrawPlayerLine(canvas, chart, row, s);
-    SetPen(canvas, PlayerColour(row), penWidth * 2);
+    SetChartPen(canvas, PlayerColour(row), penWidth * 2);
     DrawPlayerLine(canvas, chart, row, s);
 
-    SetPen(canvas, PlayerColour(row), penWidth);
+    SetChartPen(canvas, PlayerColour(row), penWidth);
     for (int c = std::max(0, view.FirstDateColumn); c <= LastShownColumn(chart); ++c) {
         const float v = Score(chart, row, c);
         if (v != 0.0f && MarkerShown(view, v))
@@ -391,7 +441,7 @@ void DrawHighlitedPlayer(QPainter& canvas, const StatisticsChart& chart, int row
     const std::vector<QRect> boxes = ResultLabelBoxes(canvas, chart, row, scaleX, scaleY);
     // Each label joined to its point, so that a label moved away from a
     // crowded point still tells whose it is.
-    SetPen(canvas, LeaderColour, penWidth);
+    SetChartPen(canvas, LeaderColour, penWidth);
     std::size_t i = 0;
     for (int c = std::max(0, view.FirstDateColumn); c <= LastShownColumn(chart); ++c)
         if (Score(chart, row, c) != 0.0f) {

@@ -297,6 +297,10 @@ void SortDateColumns(ResultsMatrix& matrix, ResultsReading& reading, const envir
         values = std::move(sorted);
     };
     permute(matrix.DateTexts);
+    matrix.DateDays.assign(count, NoCalendarDay);
+    for (std::size_t c = 0; c < count; ++c)
+        if (days[order[c]] != std::numeric_limits<qint64>::max())
+            matrix.DateDays[c] = days[order[c]] + dayZero;
     for (std::size_t r = 0; r < matrix.PlayerNames.size(); ++r) {
         permute(matrix.Scores[r]);
         permute(matrix.ResultTexts[r]);

@@ -13,6 +13,7 @@
 #include "widgets/message_box.h"
 #include "widgets/paint_box.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
@@ -125,10 +126,13 @@ TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(QWidget* parent) : QDialog(pa
     ScrollBarHorizontal = new QScrollBar(Qt::Horizontal, this);
     // The test chooser above the dates' scroll bar, under the chart's right end.
     TestComboBox = new QComboBox(this);
-    TestComboBox->setGeometry(704, 516 + Taller, 177, 24);
+    TestComboBox->setGeometry(704, 514 + Taller, 177, 22);
     TestComboBox->setToolTip("The test whose results the chart shows");
     TestComboBox->setAccessibleName("Test");
-    ScrollBarHorizontal->setGeometry(704, 545 + Taller, 177, 15);
+    ScrollBarHorizontal->setGeometry(704, 538 + Taller, 177, 15);
+    RealTimeCheckBox = new QCheckBox("Dates by real time", this);
+    RealTimeCheckBox->setGeometry(704, 555 + Taller, 177, 18);
+    RealTimeCheckBox->setToolTip("Space the dates by the time between them: a long gap looks long");
     ScrollBarHorizontal->setRange(0, 0);
     ScrollBarHorizontal->setSingleStep(1);
     ScrollBarHorizontal->setPageStep(ShownDateColumns);
@@ -138,8 +142,9 @@ TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(QWidget* parent) : QDialog(pa
     NoticeLabel->setWordWrap(true);
     NoticeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    for (QWidget* control : std::initializer_list<QWidget*>{OKButton, PrintBitBtn, SavePdfButton, ExportCsvButton,
-                                                            TeamReportButton, TestComboBox, ScrollBarHorizontal})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{OKButton, PrintBitBtn, SavePdfButton, ExportCsvButton, TeamReportButton,
+                                         TestComboBox, ScrollBarHorizontal, RealTimeCheckBox})
         bottomRight_.emplace_back(control, control->geometry());
 
     Timer1 = new QTimer(this);
@@ -163,6 +168,7 @@ TVelmoraStatisticsWindow::TVelmoraStatisticsWindow(QWidget* parent) : QDialog(pa
     connect(TeamReportButton, &QPushButton::clicked, this, [this] { Guarded(this, [this] { TeamReportClick(); }); });
     connect(TestComboBox, &QComboBox::activated, this,
             [this](int index) { Guarded(this, [this, index] { TestComboBoxChange(index); }); });
+    connect(RealTimeCheckBox, &QCheckBox::toggled, this, [this](bool checked) { RealTimeCheckBoxClick(checked); });
     connect(ScrollBarHorizontal, &QScrollBar::valueChanged, this,
             [this](int position) { ScrollBarHorizontalChange(position); });
 }
@@ -193,6 +199,7 @@ void TVelmoraStatisticsWindow::FormActivate()
     PaintBox1->CopyFrom(ChartPicture);
     PaintBox1->setFocus();
     ResetChartView(Chart.View, PaintBoxWidth);
+    Chart.View.RealTimeSpacing = RealTimeCheckBox->isChecked(); // the coach's choice stays
     setWindowTitle("Player Statistics   -   Left Click to Zoom, Right Click to Print, Mouse Over name to Highlight");
     NoticeLabel->clear();
     Timer1->start();
@@ -278,6 +285,7 @@ void TVelmoraStatisticsWindow::TestComboBoxChange(int index)
         ScrollBarHorizontal->setValue(last);
     }
     Chart.View.FirstDateColumn = last;
+    Chart.View.DateDays = Chart.Matrix.DateDays;
     Chart.View.HoveredPlayer = -1;
     if (open_)
         RequestRedraw();
@@ -381,6 +389,13 @@ void TVelmoraStatisticsWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TVelmoraStatisticsWindow::RealTimeCheckBoxClick(bool checked)
+{
+    Chart.View.RealTimeSpacing = checked;
+    if (open_)
+        RequestRedraw();
 }
 
 void TVelmoraStatisticsWindow::ScrollBarHorizontalChange(int position)

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPrinter;
@@ -59,6 +60,7 @@ public:
     QScrollBar* ScrollBarHorizontal = nullptr;
     QLabel* NoticeLabel = nullptr;
     QComboBox* TestComboBox = nullptr;
+    QCheckBox* RealTimeCheckBox = nullptr;
     QTimer* Timer1 = nullptr;
 
     // Every result of the team, the tests it holds (chooser order) and the
@@ -85,6 +87,8 @@ public:
     void ScrollBarHorizontalChange(int position);
     // Charts the chooser's test `index`, at its newest dates.
     void TestComboBoxChange(int index);
+    // Spaces the dates by their real time apart, or evenly.
+    void RealTimeCheckBoxClick(bool checked);
     void PaintBox1MouseMove(int x, int y);
     void PaintBox1MouseDown(Qt::MouseButton button, int x, int y);
     void OKButtonClick();

@@ -242,6 +242,42 @@ private slots:
         QCOMPARE(pairs.size(), std::size_t(ChartedPlayers));
     }
 
+    void datesSpacedByRealTime_data()
+    {
+        QTest::addColumn<QList<int>>("dayOffsets"); // from 1 January 2026; -1 for no calendar date
+        QTest::addColumn<bool>("realTime");
+        QTest::addColumn<QList<int>>("xs");
+        QTest::newRow("even") << QList<int>{0, 7, 181, 188} << false << QList<int>{75, 110, 145, 180};
+        // A six-month gap looks long: the first and last keep their places.
+        QTest::newRow("by real time") << QList<int>{0, 7, 181, 188} << true << QList<int>{75, 79, 176, 180};
+        QTest::newRow("a date that is none: even")
+            << QList<int>{0, 7, 181, -1} << true << QList<int>{75, 110, 145, 180};
+        QTest::newRow("one day only: even") << QList<int>{3} << true << QList<int>{75};
+    }
+
+    void datesSpacedByRealTime()
+    {
+        QFETCH(QList<int>, dayOffsets);
+        QFETCH(bool, realTime);
+        QFETCH(QList<int>, xs);
+        StatisticsChart chart = ChartOf({std::vector<float>(std::size_t(dayOffsets.size()), 8.0f)});
+        for (int offset : dayOffsets)
+            chart.View.DateDays.push_back(offset < 0 ? NoCalendarDay : QDate(2026, 1, 1).toJulianDay() + offset);
+        chart.View.RealTimeSpacing = realTime;
+        QList<int> shown;
+        for (int c = 0; c < dayOffsets.size(); ++c)
+            shown << DateColumnX(chart.View, c);
+        QCOMPARE(shown, xs);
+        // The markers and, by real time, the date lines stand at those places.
+        const std::vector<RecordedLine> lines = Recorded(chart);
+        const std::vector<QLine> silver = LinesOf(lines, Silver);
+        for (int x : xs) {
+            QVERIFY(Has(LinesOf(lines, Qt::black), QLine(x - 3, 283, x + 4, 276)));
+            if (realTime)
+                QVERIFY(Has(silver, QLine(x, 20, x, 440)));
+        }
+    }
+
     void playerLineBridgesGapsAndRunsAlongTheEdge()
     {
         StatisticsChart chart = ChartOf({{8.5f, 0.0f, 9.0f, 19.5f}});

@@ -2,11 +2,13 @@
 // hover highlight, zoom, scrolling, closing, and the notices and boxes a
 // coach sees about the file.
 
+#include "statistics/results_chart.h"
 #include "statistics/statistics_window.h"
 #include "statistics_fixture.h"
 #include "widgets/paint_box.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -405,6 +407,24 @@ private slots:
         QTest::keyClick(w.OKButton, Qt::Key_Home);
         QCOMPARE(w.Chart.View.FirstDateColumn, 0);
         QVERIFY(before == 0 || w.Chart.View.FirstDateColumn != before);
+    }
+
+    // The switch spaces the shown dates by their days; the coach's choice
+    // stays for the next opening.
+    void theRealTimeSwitch()
+    {
+        QByteArray file = "Ann, 1, 2,  01/01/2026, 8:1 1 1,  08/01/2026, 8:1 1 1,  01/07/2026, 8:1 1 1\r\n";
+        OpenedWindow opened(file);
+        TVelmoraStatisticsWindow& w = opened.Window;
+        QCOMPARE(DateColumnX(w.Chart.View, 1), 110);
+        const int drawn = w.RedrawCount;
+        w.RealTimeCheckBox->click();
+        QTRY_VERIFY(w.RedrawCount > drawn);
+        QCOMPARE(DateColumnX(w.Chart.View, 1), 78); // 75 + 7 days of 181 over 70 pixels
+        opened.Reopen();
+        QVERIFY(w.Chart.View.RealTimeSpacing);
+        QCOMPARE(DateColumnX(w.Chart.View, 1), 78); // 75 + 7 days of 181 over 70 pixels
+        QVERIFY(w.rect().contains(w.RealTimeCheckBox->geometry()));
     }
 
     void everyButtonShowsItsWholeCaption()
