@@ -411,8 +411,10 @@ void TVelmoraStatisticsWindow::PaintBox1MouseMove(int x, int y)
         return;
     ChartView& view = Chart.View;
     {
+        // Measured on a picture of the chart's own resolution: painting on
+        // the shown one would copy the kept chart at every move.
         const QPoint at = ChartPointOf(Placement, QPoint(x, y));
-        QPainter canvas(&ChartPicture);
+        QPainter canvas(&metricsPicture_);
         view.HoveredPlayer = LegendPlayerAt(canvas, Chart, at.x(), at.y());
     }
     if (view.HoveredPlayer != view.PreviousHoveredPlayer)
@@ -434,7 +436,7 @@ void TVelmoraStatisticsWindow::PaintBox1MouseDown(Qt::MouseButton button, int x,
     if (button != Qt::LeftButton) {
         int row = -1;
         if (!ChartPicture.isNull()) {
-            QPainter canvas(&ChartPicture);
+            QPainter canvas(&metricsPicture_);
             row = LegendPlayerAt(canvas, Chart, at.x(), at.y());
         }
         if (row >= 0)

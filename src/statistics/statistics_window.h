@@ -135,6 +135,7 @@ private:
     // The chart at the paint box's size: the picture and where it stands.
     void FitPictureToBox();
     QImage plainChart_;
+    QImage metricsPicture_{1, 1, QImage::Format_RGB32}; // the texts' measures for the pointer's hit test
     bool plainStale_ = true;
     int pendingWheel_ = 0;
     std::vector<std::pair<QWidget*, QRect>> bottomRight_; // controls that keep their place from the bottom right
