@@ -5,10 +5,14 @@
 //   1. read and sort: the file read into the results matrix, dates ordered;
 //   2. one redraw: the plain chart drawn on the 865 x 600 picture (p99 of 200);
 //   3. a hover redraw: the legend hit test and the chart with one player
-//      highlighted (p99 of 200);
-//   4. a 600 dpi A4 PDF of the highlighted chart (Save PDF);
-//   5. the team report: every player's report pages as one PDF;
-//   6. CPU while the window is open and idle.
+//      highlighted, all drawn again (p99 of 200);
+//   4. in the window at 1920 x 1080 (maximised on a full HD screen): a
+//      resize redraw (the window resized and the chart drawn at its new
+//      size) and a hover redraw (the pointer moved from one legend name to
+//      the next: hit test, highlight over the kept plain chart) (p99 of 200);
+//   5. a 600 dpi A4 PDF of the highlighted chart (Save PDF);
+//   6. the team report: every player's report page as one PDF;
+//   7. CPU while the window is open and idle.
 //
 //   statistics_chart [--idle-seconds N]   (default 5)
 
@@ -24,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
+#include <QPointF>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -166,6 +171,34 @@ int main(int argc, char** argv)
     window.show();
     while (window.RedrawCount == 0)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+
+    // Full HD: the window resized back and forth by a few pixels, as a
+    // dragged corner does, each time drawn at its new size.
+    int step = 0;
+    const Times resizes = TimesMs(200, [&] {
+        const int drawn = window.RedrawCount;
+        window.resize(1920 - (step % 2) * 8, 1080 - (step % 2) * 6);
+        ++step;
+        while (window.RedrawCount == drawn)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    });
+    std::printf("window: %d x %d, chart x %.2f\n", window.width(), window.height(), window.Placement.Scale);
+    PrintTimes("resize redraw at 1920 x 1080", resizes, 0.99, "p99 <= 16 ms");
+    auto onScreen = [&window](int chartX, int chartY) {
+        return (QPointF(chartX, chartY) * window.Placement.Scale + window.Placement.Offset).toPoint() + QPoint(1, 1);
+    };
+    row = 0;
+    const Times windowHovers = TimesMs(200, [&] {
+        const ChartView& view = window.Chart.View;
+        const QPoint at =
+            onScreen(view.LegendColumnX[std::size_t(row / 5)] + 2, view.LegendRowY[std::size_t(row % 5)] + 4);
+        window.PaintBox1MouseMove(at.x(), at.y());
+        row = (row + 1) % ChartedPlayers;
+    });
+    if (window.Chart.View.HoveredPlayer != (row + ChartedPlayers - 1) % ChartedPlayers)
+        std::printf("hover missed its name: %d\n", window.Chart.View.HoveredPlayer);
+    PrintTimes("hover redraw at 1920 x 1080", windowHovers, 0.99, "p99 <= 16 ms");
+
     window.Chart.View.HoveredPlayer = 5;
     const QString pdf = folder.path() + "/chart.pdf";
     boxes.SaveFile = [&pdf](const QString&, const QString&, const QString&) { return pdf; };

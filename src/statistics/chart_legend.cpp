@@ -57,9 +57,12 @@ int LegendRoom(const StatisticsChart& chart, int row, int scaleX)
 
 std::vector<std::string> LegendNames(QPainter& canvas, const StatisticsChart& chart, int scaleX)
 {
+    std::vector<std::string> full;
+    for (int row = 0; row < ChartedRows(chart); ++row)
+        full.push_back(ShownPlayerName(chart.Matrix, std::size_t(row)));
     std::vector<std::string> shown;
     for (int row = 0; row < ChartedRows(chart); ++row) {
-        const std::string& name = chart.Matrix.PlayerNames[std::size_t(row)];
+        const std::string& name = full[std::size_t(row)];
         const int room = LegendRoom(chart, row, scaleX);
         shown.push_back(
             TextWidth(canvas, name, LegendSize) <= room ? name : CutToFit(canvas, name, Ellipsis, room) + Ellipsis);
@@ -74,14 +77,14 @@ std::vector<std::string> LegendNames(QPainter& canvas, const StatisticsChart& ch
             continue;
         std::size_t longest = 0;
         for (std::size_t r : alike)
-            longest = std::max(longest, utf8::CharacterCount(chart.Matrix.PlayerNames[r]));
+            longest = std::max(longest, utf8::CharacterCount(full[r]));
         // Each keeps its last word and then `extra` characters more; failing
         // that, the same number of last characters each.
         auto attempt = [&](auto tailOf) {
             std::vector<std::string> tried;
             std::set<std::string> distinct;
             for (std::size_t r : alike) {
-                const std::string& name = chart.Matrix.PlayerNames[r];
+                const std::string& name = full[r];
                 // As much of the wanted end as fits.
                 std::size_t tail = std::min(tailOf(name), utf8::CharacterCount(name) - 1);
                 std::string cut;

@@ -79,8 +79,8 @@ bool TVelmoraStatisticsWindow::PrintChart(QPrinter& printer, int highlight)
 
 QString TVelmoraStatisticsWindow::OfferedFileName(const QString& extension) const
 {
-    return Input.ProgramFolder + utf8::Text(Chart.TeamName) + " statistics " +
-           clock_source::Today().toString("yyyy-MM-dd") + "." + extension;
+    return Input.ProgramFolder + utf8::Text(TeamTitle) + " statistics " + clock_source::Today().toString("yyyy-MM-dd") +
+           "." + extension;
 }
 
 void TVelmoraStatisticsWindow::SavePdfClick()
@@ -103,13 +103,14 @@ void TVelmoraStatisticsWindow::ExportCsvClick()
     const QString path = msgbox::ChooseSaveFile(this, "Export CSV", OfferedFileName("csv"), "CSV files (*.csv)");
     if (path.isEmpty())
         return;
-    textfile::SafeReplace(path, ResultsCsv(Chart.Matrix, Input.Locale, clock_source::Today()));
+    // Every test's results: the file says which test each one is.
+    textfile::SafeReplace(path, ResultsCsv(AllResults, Input.Locale, clock_source::Today()));
 }
 
 void TVelmoraStatisticsWindow::TeamReportClick()
 {
     std::vector<int> rows;
-    for (int row = 0; row < int(Chart.Matrix.PlayerNames.size()); ++row)
+    for (int row = 0; row < int(AllResults.PlayerNames.size()); ++row)
         rows.push_back(row);
     if (rows.empty()) {
         msgbox::Warning(this, "The team has no players to report on.");
@@ -120,7 +121,7 @@ void TVelmoraStatisticsWindow::TeamReportClick()
 
 void TVelmoraStatisticsWindow::LegendNameMenu(int row, const QPoint& globalAt)
 {
-    const QString name = utf8::Text(Chart.Matrix.PlayerNames[std::size_t(row)]);
+    const QString name = utf8::Text(ShownPlayerName(Chart.Matrix, std::size_t(row)));
     const int chosen = msgbox::ChooseFromMenu(
         this, globalAt, {"Print the chart with " + name + " highlighted", "Player report for " + name + "\u2026"});
     if (chosen == 0) {
@@ -138,7 +139,8 @@ bool TVelmoraStatisticsWindow::SavePlayerReports(const std::vector<int>& rows, c
         return false;
     std::vector<PlayerHistory> histories;
     for (int row : rows)
-        histories.push_back(HistoryOfPlayer(Chart.Matrix, std::size_t(row), Input.Locale, clock_source::Today()));
+        histories.push_back(
+            HistoryOfPlayer(AllResults, std::size_t(row), Input.Locale, clock_source::Today(), ScriptEntries));
     // Written beside the chosen file and put in its place only when whole.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -146,7 +148,7 @@ bool TVelmoraStatisticsWindow::SavePlayerReports(const std::vector<int>& rows, c
         return false;
     }
     const QString printedOn = QLocale().toString(clock_source::Today(), QLocale::ShortFormat);
-    const int pages = WritePlayerReports(file, histories, Chart.TeamName, printedOn);
+    const int pages = WritePlayerReports(file, histories, TeamTitle, printedOn);
     if (!file.commit()) {
         msgbox::Error(this, "The report was not saved. The file could not be written:\n" + path);
         return false;

@@ -1,6 +1,9 @@
 #include "statistics/chart_view.h"
 
+#include <Qt>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 void ResetChartView(ChartView& view, int width)
 {
@@ -36,7 +39,7 @@ int StageClicked(int y)
 
 bool ZoomAtStage(ChartView& view, int stage)
 {
-    if (stage < 0 || stage > 20)
+    if (stage < 0 || stage > HighestChartStage)
         return false;
     if (view.Zoomed) {
         view.StageScale = 1;
@@ -46,7 +49,8 @@ bool ZoomAtStage(ChartView& view, int stage)
     } else {
         view.StageScale = 5;
         view.Zoomed = true;
-        view.TopStage = std::clamp(stage + 2, 4, 20);
+        // Up to stage 21, so that results beyond stage 20 keep their markers.
+        view.TopStage = std::clamp(stage + 2, 4, HighestChartStage);
         view.BottomStage = view.TopStage - 4;
     }
     return true;
@@ -59,4 +63,54 @@ PageScales ChartPageScales(int pageWidth, int pageHeight, int chartWidth, int ch
     scales.ScaleY = std::max(1, chartHeight > 0 ? pageHeight / chartHeight : 1);
     scales.PenWidth = scales.ScaleX / 2;
     return scales;
+}
+
+ChartPlacement PlaceChart(const QSize& box, int chartWidth, int chartHeight)
+{
+    ChartPlacement placement;
+    if (chartWidth <= 0 || chartHeight <= 0 || box.isEmpty())
+        return placement;
+    placement.Scale = std::max(1.0, std::min(double(box.width()) / chartWidth, double(box.height()) / chartHeight));
+    placement.Offset = QPointF(std::floor((box.width() - chartWidth * placement.Scale) / 2.0),
+                               std::floor((box.height() - chartHeight * placement.Scale) / 2.0));
+    placement.Offset.setX(std::max(0.0, placement.Offset.x()));
+    placement.Offset.setY(std::max(0.0, placement.Offset.y()));
+    return placement;
+}
+
+QPoint ChartPointOf(const ChartPlacement& placement, const QPoint& boxPoint)
+{
+    return QPoint(int(std::floor((boxPoint.x() - placement.Offset.x()) / placement.Scale)),
+                  int(std::floor((boxPoint.y() - placement.Offset.y()) / placement.Scale)));
+}
+
+int DateScrollOfKey(int key)
+{
+    constexpr int AllTheWay = std::numeric_limits<int>::max() / 2;
+    switch (key) {
+    case Qt::Key_Left:
+        return -1;
+    case Qt::Key_Right:
+        return 1;
+    case Qt::Key_PageUp:
+        return -ShownDateColumns;
+    case Qt::Key_PageDown:
+        return ShownDateColumns;
+    case Qt::Key_Home:
+        return -AllTheWay;
+    case Qt::Key_End:
+        return AllTheWay;
+    default:
+        return 0;
+    }
+}
+
+int DateScrollOfWheel(int& pendingDelta, int angleDelta)
+{
+    // A fine-grained wheel or touch pad moves a column once its small turns
+    // add up to a notch.
+    pendingDelta += angleDelta;
+    const int notches = pendingDelta / 120;
+    pendingDelta -= notches * 120;
+    return -notches;
 }

@@ -5,8 +5,12 @@
 
 #include "statistics/results_matrix.h"
 
+#include <QPoint>
+#include <QPointF>
+#include <QSize>
 #include <array>
 #include <string>
+#include <vector>
 
 struct ChartView {
     int TopStage = 20;
@@ -14,6 +18,11 @@ struct ChartView {
     int StageScale = 1; // one stage is 20 x StageScale pixels
     bool Zoomed = false;
     int FirstDateColumn = 0;
+    // Dates spaced by their real time apart, when every shown date is a
+    // calendar date; evenly otherwise. DateDays: each column's Julian day
+    // (the matrix's), NoCalendarDay for none.
+    bool RealTimeSpacing = false;
+    std::vector<qint64> DateDays;
     std::array<int, 9> LegendColumnX{60, 163, 266, 369, 472, 575, 678, 781, 884};
     std::array<int, 5> LegendRowY{500, 520, 540, 560, 580}; // below the plot and its date labels
     int HoveredPlayer = -1;
@@ -51,10 +60,31 @@ void ResetChartView(ChartView& view, int width);
 // taken to the nearest integer, halves to even.
 int StageClicked(int y);
 
-// A left click at stage s: zoom on five stages around it, or back to the
-// full range when zoomed. Outside 0..20 nothing changes. Returns true when
+// A left click at stage s: zoom on five stages around it (up to stage 21),
+// or back to the full range when zoomed. Outside 0..21 nothing changes. Returns true when
 // the view changed.
 bool ZoomAtStage(ChartView& view, int stage);
+
+// Where the chart stands in a paint box that the window's size gives it:
+// grown by one factor across and down (so its texts keep their shape) to
+// fill the box as far as that allows, centred; never shrunk.
+struct ChartPlacement {
+    double Scale = 1.0;
+    QPointF Offset;
+};
+ChartPlacement PlaceChart(const QSize& box, int chartWidth, int chartHeight);
+// The chart's own point (its paint-box pixels at size 1) under a point of
+// the box.
+QPoint ChartPointOf(const ChartPlacement& placement, const QPoint& boxPoint);
+
+// How many date columns a key scrolls: one for the arrows, a chart's width
+// for Page Up and Page Down, all the way for Home and End; 0 for any other
+// key.
+int DateScrollOfKey(int key);
+// How many a turn of the mouse wheel scrolls: one a notch (120 eighths of a
+// degree), a forward turn back in time; smaller turns are kept in
+// pendingDelta until they make a notch.
+int DateScrollOfWheel(int& pendingDelta, int angleDelta);
 
 // Whole-number page scales for a page of pageWidth x pageHeight device
 // pixels: the largest that keeps the chart on the page, at least 1.

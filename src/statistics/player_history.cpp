@@ -1,7 +1,7 @@
 #include "statistics/player_history.h"
 
 #include "platform/number_text.h"
-#include "statistics/script_schedules.h"
+#include "statistics/results_by_test.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,10 +38,10 @@ std::string Signed(double value, int decimals, char decimalSeparator)
 } // namespace
 
 PlayerHistory HistoryOfPlayer(const ResultsMatrix& matrix, std::size_t row, const environment::LocaleFacts& locale,
-                              const QDate& today)
+                              const QDate& today, const std::vector<QString>& scriptEntries)
 {
     PlayerHistory history;
-    history.Name = matrix.PlayerNames[row];
+    history.Name = ShownPlayerName(matrix, row);
     history.DecimalSeparator = locale.DecimalSeparator;
     if (row < matrix.PlayerNumbers.size())
         history.Number = matrix.PlayerNumbers[row];
@@ -54,7 +54,8 @@ PlayerHistory HistoryOfPlayer(const ResultsMatrix& matrix, std::size_t row, cons
         entry.DateText = result.Date;
         entry.Date = ResultDate(result.Date, matrix.DateOrder, locale.DateSeparator, today);
         // Results saved before results named their test were standard tests.
-        entry.Test = TestNameOfTag(result.Tag.empty() ? std::string(StandardTestTag) : result.Tag);
+        entry.TestKey = TestOfTag(result.Tag);
+        entry.Test = TestDisplayName(entry.TestKey, scriptEntries);
         std::vector<std::string> words = Words(result.Text);
         words.resize(std::max<std::size_t>(words.size(), 3));
         entry.StageLap = words[0];
@@ -72,21 +73,34 @@ PlayerHistory HistoryOfPlayer(const ResultsMatrix& matrix, std::size_t row, cons
             return a.Date.isValid();
         return a.Date.isValid() && a.Date < b.Date;
     });
+    // Test by test, the newest first.
     const int count = int(history.Entries.size());
-    for (int i = count - 1; i >= 0 && history.Latest < 0; --i)
-        if (history.Entries[std::size_t(i)].Score > 0.0f)
-            history.Latest = i;
-    if (history.Latest < 0)
-        return history;
-    const std::string& test = history.Entries[std::size_t(history.Latest)].Test;
-    for (int i = history.Latest - 1; i >= 0 && history.Previous < 0; --i)
-        if (history.Entries[std::size_t(i)].Score > 0.0f && history.Entries[std::size_t(i)].Test == test)
-            history.Previous = i;
-    for (int i = 0; i < count; ++i) {
+    for (int i = count - 1; i >= 0; --i) {
         const HistoryEntry& entry = history.Entries[std::size_t(i)];
-        if (entry.Score > 0.0f && entry.Test == test &&
-            (history.Best < 0 || entry.Score > history.Entries[std::size_t(history.Best)].Score))
-            history.Best = i;
+        if (entry.Score <= 0.0f || !entry.Date.isValid())
+            continue;
+        const bool listed = std::any_of(history.Tests.begin(), history.Tests.end(),
+                                        [&](const TestRecord& test) { return test.TestKey == entry.TestKey; });
+        if (listed)
+            continue;
+        TestRecord test{entry.Test, entry.TestKey, i, -1, -1};
+        for (int j = i - 1; j >= 0 && test.Previous < 0; --j) {
+            const HistoryEntry& before = history.Entries[std::size_t(j)];
+            if (before.Score > 0.0f && before.Date.isValid() && before.TestKey == entry.TestKey)
+                test.Previous = j;
+        }
+        for (int j = 0; j < count; ++j) {
+            const HistoryEntry& other = history.Entries[std::size_t(j)];
+            if (other.Score > 0.0f && other.TestKey == entry.TestKey &&
+                (test.Best < 0 || other.Score > history.Entries[std::size_t(test.Best)].Score))
+                test.Best = j;
+        }
+        history.Tests.push_back(test);
+    }
+    if (!history.Tests.empty()) {
+        history.Latest = history.Tests[0].Latest;
+        history.Previous = history.Tests[0].Previous;
+        history.Best = history.Tests[0].Best;
     }
     return history;
 }
@@ -103,10 +117,18 @@ std::string ResultSummary(const HistoryEntry& entry, char decimalSeparator)
 
 std::optional<std::string> ChangeSincePrevious(const PlayerHistory& history)
 {
-    if (history.Latest < 0 || history.Previous < 0)
+    TestRecord first;
+    first.Latest = history.Latest;
+    first.Previous = history.Previous;
+    return ChangeSincePrevious(history, first);
+}
+
+std::optional<std::string> ChangeSincePrevious(const PlayerHistory& history, const TestRecord& test)
+{
+    if (test.Latest < 0 || test.Previous < 0)
         return std::nullopt;
-    const HistoryEntry& latest = history.Entries[std::size_t(history.Latest)];
-    const HistoryEntry& previous = history.Entries[std::size_t(history.Previous)];
+    const HistoryEntry& latest = history.Entries[std::size_t(test.Latest)];
+    const HistoryEntry& previous = history.Entries[std::size_t(test.Previous)];
     std::vector<std::string> parts;
     const auto metres = Number(latest.Distance);
     const auto metresBefore = Number(previous.Distance);
@@ -130,8 +152,10 @@ StatisticsChart HistoryChart(const PlayerHistory& history)
     StatisticsChart chart;
     // The results of the latest result's test, so that a practice run does
     // not stand among real ones.
-    const std::string test = history.Latest >= 0 ? history.Entries[std::size_t(history.Latest)].Test : std::string();
-    chart.TeamName = history.Name + (test.empty() ? "" : " \u00B7 " + test);
+    const std::string test = history.Latest >= 0 ? history.Entries[std::size_t(history.Latest)].TestKey : std::string();
+    const std::string testName =
+        history.Latest >= 0 ? history.Entries[std::size_t(history.Latest)].Test : std::string();
+    chart.TeamName = history.Name + (testName.empty() ? "" : " \u00B7 " + testName);
     chart.ShowLegend = false;
     chart.Height = LegendTop;
     ResultsMatrix& m = chart.Matrix;
@@ -141,7 +165,7 @@ StatisticsChart HistoryChart(const PlayerHistory& history)
     m.ResultTexts.emplace_back();
     m.TestTags.emplace_back();
     for (const HistoryEntry& entry : history.Entries) {
-        if (entry.Score <= 0.0f || entry.Test != test)
+        if (entry.Score <= 0.0f || entry.TestKey != test)
             continue;
         // One result per date: the later one of a day, as on the team chart.
         if (m.DateTexts.empty() || m.DateTexts.back() != entry.DateText) {
@@ -152,9 +176,7 @@ StatisticsChart HistoryChart(const PlayerHistory& history)
         }
         m.Scores[0].back() = entry.Score;
         m.ResultTexts[0].back() = entry.StageLap + " " + entry.Distance + " " + entry.Vo2;
-        std::string tag = entry.Test;
-        std::replace(tag.begin(), tag.end(), ' ', '_');
-        m.TestTags[0].back() = tag;
+        m.TestTags[0].back() = entry.TestKey;
     }
     ResetChartView(chart.View, chart.Width);
     chart.View.FirstDateColumn = std::max(0, int(m.DateTexts.size()) - ShownDateColumns);

@@ -1,7 +1,7 @@
 #pragma once
 // One player's saved results as a report shows them: every result in
-// calendar order, the best and the latest, and the change since the one
-// before; and the chart of that history.
+// calendar order and, test by test, the best and the latest and the change
+// since the one before; and the chart of that history.
 
 #include "statistics/age_estimates.h"
 #include "statistics/chart_view.h"
@@ -14,7 +14,8 @@
 struct HistoryEntry {
     std::string DateText; // as stored
     QDate Date;           // invalid when the text is no calendar date
-    std::string Test;     // the test's name; the standard test's for a result without a tag
+    std::string Test;     // the test's name as the script list shows it; the standard test's for a result without a tag
+    std::string TestKey;  // the test (results_by_test.h): the tag, the standard test's for none
     std::string StageLap;
     std::string Distance;
     std::string Vo2;    // with a decimal point
@@ -23,14 +24,27 @@ struct HistoryEntry {
     AgeAwareEstimate Estimate;
 };
 
+// One test's figures in a history: indexes into Entries, -1 for none.
+struct TestRecord {
+    std::string Test;    // its name as the script list shows it
+    std::string TestKey; // its tag
+    int Latest = -1;     // the latest placed result on a calendar date
+    int Previous = -1;   // the one before it
+    int Best = -1;       // the highest score (the first to reach it)
+};
+
 struct PlayerHistory {
     std::string Name;
     std::string Number;
     PlayerDetails Details;
     std::vector<HistoryEntry> Entries; // calendar order; one day's results in file order
-    // Indexes into Entries, -1 for none: the latest placed result, the one
-    // before it of the same test, and the best of that test (the highest
-    // score; the first to reach it).
+    // Every test with a placed result, the one of the latest result first,
+    // then by their latest dates, newest first.
+    std::vector<TestRecord> Tests;
+    // Those of Tests[0], -1 for none: the latest placed result on a
+    // calendar date (a result the chart cannot place, or of no calendar
+    // date, never is), the one before it of the same test, and the best of
+    // that test.
     int Latest = -1;
     int Previous = -1;
     int Best = -1;
@@ -38,9 +52,10 @@ struct PlayerHistory {
     char DecimalSeparator = '.';
 };
 
-// The history of a matrix row.
+// The history of a matrix row; the tests named as the script list with
+// scriptEntries names them.
 PlayerHistory HistoryOfPlayer(const ResultsMatrix& matrix, std::size_t row, const environment::LocaleFacts& locale,
-                              const QDate& today);
+                              const QDate& today, const std::vector<QString>& scriptEntries = {});
 
 // "9:4 · 1520 m · 45.20 ml/kg/min" (the blanks and dot of a result label),
 // the VO2 max with the given separator.
@@ -48,8 +63,9 @@ std::string ResultSummary(const HistoryEntry& entry, char decimalSeparator);
 
 // The change from Previous to Latest: "+60 m, +0.70 ml/kg/min", with the
 // history's decimal separator; nothing when there is no previous result of
-// the same test.
+// the same test. Of the first test, or of the test given.
 std::optional<std::string> ChangeSincePrevious(const PlayerHistory& history);
+std::optional<std::string> ChangeSincePrevious(const PlayerHistory& history, const TestRecord& test);
 
 // A chart of the history alone, titled with the player's name and test: the
 // results of the latest result's test, one row, a column per date (one

@@ -12,15 +12,15 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // The page, in pixels of 1/96 inch inside 15 mm margins: 680 x 1009.
 constexpr int PageWidth = 680;
-constexpr int ChartTop = 142;
+constexpr int SummaryTop = 66;
+constexpr int SummaryLine = 16;
 constexpr int RowHeight = 17;
-constexpr int FirstTableTop = ChartTop + 404;
-constexpr int FurtherTableTop = 64;
 
 struct Column {
     const char* Heading;
@@ -44,6 +44,9 @@ QString Vo2Cell(const HistoryEntry& entry, char decimalSeparator)
 
 QString ZoneCell(const HistoryEntry& entry)
 {
+    const std::string flag = ReportFlag(entry);
+    if (!flag.empty())
+        return QString::fromStdString(flag);
     return entry.Estimate.Zone ? QString::fromStdString(HealthZoneText(*entry.Estimate.Zone)) : QString();
 }
 
@@ -76,8 +79,7 @@ QString Text(const std::string& text)
     return utf8::Text(text);
 }
 
-void Heading(QPainter& painter, const PlayerHistory& history, const std::string& teamName, const QString& printedOn,
-             bool continued)
+void Heading(QPainter& painter, const PlayerHistory& history, const std::string& teamName, const QString& printedOn)
 {
     painter.setPen(QColor(96, 96, 96));
     painter.setFont(Font(9));
@@ -85,11 +87,11 @@ void Heading(QPainter& painter, const PlayerHistory& history, const std::string&
                      Text(teamName) + " \u00B7 beep test results");
     painter.drawText(QRect(0, 0, PageWidth, 16), Qt::AlignRight | Qt::AlignVCenter, "Printed " + printedOn);
     painter.setPen(Qt::black);
-    painter.setFont(Font(continued ? 13 : 18, true));
-    const QString name = Text(history.Name) + (continued ? " (continued)" : "");
+    painter.setFont(Font(18, true));
+    const QString name = Text(history.Name);
     painter.drawText(QRect(0, 20, PageWidth - 110, 34), Qt::AlignLeft | Qt::AlignVCenter, name);
     if (!history.Number.empty()) {
-        painter.setFont(Font(continued ? 11 : 14, true));
+        painter.setFont(Font(14, true));
         painter.drawText(QRect(PageWidth - 110, 20, 110, 34), Qt::AlignRight | Qt::AlignVCenter,
                          "No. " + Text(history.Number));
     }
@@ -99,9 +101,7 @@ void Heading(QPainter& painter, const PlayerHistory& history, const std::string&
 
 QString Describe(const HistoryEntry& entry, char decimalSeparator)
 {
-    QString where = Text(entry.DateText);
-    if (!entry.Test.empty())
-        where += ", " + Text(entry.Test);
+    const QString where = Text(entry.DateText);
     // The age-aware figure in place of the recorded one, and the zone.
     QString text = Text(entry.StageLap);
     if (!entry.Distance.empty())
@@ -114,51 +114,70 @@ QString Describe(const HistoryEntry& entry, char decimalSeparator)
     return text + "   (" + where + ")";
 }
 
-void Summary(QPainter& painter, const PlayerHistory& history)
+// Test by test, those run most lately first: the latest, the best and the
+// change. Returns where it ends.
+int Summary(QPainter& painter, const PlayerHistory& history)
 {
     painter.setPen(Qt::black);
-    QStringList lines;
-    if (history.Latest < 0) {
-        lines << "No results saved yet.";
-    } else {
-        const HistoryEntry& latest = history.Entries[std::size_t(history.Latest)];
-        if (latest.Estimate.Age) {
-            const PlayerSex sex = history.Details.Sex;
-            lines << QString("Age %1 on the latest test").arg(*latest.Estimate.Age) +
-                         (sex == PlayerSex::Unknown ? QString()
-                          : sex == PlayerSex::Male  ? ", boy/man"
-                                                    : ", girl/woman");
-        }
-        lines << "Latest:  " + Describe(latest, history.DecimalSeparator);
-        lines << "Best:  " + Describe(history.Entries[std::size_t(history.Best)], history.DecimalSeparator);
-        const auto change = ChangeSincePrevious(history);
+    const QFont plain = Font(9);
+    const QFont bold = Font(9, true);
+    int y = SummaryTop;
+    auto line = [&](const QString& text, const QFont& font, int indent = 0) {
+        painter.setFont(font);
+        painter.drawText(QRect(indent, y, PageWidth - indent, SummaryLine), Qt::AlignLeft | Qt::AlignVCenter, text);
+        y += SummaryLine;
+    };
+    if (history.Tests.empty()) {
+        line("No results saved yet.", plain);
+        return y;
+    }
+    const HistoryEntry& latest = history.Entries[std::size_t(history.Latest)];
+    if (latest.Estimate.Age) {
+        const PlayerSex sex = history.Details.Sex;
+        line(QString("Age %1 on the latest test").arg(*latest.Estimate.Age) + (sex == PlayerSex::Unknown ? QString()
+                                                                               : sex == PlayerSex::Male
+                                                                                   ? ", boy/man"
+                                                                                   : ", girl/woman"),
+             plain);
+    }
+    const std::size_t shown = std::min<std::size_t>(history.Tests.size(), ReportSummaryTests);
+    for (std::size_t t = 0; t < shown; ++t) {
+        const TestRecord& test = history.Tests[t];
+        y += 2;
+        line(Text(test.Test), bold);
+        line("Latest:  " + Describe(history.Entries[std::size_t(test.Latest)], history.DecimalSeparator), plain, 12);
+        line("Best:  " + Describe(history.Entries[std::size_t(test.Best)], history.DecimalSeparator), plain, 12);
+        const auto change = ChangeSincePrevious(history, test);
         if (change)
-            lines << "Change since the previous test (" +
-                         Text(history.Entries[std::size_t(history.Previous)].DateText) + "):  " + Text(*change);
+            line("Change since the previous test (" + Text(history.Entries[std::size_t(test.Previous)].DateText) +
+                     "):  " + Text(*change),
+                 plain, 12);
         else
-            lines << "Change since the previous test:  no earlier result of this test.";
+            line("Change since the previous test:  no earlier result of this test.", plain, 12);
     }
-    painter.setFont(Font(10));
-    int y = 68;
-    for (const QString& line : lines) {
-        painter.drawText(QRect(0, y, PageWidth, 20), Qt::AlignLeft | Qt::AlignVCenter, line);
-        y += 22;
-    }
+    if (history.Tests.size() > shown)
+        line(QString("%1 more %2 in the table.")
+                 .arg(history.Tests.size() - shown)
+                 .arg(history.Tests.size() - shown == 1 ? "test" : "tests"),
+             plain);
+    return y;
 }
 
-void HistoryChartAt(QPainter& painter, const PlayerHistory& history)
+// The chart of the history at top; returns where it ends.
+int HistoryChartAt(QPainter& painter, const PlayerHistory& history, int top)
 {
     const StatisticsChart chart = HistoryChart(history);
     painter.save();
-    painter.translate(0, ChartTop);
+    painter.translate(0, top);
     const double scale = double(PageWidth) / chart.Width;
     painter.scale(scale, scale);
     DrawBeepTestResults(painter, chart, 1, 1, 1);
     painter.restore();
+    return top + int(std::ceil(chart.Height * scale));
 }
 
-// The table's heading and rows first..last-1 from y; returns where it ends.
-void Table(QPainter& painter, const PlayerHistory& history, std::size_t first, std::size_t last, int y)
+// The table's heading and the rows from y; returns where it ends.
+int Table(QPainter& painter, const PlayerHistory& history, const std::vector<std::size_t>& rows, int y)
 {
     painter.setFont(Font(9, true));
     painter.setPen(Qt::black);
@@ -171,11 +190,15 @@ void Table(QPainter& painter, const PlayerHistory& history, std::size_t first, s
     const QFont bold = Font(9, true);
     const QFontMetrics plainMetrics(plain, painter.device());
     const QFontMetrics boldMetrics(bold, painter.device());
-    for (std::size_t i = first; i < last; ++i, y += RowHeight) {
+    bool bestShown = false;
+    for (std::size_t n = 0; n < rows.size(); ++n, y += RowHeight) {
+        const std::size_t i = rows[n];
         const HistoryEntry& entry = history.Entries[i];
-        if (i % 2 == 1)
+        if (n % 2 == 1)
             painter.fillRect(QRect(0, y + 1, PageWidth, RowHeight - 1), QColor(235, 235, 235));
-        const bool best = int(i) == history.Best;
+        const bool best = std::any_of(history.Tests.begin(), history.Tests.end(),
+                                      [i](const TestRecord& test) { return test.Best == int(i); });
+        bestShown = bestShown || best;
         painter.setFont(best ? bold : plain);
         const QFontMetrics& metrics = best ? boldMetrics : plainMetrics;
         const int baseline = y + (RowHeight + metrics.ascent() - metrics.descent()) / 2;
@@ -189,10 +212,16 @@ void Table(QPainter& painter, const PlayerHistory& history, std::size_t first, s
             Cell(painter, metrics, cells[c], Columns[c].Left, Columns[c].Right, baseline, Columns[c].Number);
     }
     painter.drawLine(0, y, PageWidth, y);
-    if (history.Best >= int(first) && history.Best < int(last)) {
-        painter.setFont(Font(8));
-        painter.drawText(QRect(0, y + 2, PageWidth, 14), Qt::AlignLeft | Qt::AlignVCenter, "Best result in bold.");
-    }
+    QStringList notes;
+    if (rows.size() < history.Entries.size())
+        notes << QString("The newest %1 of %2 results; the chart shows the whole history of the latest test.")
+                     .arg(rows.size())
+                     .arg(history.Entries.size());
+    if (bestShown)
+        notes << "Best result of each test in bold.";
+    painter.setFont(Font(8));
+    painter.drawText(QRect(0, y + 2, PageWidth, 14), Qt::AlignLeft | Qt::AlignVCenter, notes.join("  "));
+    return y + 16;
 }
 
 // Where the junior estimate and the zones come from, and how far to trust
@@ -212,6 +241,29 @@ void Sources(QPainter& painter, int y)
 
 } // namespace
 
+std::vector<std::size_t> ReportTableEntries(const PlayerHistory& history)
+{
+    std::vector<std::size_t> rows;
+    // Entries are in calendar order with the dates that are none last.
+    std::size_t dated = 0;
+    while (dated < history.Entries.size() && history.Entries[dated].Date.isValid())
+        ++dated;
+    for (std::size_t i = dated; i-- > 0 && rows.size() < std::size_t(ReportTableRows);)
+        rows.push_back(i);
+    for (std::size_t i = dated; i < history.Entries.size() && rows.size() < std::size_t(ReportTableRows); ++i)
+        rows.push_back(i);
+    return rows;
+}
+
+std::string ReportFlag(const HistoryEntry& entry)
+{
+    if (!entry.Date.isValid())
+        return "no such date";
+    if (entry.Score <= 0.0f)
+        return "unreadable";
+    return {};
+}
+
 int WritePlayerReports(QIODevice& out, const std::vector<PlayerHistory>& histories, const std::string& teamName,
                        const QString& printedOn)
 {
@@ -227,28 +279,15 @@ int WritePlayerReports(QIODevice& out, const std::vector<PlayerHistory>& histori
         throw IoError("The report could not be written.");
     int pages = 0;
     for (const PlayerHistory& history : histories) {
-        std::size_t next = 0;
-        bool first = true;
-        do {
-            if (pages > 0)
-                writer.newPage();
-            ++pages;
-            Heading(painter, history, teamName, printedOn, !first);
-            std::size_t rows = ReportRowsFurtherPage;
-            int tableTop = FurtherTableTop;
-            if (first) {
-                Summary(painter, history);
-                HistoryChartAt(painter, history);
-                rows = ReportRowsFirstPage;
-                tableTop = FirstTableTop;
-            }
-            const std::size_t last = std::min(history.Entries.size(), next + rows);
-            Table(painter, history, next, last, tableTop);
-            if (first && NeedsSources(history))
-                Sources(painter, FirstTableTop + RowHeight * int(last - next + 1) + 20);
-            next = last;
-            first = false;
-        } while (next < history.Entries.size());
+        if (pages > 0)
+            writer.newPage();
+        ++pages;
+        Heading(painter, history, teamName, printedOn);
+        const int chartTop = Summary(painter, history) + 6;
+        const int tableTop = HistoryChartAt(painter, history, chartTop) + 4;
+        const int tableEnd = Table(painter, history, ReportTableEntries(history), tableTop);
+        if (NeedsSources(history))
+            Sources(painter, tableEnd + 6);
     }
     if (!painter.end())
         throw IoError("The report could not be written.");

@@ -11,11 +11,31 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 const QColor Silver(192, 192, 192);
 const QColor Yellow(255, 255, 0);
+const QColor LeaderColour(64, 64, 64);
+
+// A thin line stays one device pixel wide when the window grows the chart:
+// drawn so it costs a fraction of a stroked line, and looks the same at
+// the chart's own size.
+void ThinLinesCosmetic(QPainter& canvas)
+{
+    if (canvas.pen().width() <= 1 && !canvas.pen().isCosmetic()) {
+        QPen pen = canvas.pen();
+        pen.setCosmetic(true);
+        canvas.setPen(pen);
+    }
+}
+
+void SetChartPen(QPainter& canvas, const QColor& colour, int width)
+{
+    SetPen(canvas, colour, width);
+    ThinLinesCosmetic(canvas);
+}
 
 struct Scaled {
     int ScaleX;
@@ -87,6 +107,7 @@ std::array<std::string, 6> LabelParts(const std::string& result)
     return parts;
 }
 
+constexpr int TitleTop = 0;        // above the band of stage 20 to 21
 constexpr double DateAngle = 30.0; // clockwise: descending to the right
 constexpr int DateSize = 16;
 constexpr int LegendSize = 15;
@@ -118,31 +139,62 @@ int TextWidth(QPainter& canvas, const std::string& text, int size)
 
 } // namespace
 
+QPoint LabelLeaderEnd(const QPoint& point, const QRect& box)
+{
+    return QPoint(std::clamp(point.x(), box.left(), box.right()), std::clamp(point.y(), box.top(), box.bottom()));
+}
+
 int StageLineY(const ChartView& view, int stage)
 {
     return (view.TopStage - stage) * 20 * view.StageScale + 40;
 }
 
+int ScaleTopStage(const ChartView& view)
+{
+    return view.Zoomed ? view.TopStage : HighestChartStage;
+}
+
 int ScoreY(const ChartView& view, float value)
 {
-    const double offset = (double(view.TopStage) - double(TruncScore(value, view.BottomStage, view.TopStage))) * 20.0 *
-                          double(view.StageScale);
+    const double offset = (double(view.TopStage) - double(TruncScore(value, view.BottomStage, ScaleTopStage(view)))) *
+                          20.0 * double(view.StageScale);
     return int(numtext::RoundHalfEven(offset)) + 40;
 }
 
 int DateColumnX(const ChartView& view, int column)
 {
-    return (column - view.FirstDateColumn + 1) * 35 + 40;
+    const int even = (column - view.FirstDateColumn + 1) * 35 + 40;
+    if (!view.RealTimeSpacing)
+        return even;
+    // The first and last shown dates keep their places; the others lie
+    // between them by their days. Dates that are none sort last, so a
+    // calendar last date means calendar dates throughout.
+    const int first = std::max(0, view.FirstDateColumn);
+    const int last = std::min(first + ShownDateColumns, int(view.DateDays.size())) - 1;
+    if (column < first || column > last || last <= first)
+        return even;
+    const qint64 from = view.DateDays[std::size_t(first)];
+    const qint64 to = view.DateDays[std::size_t(last)];
+    const qint64 day = view.DateDays[std::size_t(column)];
+    if (from == NoCalendarDay || to == NoCalendarDay || to <= from)
+        return even;
+    const int left = (first - view.FirstDateColumn + 1) * 35 + 40;
+    const int right = (last - view.FirstDateColumn + 1) * 35 + 40;
+    return left + int(std::llround(double(day - from) * double(right - left) / double(to - from)));
 }
 
 QColor PlayerColour(int row)
 {
-    static const std::array<QColor, 8> colours{QColor(0, 0, 0),     QColor(255, 0, 0),   QColor(0, 128, 0),
-                                               QColor(0, 255, 255), QColor(128, 0, 128), QColor(0, 128, 128),
-                                               QColor(255, 0, 255), QColor(128, 128, 0)};
+    // Okabe and Ito's colours for colour-blind eyes, darkened where needed
+    // for a contrast of at least 3:1 on white; yellow is the highlight's.
+    // Eight colours against five marker shapes: each of 40 rows has its own
+    // pair, and neighbouring rows differ in both.
+    static const std::array<QColor, 8> colours{QColor(0, 0, 0),      QColor(178, 106, 0),  QColor(0, 114, 178),
+                                               QColor(213, 94, 0),   QColor(0, 158, 115),  QColor(204, 121, 167),
+                                               QColor(58, 135, 200), QColor(127, 127, 127)};
     if (row < 0 || row >= ChartedPlayers)
         return Qt::black;
-    return colours[std::size_t(row / 5)];
+    return colours[std::size_t(row) % colours.size()];
 }
 
 void DrawGraphPoint(QPainter& canvas, int scaleX, int scaleY, int x, int y, int row)
@@ -151,7 +203,7 @@ void DrawGraphPoint(QPainter& canvas, int scaleX, int scaleY, int x, int y, int 
     // when the colour or the style changes.
     const QPen& pen = canvas.pen();
     if (pen.color() != PlayerColour(row) || pen.style() != Qt::SolidLine)
-        SetPen(canvas, PlayerColour(row), pen.width());
+        SetChartPen(canvas, PlayerColour(row), pen.width());
     if (row < 0 || row >= ChartedPlayers)
         return;
     const int u = scaleX;
@@ -193,7 +245,7 @@ void DrawGraphPoint(QPainter& canvas, int scaleX, int scaleY, int x, int y, int 
 
 bool MarkerShown(const ChartView& view, float v)
 {
-    return float(view.BottomStage) <= v && (v <= float(view.TopStage) || !view.Zoomed);
+    return float(view.BottomStage) <= v && v <= float(ScaleTopStage(view));
 }
 
 std::vector<QPolygonF> DateLabelOutlines(QPainter& canvas, const StatisticsChart& chart, int scaleX, int scaleY)
@@ -263,7 +315,7 @@ std::vector<QRect> ResultLabelBoxes(QPainter& canvas, const StatisticsChart& cha
     }
     // Keep clear of the title and the player's own line where there is room.
     const QSize title = TextExtent(canvas, chart.TeamName, ChartFace, 20);
-    taken.emplace_back(QPoint((chart.Width * scaleX) / 2 - title.width() / 2, s.Y(20)), title);
+    taken.emplace_back(QPoint((chart.Width * scaleX) / 2 - title.width() / 2, s.Y(TitleTop)), title);
     for (std::size_t p = 1; p < points.size(); ++p)
         for (int step = 1; step < 4; ++step) {
             const QPoint on = points[p - 1] + (points[p] - points[p - 1]) * step / 4;
@@ -287,20 +339,30 @@ void DrawBeepTestResults(QPainter& canvas, const StatisticsChart& chart, int sca
     const ChartView& view = chart.View;
     const int right = chart.Width - 40;
 
-    SetPen(canvas, Silver, penWidth);
-    for (int stage = view.BottomStage; stage <= view.TopStage; ++stage) {
+    // The full view reaches up to stage 21, so that results above stage 20
+    // stand apart above its line.
+    const int top = StageLineY(view, ScaleTopStage(view));
+    SetChartPen(canvas, Silver, penWidth);
+    for (int stage = view.BottomStage; stage <= ScaleTopStage(view); ++stage) {
         SetPenDotted(canvas, stage % 5 != 0);
+        ThinLinesCosmetic(canvas);
         DrawLineBetween(canvas, s.X(40), s.Y(StageLineY(view, stage)), s.X(right), s.Y(StageLineY(view, stage)));
     }
     SetPenDotted(canvas, true);
-    for (int k = 1; k <= ShownDateColumns; ++k)
-        DrawLineBetween(canvas, s.X(35 * k + 40), s.Y(40), s.X(35 * k + 40), s.Y(PlotBottom));
+    if (view.RealTimeSpacing) {
+        // A line at each date.
+        for (int c = std::max(0, view.FirstDateColumn); c <= LastShownColumn(chart); ++c)
+            DrawLineBetween(canvas, s.X(DateColumnX(view, c)), s.Y(top), s.X(DateColumnX(view, c)), s.Y(PlotBottom));
+    } else {
+        for (int k = 1; k <= ShownDateColumns; ++k)
+            DrawLineBetween(canvas, s.X(35 * k + 40), s.Y(top), s.X(35 * k + 40), s.Y(PlotBottom));
+    }
 
-    SetPen(canvas, Qt::black, penWidth);
-    DrawBox(canvas, s.X(40), s.Y(40), s.X(right), s.Y(PlotBottom));
+    SetChartPen(canvas, Qt::black, penWidth);
+    DrawBox(canvas, s.X(40), s.Y(top), s.X(right), s.Y(PlotBottom));
 
     for (int row = 0; row < ChartedRows(chart); ++row) {
-        SetPen(canvas, PlayerColour(row), penWidth);
+        SetChartPen(canvas, PlayerColour(row), penWidth);
         DrawPlayerLine(canvas, chart, row, s);
     }
 
@@ -313,12 +375,19 @@ void DrawBeepTestResults(QPainter& canvas, const StatisticsChart& chart, int sca
         }
     }
     const std::vector<QPoint> corners = DateLabelCorners(canvas, chart, s);
-    for (std::size_t i = 0; i < corners.size(); ++i)
+    // Dates closer than a column apart (spaced by real time) leave out
+    // labels, the newest kept, so that no two run into each other.
+    int lastLabelX = std::numeric_limits<int>::max();
+    for (std::size_t i = corners.size(); i-- > 0;) {
+        if (lastLabelX - corners[i].x() < s.X(35))
+            continue;
+        lastLabelX = corners[i].x();
         DrawRotatedText(canvas, chart.Matrix.DateTexts[std::size_t(view.FirstDateColumn) + i], corners[i].x(),
                         corners[i].y(), DateAngle, DateSize);
+    }
 
     const int titleWidth = TextExtent(canvas, chart.TeamName, ChartFace, 20).width();
-    DrawText(canvas, chart.TeamName, (chart.Width * scaleX) / 2 - titleWidth / 2, s.Y(20), 0, 20);
+    DrawText(canvas, chart.TeamName, (chart.Width * scaleX) / 2 - titleWidth / 2, s.Y(TitleTop), 0, 20);
 
     if (view.Zoomed) {
         for (int stage = view.BottomStage; stage <= view.TopStage; ++stage)
@@ -350,30 +419,37 @@ void DrawHighlitedPlayer(QPainter& canvas, const StatisticsChart& chart, int row
     const Scaled s{scaleX, scaleY};
     const ChartView& view = chart.View;
     if (chart.ShowLegend) {
-        // The whole name (and the test, when all shown results are of one),
-        // moved left where it would leave the picture.
-        std::string name = chart.Matrix.PlayerNames[std::size_t(row)];
-        const std::string tag = RowTestTag(chart, row);
-        if (!tag.empty())
-            name += " \u00B7 " + TestNameOfTag(tag);
+        // The whole name, moved left where it would leave the picture. The
+        // chart shows one test, named by the window's chooser and the title.
+        const std::string name = ShownPlayerName(chart.Matrix, std::size_t(row));
         const int x = std::min(s.X(view.LegendColumnX[std::size_t(row / 5)]),
                                s.X(chart.Width) - 2 - TextWidth(canvas, name, LegendSize));
         DrawText(canvas, name, std::max(0, x), s.Y(view.LegendRowY[std::size_t(row % 5)]), 0, LegendSize, Yellow);
     }
 
-    SetPen(canvas, Yellow, penWidth * 10);
+    SetChartPen(canvas, Yellow, penWidth * 10);
     DrawPlayerLine(canvas, chart, row, s);
-    SetPen(canvas, PlayerColour(row), penWidth * 2);
+    SetChartPen(canvas, PlayerColour(row), penWidth * 2);
     DrawPlayerLine(canvas, chart, row, s);
 
-    SetPen(canvas, PlayerColour(row), penWidth);
+    SetChartPen(canvas, PlayerColour(row), penWidth);
     for (int c = std::max(0, view.FirstDateColumn); c <= LastShownColumn(chart); ++c) {
         const float v = Score(chart, row, c);
         if (v != 0.0f && MarkerShown(view, v))
             DrawGraphPoint(canvas, scaleX, scaleY, s.X(DateColumnX(view, c)), s.Y(ScoreY(view, v)), row);
     }
     const std::vector<QRect> boxes = ResultLabelBoxes(canvas, chart, row, scaleX, scaleY);
+    // Each label joined to its point, so that a label moved away from a
+    // crowded point still tells whose it is.
+    SetChartPen(canvas, LeaderColour, penWidth);
     std::size_t i = 0;
+    for (int c = std::max(0, view.FirstDateColumn); c <= LastShownColumn(chart); ++c)
+        if (Score(chart, row, c) != 0.0f) {
+            const QPoint point(s.X(DateColumnX(view, c)), s.Y(ScoreY(view, Score(chart, row, c))));
+            const QPoint end = LabelLeaderEnd(point, boxes[i++]);
+            DrawLineBetween(canvas, point.x(), point.y(), end.x(), end.y());
+        }
+    i = 0;
     for (int c = std::max(0, view.FirstDateColumn); c <= LastShownColumn(chart); ++c)
         if (Score(chart, row, c) != 0.0f)
             DrawTextBox(canvas, ResultLabelLines(chart, row, c), boxes[i++], ResultLabelSize, Yellow);

@@ -16,8 +16,8 @@
 // The face of every chart text.
 inline constexpr const char* ChartFace = "MS Sans Serif";
 
-// The colour of a player row (one per five rows; rows from 40 have none and
-// get black).
+// The colour of a player row: eight colours a colour-blind eye tells apart,
+// in turn (rows from 40 have none and get black).
 QColor PlayerColour(int row);
 
 // The whole chart on a white canvas.
@@ -27,8 +27,8 @@ void DrawBeepTestResults(QPainter& canvas, const StatisticsChart& chart, int sca
 // with the canvas's pen width: the row's colour, its shape by row mod 5.
 void DrawGraphPoint(QPainter& canvas, int scaleX, int scaleY, int x, int y, int row);
 
-// One player's highlight over a drawn chart: the whole legend name (with
-// the test when the shown results share one) on yellow, the line over a broad yellow band, the markers and, beside each
+// One player's highlight over a drawn chart: the whole legend name on
+// yellow, the line over a broad yellow band, the markers and, beside each
 // result, a yellow box with its score, distance, VO2 max and test, placed
 // inside the picture and clear of the other boxes.
 void DrawHighlitedPlayer(QPainter& canvas, const StatisticsChart& chart, int row, int scaleX, int scaleY, int penWidth);
@@ -58,9 +58,15 @@ std::vector<std::string> ResultLabelLines(const StatisticsChart& chart, int row,
 // or carry none.
 std::string RowTestTag(const StatisticsChart& chart, int row);
 
-// True when a value gets a marker: inside the stage window, or above it in
-// the full view (stage 21 is drawn on the top edge).
+// True when a value gets a marker: inside the stage scale.
 bool MarkerShown(const ChartView& view, float value);
+// The highest stage of the scale: the zoomed window's top, or stage 21 in
+// the full view, which leaves room above stage 20 for the results beyond
+// it.
+int ScaleTopStage(const ChartView& view);
+// Where the line that joins a result's label to its point meets the
+// label: the box's point nearest to it.
+QPoint LabelLeaderEnd(const QPoint& point, const QRect& box);
 // The y (paint-box pixels, before scaling) of stage s and of a score value.
 int StageLineY(const ChartView& view, int stage);
 int ScoreY(const ChartView& view, float value);

@@ -106,7 +106,7 @@ std::string ResultsCsv(const ResultsMatrix& matrix, const environment::LocaleFac
         // The figure of the estimate named beside it; a VO2 max that is no
         // number stays as stored.
         const std::string vo2 = estimate.Vo2 ? numtext::Fixed(*estimate.Vo2, 2) : NumberCell(DecimalPoint(parts[2]));
-        csv += CsvText(Utf8(matrix.PlayerNames[result.Row])) + "," + dateText + "," + stage + "," + lap + "," +
+        csv += CsvText(Utf8(ShownPlayerName(matrix, result.Row))) + "," + dateText + "," + stage + "," + lap + "," +
                NumberCell(parts[1]) + "," + vo2 + "," +
                (result.Score == 0.0f ? std::string() : numtext::Fixed(result.Score, 2)) + "," +
                CsvText(TestNameOfTag(result.Tag)) + "," + (estimate.Age ? IntToText(*estimate.Age) : std::string()) +

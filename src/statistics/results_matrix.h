@@ -18,6 +18,9 @@ class ResultSchedules;
 // Which of a date's first two numbers is the day (see DateOrderOfFile).
 enum class DayMonthOrder { DayFirst, MonthFirst };
 
+// The day of a date column whose text is no calendar date.
+inline constexpr qint64 NoCalendarDay = -1;
+
 // One saved result as it stands in the file.
 struct SavedResult {
     std::size_t Row = 0; // the player's row
@@ -32,6 +35,7 @@ struct ResultsMatrix {
     std::vector<std::string> PlayerNumbers;            // each row's shirt number, from its first line
     std::vector<PlayerDetails> Details;                // each row's birth and sex (its PLAYER line)
     std::vector<std::string> DateTexts;                // columns, by calendar date once read
+    std::vector<qint64> DateDays;                      // each column's Julian day; NoCalendarDay when none
     std::vector<std::vector<float>> Scores;            // [row][column]; 0 means no result
     std::vector<std::vector<std::string>> ResultTexts; // [row][column]; empty means no result
     std::vector<std::vector<std::string>> TestTags;    // [row][column]; the result's test tag, if any
@@ -116,6 +120,10 @@ ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::s
 ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::string>& lines,
                                  const StageSchedule& schedule, const environment::LocaleFacts& locale,
                                  const QDate& today, const StatisticsTrace& trace);
+
+// A player's name as the chart, the reports and the CSV show it: with his
+// shirt number, "Sam Lee (4)", where another player has the same name.
+std::string ShownPlayerName(const ResultsMatrix& matrix, std::size_t row);
 
 // A stored result text split into the result and its test tag: the tag is
 // the last of at least four blank-separated words when it is a well-formed

@@ -32,10 +32,11 @@ std::string CaseKey(const std::string& text)
 class CaselessIndex {
 public:
     CaselessIndex(std::vector<std::string>& texts) : texts_(texts) {}
-    // The index of text, appended when absent; `added` tells which.
-    std::size_t Find(const std::string& text, bool& added)
+    // The index of text, appended when absent; `added` tells which. Texts
+    // of one name are told apart by `within` (a player's shirt number).
+    std::size_t Find(const std::string& text, bool& added, const std::string& within = {})
     {
-        const auto [it, inserted] = index_.emplace(CaseKey(text), texts_.size());
+        const auto [it, inserted] = index_.emplace(CaseKey(text) + '\n' + TrimSpaces(within), texts_.size());
         added = inserted;
         if (inserted)
             texts_.push_back(text);
@@ -161,6 +162,19 @@ float TruncScore(float value, int bottomStage, int topStage)
     return result;
 }
 
+std::string ShownPlayerName(const ResultsMatrix& matrix, std::size_t row)
+{
+    const std::string& name = matrix.PlayerNames[row];
+    const std::string number = row < matrix.PlayerNumbers.size() ? TrimSpaces(matrix.PlayerNumbers[row]) : "";
+    if (number.empty())
+        return name;
+    const std::string key = CaseKey(name);
+    for (std::size_t other = 0; other < matrix.PlayerNames.size(); ++other)
+        if (other != row && CaseKey(matrix.PlayerNames[other]) == key)
+            return name + " (" + number + ")";
+    return name;
+}
+
 TaggedResult SplitTestTag(const std::string& stored)
 {
     const std::vector<std::string> words = Words(stored);
@@ -197,8 +211,9 @@ ResultsReading ReadResultsMatrix(ResultsMatrix& matrix, const std::vector<std::s
             matrix.TeamLineName = nameFields[1];
         if (kind != PlayersLineKind::Player)
             continue;
+        // Players of one name are told apart by their shirt numbers.
         bool added = false;
-        const std::size_t row = players.Find(nameFields[0], added);
+        const std::size_t row = players.Find(nameFields[0], added, nameFields[1]);
         if (added) {
             AddRow(matrix);
             matrix.PlayerNumbers.push_back(nameFields[1]);
@@ -282,6 +297,10 @@ void SortDateColumns(ResultsMatrix& matrix, ResultsReading& reading, const envir
         values = std::move(sorted);
     };
     permute(matrix.DateTexts);
+    matrix.DateDays.assign(count, NoCalendarDay);
+    for (std::size_t c = 0; c < count; ++c)
+        if (days[order[c]] != std::numeric_limits<qint64>::max())
+            matrix.DateDays[c] = days[order[c]] + dayZero;
     for (std::size_t r = 0; r < matrix.PlayerNames.size(); ++r) {
         permute(matrix.Scores[r]);
         permute(matrix.ResultTexts[r]);

@@ -37,6 +37,16 @@ std::optional<StageSchedule> ScheduleOfTaggedScript(const QString& programFolder
     return std::nullopt;
 }
 
+std::vector<QString> ScriptEntriesOf(const QString& programFolder)
+{
+    std::vector<QString> entries;
+    for (const QString& name : filenames::ListEntries(programFolder, QStringLiteral(".txt")))
+        if (IsScriptFileName(name))
+            entries.push_back(ScriptEntryText(name));
+    std::sort(entries.begin(), entries.end(), ScriptEntryLess);
+    return entries;
+}
+
 std::string TestNameOfTag(const std::string& tag)
 {
     std::string name = tag;

@@ -10,11 +10,16 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The lap times of the script file in programFolder whose test tag is tag
 // (the first such file in the list's order); nothing when no script file
 // has that tag or it cannot be read.
 std::optional<StageSchedule> ScheduleOfTaggedScript(const QString& programFolder, const std::string& tag);
+
+// The entries of the script list (file names less ".txt") of programFolder,
+// in the list's order.
+std::vector<QString> ScriptEntriesOf(const QString& programFolder);
 
 // The readable name of a test tag: its underscores as blanks.
 std::string TestNameOfTag(const std::string& tag);

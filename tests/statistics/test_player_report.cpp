@@ -90,6 +90,15 @@ private slots:
         QCOMPARE(ann.Previous, 1);
         QCOMPARE(ann.Best, 1);
         QCOMPARE(ChangeSincePrevious(ann), std::optional<std::string>("-60 m, -1.10 ml/kg/min"));
+        // Each test its own figures, the latest test first, by the names
+        // the script list shows.
+        QCOMPARE(ann.Tests.size(), std::size_t(2));
+        QCOMPARE(ann.Tests[0].Test, std::string("20 m beep test (standard)"));
+        QCOMPARE(ann.Tests[1].Test, std::string("Practice 4m Script"));
+        QCOMPARE(ann.Tests[1].Latest, 2);
+        QCOMPARE(ann.Tests[1].Best, 2);
+        QCOMPARE(ann.Tests[1].Previous, -1);
+        QCOMPARE(ChangeSincePrevious(ann, ann.Tests[1]), std::nullopt);
         QCOMPARE(ResultSummary(ann.Entries[1], ann.DecimalSeparator),
                  std::string("9:4 \u00B7 1520 m \u00B7 45.20 ml/kg/min"));
         // A person reads the system's separator: every number of it, whole
@@ -114,7 +123,7 @@ private slots:
         const StatisticsChart annChart = HistoryChart(ann);
         QCOMPARE(annChart.Matrix.DateTexts.size(), std::size_t(3));
         QCOMPARE(annChart.Matrix.ResultTexts[0][1], std::string("9:4 1520 45.20"));
-        QCOMPARE(annChart.TeamName, std::string("Ann Smith \u00B7 Standard Beeptest Script"));
+        QCOMPARE(annChart.TeamName, std::string("Ann Smith \u00B7 20 m beep test (standard)"));
         const StatisticsChart cyChart = HistoryChart(HistoryOfPlayer(matrix, 2, LocaleNamed("en_GB"), Today()));
         QCOMPARE(cyChart.View.FirstDateColumn, 30 - 22);
         QVERIFY(!cyChart.ShowLegend);
@@ -131,7 +140,7 @@ private slots:
         ResultsMatrix matrix;
         ReadResultsMatrix(matrix, Lines(file), TenthsSchedule(), LocaleNamed("en_GB"), Today(), {});
         const PlayerHistory dan = HistoryOfPlayer(matrix, 0, LocaleNamed("en_GB"), Today());
-        QCOMPARE(dan.Entries[0].Test, std::string("Standard Beeptest Script"));
+        QCOMPARE(dan.Entries[0].Test, std::string("20 m beep test (standard)"));
         QCOMPARE(dan.Latest, 2); // the practice run is the latest result ...
         QCOMPARE(dan.Best, 2);   // ... and the only one of its test
         const PlayerHistory again = [&] {
@@ -145,6 +154,25 @@ private slots:
         QCOMPARE(again.Previous, 0);
         QCOMPARE(again.Best, 0); // 9:9, untagged, beats the tagged 8:5
         QCOMPARE(HistoryChart(again).Matrix.DateTexts.size(), std::size_t(2));
+    }
+
+    // A date that is no calendar date and a cell that cannot be read stay
+    // in the table, flagged, and are never the latest result.
+    void impossibleDatesAndUnreadableCellsAreFlagged()
+    {
+        const QByteArray file = "Eve, 9, 50,  05/03/2026, 7:2 1000 40.00,  31/02/2026, 9:9 1700 47.10,  "
+                                "12/03/2026, x:y 1300 41.00\r\n";
+        ResultsMatrix matrix;
+        ReadResultsMatrix(matrix, Lines(file), TenthsSchedule(), LocaleNamed("en_GB"), Today(), {});
+        const PlayerHistory eve = HistoryOfPlayer(matrix, 0, LocaleNamed("en_GB"), Today());
+        QCOMPARE(eve.Entries.size(), std::size_t(3));
+        QCOMPARE(eve.Entries[eve.Latest].DateText, std::string("05/03/2026"));
+        QCOMPARE(eve.Previous, -1);
+        const std::vector<std::size_t> rows = ReportTableEntries(eve);
+        std::vector<std::string> shown;
+        for (std::size_t i : rows)
+            shown.push_back(eve.Entries[i].DateText + " " + ReportFlag(eve.Entries[i]));
+        QCOMPARE(shown, (std::vector<std::string>{"12/03/2026 unreadable", "05/03/2026 ", "31/02/2026 no such date"}));
     }
 
     void teamReportHasAPagePerPlayerWithItsTable()
@@ -164,21 +192,26 @@ private slots:
         QVERIFY(QFile::exists(pdf));
         if (!HavePoppler())
             QSKIP("poppler-utils (pdfinfo, pdftoppm, pdftotext) are not installed");
-        // Ann, Bob, and Cy's 30 results over two pages.
-        QCOMPARE(PdfPages(pdf), 4);
+        // One page each for Ann, Bob, and Cy with his 30 results.
+        QCOMPARE(PdfPages(pdf), 3);
         const QString ann = PdfText(pdf, 1);
         for (const QString& expected :
              {QString("Ann Smith"), QString("No. 7"), QString("Date"), QString("Test"), QString("Stage:Lap"),
               QString("Distance"), QString("VO2 max"), QString("Latest:"), QString("Best:"),
-              QString("Change since the previous test (19/03/2026):")})
+              QString("Change since the previous test (19/03/2026):"), QString("Practice 4m Script"),
+              QString("no earlier result of this test.")})
             QVERIFY2(ann.contains(expected), qPrintable(expected + "\n" + ann));
         QVERIFY2(ann.contains(QRegularExpression("19/03/2026 +Practice 4m Script +6:1 +64 m +33.32")), qPrintable(ann));
-        QVERIFY2(ann.contains(QRegularExpression("26/03/2026 +Standard Beeptest Script +9:1 +1460 m +44.10")),
+        QVERIFY2(ann.contains(QRegularExpression("26/03/2026 +20 m beep test \\(standard\\) +9:1 +1460 m +44.10")),
                  qPrintable(ann));
+        // The table lists the newest first.
+        QVERIFY2(ann.indexOf("26/03/2026 ") < ann.indexOf("12/03/2026 "), qPrintable(ann));
         QVERIFY(PdfText(pdf, 2).contains("No results saved yet."));
-        QVERIFY(PdfText(pdf, 3).contains("Cy Long"));
-        const QString continued = PdfText(pdf, 4);
-        QVERIFY2(continued.contains("Cy Long (continued)") && continued.contains("30/01/2026"), qPrintable(continued));
+        // Cy's table: his newest twelve, newest first; the chart has them all.
+        const QString cy = PdfText(pdf, 3);
+        QVERIFY2(cy.contains("Cy Long") && cy.contains("The newest 12 of 30 results"), qPrintable(cy));
+        QVERIFY2(cy.contains("30/01/2026") && cy.contains("19/01/2026") && !cy.contains("18/01/2026"), qPrintable(cy));
+        QVERIFY2(cy.indexOf("30/01/2026") < cy.indexOf("19/01/2026"), qPrintable(cy));
 
         const QImage page = RenderedPage(pdf, 1);
         QVERIFY(!page.isNull());
@@ -218,15 +251,16 @@ private slots:
             QSKIP("poppler-utils (pdfinfo, pdftoppm, pdftotext) are not installed");
         const QString page = PdfText(pdf, 1);
         // Stage 9 stopped: stage 8 (12.0 km/h) completed, age 14.
-        QVERIFY2(
-            page.contains(QRegularExpression("26/03/2026 +Standard Beeptest Script +9:1 +1460 m +50.21\\* +Healthy")),
-            qPrintable(page));
+        QVERIFY2(page.contains(
+                     QRegularExpression("26/03/2026 +20 m beep test \\(standard\\) +9:1 +1460 m +50.21\\* +Healthy")),
+                 qPrintable(page));
         QVERIFY2(page.contains(QRegularExpression("19/03/2026 +Practice 4m Script +6:1 +64 m +33.32\\s*\\n")),
                  qPrintable(page));
         for (const QString& expected : {QString("Age 14 on the latest test, girl/woman"), QString("Health zone"),
                                         QString("J Sports Sci"), QString("Am J Prev Med 2011"), QString("6 ml/kg/min")})
             QVERIFY2(page.contains(expected), qPrintable(expected + "\n" + page));
         QVERIFY(!PdfText(pdf, 3).contains("J Sports Sci")); // Cy has neither birth nor sex
+        QCOMPARE(PdfPages(pdf), 3);
     }
 
     void oneReportFromTheLegendMenu()

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QTest>
+#include <cmath>
 #include <set>
 
 using namespace statsfixture;
@@ -96,9 +97,11 @@ private slots:
     {
         QTest::addColumn<int>("top");
         QTest::addColumn<QList<int>>("stageYs");
+        // The full view's scale reaches stage 21, room for results beyond 20.
         QTest::newRow("full range") << 20 << QList<int>{440, 420, 400, 380, 360, 340, 320, 300, 280, 260, 240,
-                                                        220, 200, 180, 160, 140, 120, 100, 80,  60,  40};
+                                                        220, 200, 180, 160, 140, 120, 100, 80,  60,  40,  20};
         QTest::newRow("zoomed on 8 to 12") << 12 << QList<int>{440, 340, 240, 140, 40};
+        QTest::newRow("zoomed on 17 to 21") << 21 << QList<int>{440, 340, 240, 140, 40};
     }
 
     void stageGridAndBox()
@@ -112,11 +115,12 @@ private slots:
         QCOMPARE(silver.size(), std::size_t(stageYs.size() + 22));
         for (int i = 0; i < stageYs.size(); ++i)
             QCOMPARE(silver[std::size_t(i)], QLine(40, stageYs[i], 825, stageYs[i]));
+        const int plotTop = stageYs.back();
         for (int k = 1; k <= 22; ++k)
-            QCOMPARE(silver[std::size_t(stageYs.size() + k - 1)], QLine(35 * k + 40, 40, 35 * k + 40, 440));
+            QCOMPARE(silver[std::size_t(stageYs.size() + k - 1)], QLine(35 * k + 40, plotTop, 35 * k + 40, 440));
         const std::vector<QLine> black = LinesOf(Recorded(chart), Qt::black);
-        for (const QLine& edge :
-             {QLine(40, 40, 825, 40), QLine(40, 40, 40, 440), QLine(40, 440, 825, 440), QLine(825, 40, 825, 440)})
+        for (const QLine& edge : {QLine(40, plotTop, 825, plotTop), QLine(40, plotTop, 40, 440),
+                                  QLine(40, 440, 825, 440), QLine(825, plotTop, 825, 440)})
             QVERIFY(Has(black, edge));
     }
 
@@ -125,9 +129,57 @@ private slots:
         const std::vector<RecordedLine> lines = Recorded(ChartOf({}), 5, 2);
         bool boxTop = false;
         for (const RecordedLine& l : lines)
-            if (l.Line == QLine(200, 200, 4125, 200) && l.Colour == Qt::black && l.Width == 2)
+            if (l.Line == QLine(200, 100, 4125, 100) && l.Colour == Qt::black && l.Width == 2)
                 boxTop = true;
         QVERIFY(boxTop);
+    }
+
+    // Results beyond stage 20 stand apart above its line, and keep their
+    // markers when zoomed near the top.
+    void resultsAboveStageTwenty()
+    {
+        StatisticsChart chart = ChartOf({{20.0f, 20.5f, 21.0f}});
+        QCOMPARE(ScoreY(chart.View, 20.0f), 40);
+        QCOMPARE(ScoreY(chart.View, 20.5f), 30);
+        QCOMPARE(ScoreY(chart.View, 21.0f), 20);
+        for (int zoomAt : {-1, 19}) {
+            if (zoomAt >= 0)
+                ZoomAtStage(chart.View, zoomAt);
+            const std::vector<QLine> black = LinesOf(Recorded(chart), Qt::black);
+            for (int c = 0; c < 3; ++c) {
+                const int x = DateColumnX(chart.View, c);
+                const int y = ScoreY(chart.View, chart.Matrix.Scores[0][std::size_t(c)]);
+                QVERIFY2(Has(black, QLine(x - 3, y + 3, x + 4, y - 4)), qPrintable(QString("%1 %2").arg(c).arg(y)));
+            }
+        }
+        QCOMPARE(chart.View.TopStage, 21);
+        QCOMPARE(ScoreY(chart.View, 20.5f), 40 + 50);
+    }
+
+    // Every label of a highlighted player is joined to its point, however far
+    // the crowd moved it.
+    void labelsAreJoinedToTheirPoints()
+    {
+        StatisticsChart chart = BusyChart(40);
+        ChartRecorder device;
+        QPainter canvas(&device);
+        DrawHighlitedPlayer(canvas, chart, 7, 1, 1, 1);
+        const std::vector<QRect> boxes = ResultLabelBoxes(canvas, chart, 7, 1, 1);
+        canvas.end();
+        const std::vector<QLine> leaders = LinesOf(device.Lines(), QColor(64, 64, 64));
+        QCOMPARE(leaders.size(), boxes.size());
+        int far = 0;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const int c = chart.View.FirstDateColumn + int(i);
+            const QPoint point(DateColumnX(chart.View, c), ScoreY(chart.View, chart.Matrix.Scores[7][std::size_t(c)]));
+            QCOMPARE(leaders[i].p1(), point);
+            const QPoint end = leaders[i].p2();
+            QVERIFY(boxes[i].contains(end));
+            QVERIFY(end.x() == boxes[i].left() || end.x() == boxes[i].right() || end.y() == boxes[i].top() ||
+                    end.y() == boxes[i].bottom() || boxes[i].contains(point));
+            far += (end - point).manhattanLength() > 20;
+        }
+        QVERIFY2(far > 0, "the crowded chart moves some label away");
     }
 
     void markers_data()
@@ -139,16 +191,16 @@ private slots:
         QTest::newRow("row 0: black diagonal cross")
             << 0 << 1 << QColor(0, 0, 0) << QList<QLine>{QLine(97, 103, 104, 96), QLine(103, 103, 96, 96)};
         QTest::newRow("row 6: red upright cross, scaled 5")
-            << 6 << 5 << QColor(255, 0, 0) << QList<QLine>{QLine(100, 115, 100, 80), QLine(115, 100, 80, 100)};
-        QTest::newRow("row 8: red square") << 8 << 1 << QColor(255, 0, 0)
-                                           << QList<QLine>{QLine(97, 103, 103, 103), QLine(103, 103, 103, 97),
-                                                           QLine(103, 97, 97, 97), QLine(97, 97, 97, 103)};
-        QTest::newRow("row 22: purple star") << 22 << 1 << QColor(128, 0, 128)
-                                             << QList<QLine>{QLine(97, 103, 104, 96), QLine(103, 103, 96, 96),
-                                                             QLine(100, 103, 100, 96), QLine(103, 100, 96, 100)};
-        QTest::newRow("row 39: olive diamond") << 39 << 1 << QColor(128, 128, 0)
-                                               << QList<QLine>{QLine(100, 96, 104, 100), QLine(104, 100, 100, 104),
-                                                               QLine(100, 104, 96, 100), QLine(96, 100, 100, 96)};
+            << 6 << 5 << PlayerColour(6) << QList<QLine>{QLine(100, 115, 100, 80), QLine(115, 100, 80, 100)};
+        QTest::newRow("row 8: black square") << 8 << 1 << QColor(0, 0, 0)
+                                             << QList<QLine>{QLine(97, 103, 103, 103), QLine(103, 103, 103, 97),
+                                                             QLine(103, 97, 97, 97), QLine(97, 97, 97, 103)};
+        QTest::newRow("row 22: star") << 22 << 1 << PlayerColour(22)
+                                      << QList<QLine>{QLine(97, 103, 104, 96), QLine(103, 103, 96, 96),
+                                                      QLine(100, 103, 100, 96), QLine(103, 100, 96, 100)};
+        QTest::newRow("row 39: grey diamond") << 39 << 1 << QColor(127, 127, 127)
+                                              << QList<QLine>{QLine(100, 96, 104, 100), QLine(104, 100, 100, 104),
+                                                              QLine(100, 104, 96, 100), QLine(96, 100, 100, 96)};
         QTest::newRow("row 40: none") << 40 << 1 << QColor(0, 0, 0) << QList<QLine>{};
     }
 
@@ -166,6 +218,63 @@ private slots:
         for (std::size_t i = 0; i < device.Lines().size(); ++i) {
             QCOMPARE(device.Lines()[i].Line, lines[qsizetype(i)]);
             QCOMPARE(device.Lines()[i].Colour, colour);
+        }
+    }
+
+    // Every charted player has his own colour and marker; neighbours differ
+    // in both; every colour stands out on white (3:1) and from the
+    // highlight's yellow.
+    void paletteTellsEveryPlayerApart()
+    {
+        auto luminance = [](const QColor& c) {
+            auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+        };
+        std::set<std::pair<QRgb, int>> pairs;
+        for (int row = 0; row < ChartedPlayers; ++row) {
+            const QColor colour = PlayerColour(row);
+            QVERIFY2(1.05 / (luminance(colour) + 0.05) >= 3.0, qPrintable(colour.name()));
+            QVERIFY(colour != QColor(255, 255, 0));
+            pairs.insert({colour.rgb(), row % 5});
+            if (row > 0)
+                QVERIFY2(PlayerColour(row - 1) != colour, qPrintable(QString::number(row)));
+        }
+        QCOMPARE(pairs.size(), std::size_t(ChartedPlayers));
+    }
+
+    void datesSpacedByRealTime_data()
+    {
+        QTest::addColumn<QList<int>>("dayOffsets"); // from 1 January 2026; -1 for no calendar date
+        QTest::addColumn<bool>("realTime");
+        QTest::addColumn<QList<int>>("xs");
+        QTest::newRow("even") << QList<int>{0, 7, 181, 188} << false << QList<int>{75, 110, 145, 180};
+        // A six-month gap looks long: the first and last keep their places.
+        QTest::newRow("by real time") << QList<int>{0, 7, 181, 188} << true << QList<int>{75, 79, 176, 180};
+        QTest::newRow("a date that is none: even")
+            << QList<int>{0, 7, 181, -1} << true << QList<int>{75, 110, 145, 180};
+        QTest::newRow("one day only: even") << QList<int>{3} << true << QList<int>{75};
+    }
+
+    void datesSpacedByRealTime()
+    {
+        QFETCH(QList<int>, dayOffsets);
+        QFETCH(bool, realTime);
+        QFETCH(QList<int>, xs);
+        StatisticsChart chart = ChartOf({std::vector<float>(std::size_t(dayOffsets.size()), 8.0f)});
+        for (int offset : dayOffsets)
+            chart.View.DateDays.push_back(offset < 0 ? NoCalendarDay : QDate(2026, 1, 1).toJulianDay() + offset);
+        chart.View.RealTimeSpacing = realTime;
+        QList<int> shown;
+        for (int c = 0; c < dayOffsets.size(); ++c)
+            shown << DateColumnX(chart.View, c);
+        QCOMPARE(shown, xs);
+        // The markers and, by real time, the date lines stand at those places.
+        const std::vector<RecordedLine> lines = Recorded(chart);
+        const std::vector<QLine> silver = LinesOf(lines, Silver);
+        for (int x : xs) {
+            QVERIFY(Has(LinesOf(lines, Qt::black), QLine(x - 3, 283, x + 4, 276)));
+            if (realTime)
+                QVERIFY(Has(silver, QLine(x, 20, x, 440)));
         }
     }
 
@@ -191,8 +300,8 @@ private slots:
         chart.View.FirstDateColumn = 1;
         QVERIFY(!Recorded(chart).empty());
         chart.View.FirstDateColumn = 30; // past the last date: an empty chart
-        const std::vector<QLine> olive = LinesOf(Recorded(chart), QColor(128, 128, 0));
-        QCOMPARE(olive.size(), std::size_t(2 + 2 + 4 + 4 + 4)); // the legend markers of rows 35 to 39
+        const std::vector<QLine> grey = LinesOf(Recorded(chart), QColor(127, 127, 127));
+        QCOMPARE(grey.size(), std::size_t(4 + 2 + 4 + 2 + 4)); // the legend markers of rows 7, 15, 23, 31, 39
         QCOMPARE(PlayerColour(44), QColor(Qt::black));
     }
 
@@ -205,16 +314,16 @@ private slots:
         for (int x = 41; x < 75; ++x)
             silverDots += plain.pixelColor(x, 420) == Silver; // stage 1, dotted
         QVERIFY2(silverDots > 10 && silverDots < 24, qPrintable(QString::number(silverDots)));
-        for (const QPoint edge : {QPoint(40, 200), QPoint(825, 200), QPoint(400, 40), QPoint(400, 440)})
+        for (const QPoint edge : {QPoint(40, 200), QPoint(825, 200), QPoint(400, 20), QPoint(400, 440)})
             QCOMPARE(plain.pixelColor(edge), QColor(Qt::black));
-        QCOMPARE(plain.pixelColor(75, 242), QColor(255, 0, 0)); // row 6's marker at stage 10
+        QCOMPARE(plain.pixelColor(75, 242), PlayerColour(6)); // row 6's marker at stage 10
         QCOMPARE(plain.pixelColor(150, 215), QColor(Qt::white));
 
         const QImage highlighted = Picture(chart, 6);
         // Between (75, 240) and (180, 200) the line passes x = 150 at y = 211.4.
         QCOMPARE(highlighted.pixelColor(150, 215), QColor(255, 255, 0)); // the band beside the line
-        QVERIFY(highlighted.pixelColor(150, 211) == QColor(255, 0, 0) ||
-                highlighted.pixelColor(150, 212) == QColor(255, 0, 0));
+        QVERIFY(highlighted.pixelColor(150, 211) == PlayerColour(6) ||
+                highlighted.pixelColor(150, 212) == PlayerColour(6));
     }
 
     // A team of 1 or 40 players with 30 dates of wide date texts, results
@@ -289,7 +398,7 @@ private slots:
         // The stage 21 result has its marker, on the top edge.
         const std::vector<RecordedLine> lines = Recorded(chart);
         const int x = DateColumnX(chart.View, 28); // 28 % 7 == 0
-        QVERIFY(Has(LinesOf(lines, Qt::black), QLine(x - 3, 43, x + 4, 36)));
+        QVERIFY(Has(LinesOf(lines, Qt::black), QLine(x - 3, 23, x + 4, 16)));
     }
 
     void datesStayApartOnThePrintedPage()
@@ -409,7 +518,9 @@ private slots:
         QTest::addColumn<int>("scale");
         QTest::newRow("near 9") << false << 9 << 11 << 7 << 5;
         QTest::newRow("near 1") << false << 1 << 4 << 0 << 5;
-        QTest::newRow("near 20") << false << 20 << 20 << 16 << 5;
+        QTest::newRow("near 20: up to 21") << false << 20 << 21 << 17 << 5;
+        QTest::newRow("near 21") << false << 21 << 21 << 17 << 5;
+        QTest::newRow("above the scale: no change") << false << 22 << 20 << 0 << 1;
         QTest::newRow("zoomed: back to the full view") << true << 3 << 20 << 0 << 1;
         QTest::newRow("outside the stages: no change") << false << -1 << 20 << 0 << 1;
     }

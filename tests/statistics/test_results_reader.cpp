@@ -42,6 +42,23 @@ QStringList Cells(const ResultsMatrix& m)
 class TestResultsReader : public QObject {
     Q_OBJECT
 private slots:
+    // Where players share a name, the chart, the reports and the CSV show
+    // each with his shirt number.
+    void shownNamesOfPlayersOfOneName()
+    {
+        ResultsMatrix m;
+        ReadResultsMatrix(m,
+                          Lines("Sam Lee, 4, 50\r\nsam lee, 5 , 50\r\nAnn, 7, 52\r\nSAM LEE, 4, 50, 12/03/2026, "
+                                "5:1 1 1\r\nBo, , 40\r\nBo, , 41"),
+                          TenthsSchedule(), LocaleNamed("en_GB"), Today(), {});
+        QStringList shown;
+        for (std::size_t r = 0; r < m.PlayerNames.size(); ++r)
+            shown << QString::fromStdString(ShownPlayerName(m, r));
+        // The same name and number is one player; no number, nothing to add.
+        QCOMPARE(shown, (QStringList{"Sam Lee (4)", "sam lee (5)", "Ann", "Bo"}));
+        QCOMPARE(Cells(m), QStringList{"Sam Lee@12/03/2026=5:1 1 1|5.10"});
+    }
+
     void readsTheFile_data()
     {
         QTest::addColumn<QString>("locale");
@@ -56,6 +73,15 @@ private slots:
         QTest::newRow("team line and blank lines only")
             << "en_GB" << QByteArray("TEAM = Tigers       ;TEAM NAME\r\n\r\n   \r\n") << QStringList() << QStringList()
             << QStringList() << QStringList();
+        QTest::newRow("players of one name are told apart by their shirt numbers")
+            << "en_GB"
+            << QByteArray("Sam Lee, 4, 50, 12/03/2026, 5:1 1 1\r\n"
+                          "Sam Lee, 5, 50, 12/03/2026, 6:1 1 1\r\n"
+                          "Sam Lee, 6, 50, 12/03/2026, 7:1 1 1\r\n")
+            << QStringList{"Sam Lee", "Sam Lee", "Sam Lee"} << QStringList{"12/03/2026"}
+            << QStringList{"Sam Lee@12/03/2026=5:1 1 1|5.10", "Sam Lee@12/03/2026=6:1 1 1|6.10",
+                           "Sam Lee@12/03/2026=7:1 1 1|7.10"}
+            << QStringList();
         QTest::newRow("one row per name whatever its capitals; the later entry wins; comments skipped")
             << "en_GB"
             << QByteArray("Ann Smith                , 7 , 52 ,  12/03/2026, 9:4 1520 45.20\r\n"

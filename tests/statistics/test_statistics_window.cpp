@@ -2,17 +2,21 @@
 // hover highlight, zoom, scrolling, closing, and the notices and boxes a
 // coach sees about the file.
 
+#include "statistics/results_chart.h"
 #include "statistics/statistics_window.h"
 #include "statistics_fixture.h"
 #include "widgets/paint_box.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <optional>
 
 using namespace statsfixture;
@@ -258,17 +262,44 @@ private slots:
         QVERIFY(!w.PaintBox1->Shown().isNull());
     }
 
+    void aLongWarningStaysOnTheScreen_data()
+    {
+        QTest::addColumn<int>("badCells");
+        QTest::addColumn<int>("missingScripts");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        const QString cells = "Some results could not be read and are not in the chart:";
+        QTest::newRow("160 bad cells") << 160 << 0 << cells << "... and 142 more.";
+        QTest::newRow("45 missing scripts")
+            << 0 << 45
+            << "The script \"Test 00 Script\" is not in the program folder: 1 result of that test is charted "
+               "with the selected script \"\"."
+            << "... and 26 more tests whose scripts are not in the program folder; their results are charted with the "
+               "selected script.";
+        QTest::newRow("both") << 160 << 45
+                              << "The script \"Test 00 Script\" is not in the program folder: 1 result "
+                                 "of that test is charted with the selected script \"\"."
+                              << "... and 152 more.";
+    }
+
     void aLongWarningStaysOnTheScreen()
     {
+        QFETCH(int, badCells);
+        QFETCH(int, missingScripts);
         QByteArray line = "Ann, 1, 2";
-        for (int d = 0; d < 160; ++d)
+        for (int d = 0; d < badCells; ++d)
             line += ", " + QDate(2020, 1, 1).addDays(d).toString("dd/MM/yyyy").toLatin1() + ", DNF";
+        for (int t = 0; t < missingScripts; ++t)
+            line += ", " + QDate(2021, 1, 1).addDays(t).toString("dd/MM/yyyy").toLatin1() + ", 5:1 100 30.00 Test_" +
+                    QByteArray::number(t).rightJustified(2, '0') + "_Script";
         OpenedWindow opened(line + "\r\n");
         QCOMPARE(msgbox::History().size(), std::size_t(1));
         const QStringList lines = msgbox::History().front().Text.split('\n');
-        QCOMPARE(lines.size(), 20);
-        QCOMPARE(lines.first(), QString("Some results could not be read and are not in the chart:"));
-        QCOMPARE(lines.last(), QString("... and 142 more."));
+        QVERIFY2(lines.size() <= 20, qPrintable(QString::number(lines.size())));
+        QTEST(lines.first(), "first");
+        QTEST(lines.last(), "last");
+        if (badCells > 0)
+            QVERIFY(lines.contains("Some results could not be read and are not in the chart:"));
     }
 
     void aHighlightEndsWhenThePointerLeavesTheChart()
@@ -293,6 +324,107 @@ private slots:
         OpenedWindow opened(ResultsFile(1, 1));
         screen.reset();
         QVERIFY2(opened.Window.frameGeometry().bottom() < 700, qPrintable(QString::number(opened.Window.y())));
+    }
+
+    // The window grows to any size, the chart with it: texts keep their
+    // shape, the pointer finds the names where they are drawn, and the
+    // controls keep their places from the bottom right.
+    void theChartGrowsWithTheWindow()
+    {
+        OpenedWindow opened(ResultsFile(3, 30));
+        TVelmoraStatisticsWindow& w = opened.Window;
+        QCOMPARE(w.minimumSize(), QSize(897, 687));
+        const QRect okAtFirst = w.OKButton->geometry();
+        const int drawn = w.RedrawCount;
+        w.resize(1897, 1187);
+        QTRY_VERIFY(w.RedrawCount > drawn);
+        QCOMPARE(w.PaintBox1->size(), QSize(1865, 1100));
+        QCOMPARE(w.ChartPicture.size(), QSize(1865, 1100));
+        QCOMPARE(w.Placement.Scale, 1100.0 / 600.0);
+        QCOMPARE(w.OKButton->geometry(), okAtFirst.translated(1000, 500));
+        const std::vector<QWidget*> controls{w.OKButton, w.TestComboBox, w.ScrollBarHorizontal, w.TeamReportButton,
+                                             w.NoticeLabel};
+        for (QWidget* control : controls)
+            QVERIFY(w.rect().contains(control->geometry()));
+        QVERIFY(!w.PaintBox1->geometry().translated(w.Panel1->pos()).intersects(w.OKButton->geometry()));
+
+        // The first name's place at this size: the highlight comes and goes.
+        auto onScreen = [&](QPoint chartPoint) {
+            return (QPointF(chartPoint) * w.Placement.Scale + w.Placement.Offset).toPoint() + QPoint(1, 1);
+        };
+        Mouse(w, QEvent::MouseMove, onScreen(QPoint(62, 506)));
+        QCOMPARE(w.Chart.View.HoveredPlayer, 0);
+        QVERIFY(YellowPixels(w.PaintBox1->Shown()) > 400);
+        Mouse(w, QEvent::MouseMove, onScreen(QPoint(430, 300)));
+        QCOMPARE(w.Chart.View.HoveredPlayer, -1);
+        QCOMPARE(YellowPixels(w.PaintBox1->Shown()), 0);
+        // A click at stage 9's height zooms on stages 7 to 11.
+        Mouse(w, QEvent::MouseButtonPress, onScreen(QPoint(400, 260)), Qt::LeftButton);
+        QCOMPARE(w.Chart.View.TopStage, 11);
+
+        // Back at the smallest size, everything where it was.
+        w.resize(w.minimumSize());
+        QTRY_COMPARE(w.ChartPicture.size(), QSize(865, 600));
+        QCOMPARE(w.Placement.Scale, 1.0);
+        QCOMPARE(w.OKButton->geometry(), okAtFirst);
+    }
+
+    void keysAndTheWheelScrollTheDates_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QList<int>>("wheel");
+        QTest::addColumn<int>("first");
+        // 60 dates: the newest 22 from column 38 at opening.
+        QTest::newRow("left arrow") << QList<int>{Qt::Key_Left} << QList<int>{} << 37;
+        QTest::newRow("right arrow at the end") << QList<int>{Qt::Key_Right} << QList<int>{} << 38;
+        QTest::newRow("page up twice") << QList<int>{Qt::Key_PageUp, Qt::Key_PageUp} << QList<int>{} << 0;
+        QTest::newRow("home then page down") << QList<int>{Qt::Key_Home, Qt::Key_PageDown} << QList<int>{} << 22;
+        QTest::newRow("home then end") << QList<int>{Qt::Key_Home, Qt::Key_End} << QList<int>{} << 38;
+        QTest::newRow("wheel: three notches forward") << QList<int>{} << QList<int>{360} << 35;
+        QTest::newRow("wheel: small turns add up") << QList<int>{} << QList<int>{60, 30, 30, 60} << 37;
+        QTest::newRow("wheel: forward and back") << QList<int>{} << QList<int>{240, -120} << 37;
+    }
+
+    void keysAndTheWheelScrollTheDates()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QList<int>, wheel);
+        OpenedWindow opened(ResultsFile(2, 60));
+        TVelmoraStatisticsWindow& w = opened.Window;
+        QCOMPARE(w.Chart.View.FirstDateColumn, 38);
+        for (int key : keys)
+            QTest::keyClick(w.PaintBox1, Qt::Key(key));
+        for (int turn : wheel) {
+            QWheelEvent event(QPointF(100, 100), QPointF(w.PaintBox1->mapToGlobal(QPoint(100, 100))), QPoint(),
+                              QPoint(0, turn), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w.PaintBox1, &event);
+        }
+        QTEST(w.Chart.View.FirstDateColumn, "first");
+        QCOMPARE(w.ScrollBarHorizontal->value(), w.Chart.View.FirstDateColumn);
+        // The keys work wherever the focus is, but for the test chooser.
+        w.OKButton->setFocus();
+        const int before = w.Chart.View.FirstDateColumn;
+        QTest::keyClick(w.OKButton, Qt::Key_Home);
+        QCOMPARE(w.Chart.View.FirstDateColumn, 0);
+        QVERIFY(before == 0 || w.Chart.View.FirstDateColumn != before);
+    }
+
+    // The switch spaces the shown dates by their days; the coach's choice
+    // stays for the next opening.
+    void theRealTimeSwitch()
+    {
+        QByteArray file = "Ann, 1, 2,  01/01/2026, 8:1 1 1,  08/01/2026, 8:1 1 1,  01/07/2026, 8:1 1 1\r\n";
+        OpenedWindow opened(file);
+        TVelmoraStatisticsWindow& w = opened.Window;
+        QCOMPARE(DateColumnX(w.Chart.View, 1), 110);
+        const int drawn = w.RedrawCount;
+        w.RealTimeCheckBox->click();
+        QTRY_VERIFY(w.RedrawCount > drawn);
+        QCOMPARE(DateColumnX(w.Chart.View, 1), 78); // 75 + 7 days of 181 over 70 pixels
+        opened.Reopen();
+        QVERIFY(w.Chart.View.RealTimeSpacing);
+        QCOMPARE(DateColumnX(w.Chart.View, 1), 78); // 75 + 7 days of 181 over 70 pixels
+        QVERIFY(w.rect().contains(w.RealTimeCheckBox->geometry()));
     }
 
     void everyButtonShowsItsWholeCaption()
