@@ -22,6 +22,9 @@ struct GymTile {
     bool operator==(const GymTile&) const = default;
 };
 
+// What the beep that ends the lap being run begins.
+enum class LapEnd { Lap, Level, Rest, End };
+
 // The run as the display reads it at one moment.
 struct GymInput {
     bool Running = false;
@@ -35,6 +38,8 @@ struct GymInput {
     double LapSeconds = 0.0;     // the lap time of the lap being run
     double SecondsIntoLap = 0.0; // since that lap began
     double RestSecondsLeft = 0.0;
+    float Speed = 0.0f;            // km/h of the level being run
+    LapEnd NextBeep = LapEnd::Lap; // what the beep ending this lap begins
     std::vector<GymTile> Players;
     std::string Group; // the team's file: another one after a run is a new group
 };
@@ -43,10 +48,14 @@ struct GymInput {
 struct GymFrame {
     std::string Level;
     std::string Shuttle;
-    std::string State;    // empty while the runners are lapping
-    std::string TimeRun;  // "m:ss"
-    std::string Distance; // "680 m"
-    double LapLeft = 0.0; // 1 just after a beep, 0 at the next beep
+    std::string State;        // empty while the runners are lapping
+    std::string Countdown;    // the figures of State drawn as large as the digits (a rest's "0:07")
+    std::string TimeRun;      // "m:ss"
+    std::string Distance;     // "680 m"
+    std::string Speed;        // "10.5 km/h" while lapping
+    std::string NextBeep;     // "beep in 4 s" while lapping
+    std::string StillRunning; // "18 of 30 still running" in a run
+    double LapLeft = 0.0;     // 1 just after a beep, 0 at the next beep
     std::vector<GymTile> Players;
     bool operator==(const GymFrame&) const = default;
 };
@@ -57,6 +66,16 @@ std::vector<GymTile> GymTiles(const PlayerRoster& roster);
 std::string TileCaption(const GymTile& tile);
 // "m:ss" of whole seconds (rounded down); a negative value is 0:00.
 std::string ClockText(double seconds);
+
+// The seconds before a level's end in which the display warns the runners.
+constexpr double LevelWarningSeconds = 5.0;
+// The warning in those seconds: "LEVEL UP", "REST NEXT" or "LAST LAP" for
+// what the beep ending the level begins; nothing within a level.
+std::string LevelWarning(LapEnd end);
+// "10.5 km/h"; nothing for a speed that is not positive.
+std::string SpeedText(float kmh);
+// "18 of 30 still running" of the tiles (nothing without players).
+std::string StillRunningText(const std::vector<GymTile>& players);
 
 // The banner the main window shows over its track: "PAUSED" while paused,
 // "REST 0:07" counting down a rest, nothing otherwise.

@@ -6,6 +6,7 @@
 
 #include "gym/gym_display_window.h"
 #include "platform/clock.h"
+#include "run/lap_step.h"
 
 #include <QFont>
 #include <QLabel>
@@ -35,6 +36,14 @@ GymInput GymInputNow(const TForm1& form)
     input.SecondsIntoLap = double(now - form.Beeps.ReferenceTicks()) / frequency;
     if (run.Resting && form.Rests.Resting())
         input.RestSecondsLeft = double(form.Rests.EndTicks() - now) / frequency;
+    input.Speed = form.Settings.StageSpeed[std::size_t(std::clamp(run.Stage, 0, StageCount - 1))];
+    if (run.Running && !run.Resting) {
+        const LapStep step = NextLapStep(run, form.Settings, form.Programme);
+        input.NextBeep = step.RunEnds           ? LapEnd::End
+                         : step.RestSeconds > 0 ? LapEnd::Rest
+                         : step.StageComplete   ? LapEnd::Level
+                                                : LapEnd::Lap;
+    }
     input.Players = GymTiles(form.Roster);
     input.Group = form.Roster.FileName;
     return input;
