@@ -105,8 +105,16 @@ private slots:
         QCOMPARE(shot.pixel(annTile.topLeft() + QPoint(2, 2)), QColor(90, 20, 20).rgb());
         QCOMPARE(shot.pixel(gym->Layout().Tiles[1].topLeft() + QPoint(2, 2)), QColor(0, 110, 40).rgb());
 
+        QCOMPARE(gym->Frame().Speed, SpeedText(f.Settings.StageSpeed[3]));
+        QCOMPARE(gym->Frame().StillRunning, std::string("1 of 2 still running"));
+
+        // The programme rests after this lap: its last seconds say so.
+        w.Clock.AdvanceSeconds(lap - 1.5);
+        QCOMPARE((Shot(gym), gym->Frame().State), std::string("REST NEXT"));
+        QCOMPARE(gym->Frame().NextBeep, std::string("beep in 2 s"));
+
         // The rest counts down; the main window shows it too.
-        w.Clock.AdvanceSeconds(lap);
+        w.Clock.AdvanceSeconds(1.5);
         f.BeepTimerTimer();
         QVERIFY(f.Run.Resting);
         shot = Shot(gym);
