@@ -99,13 +99,15 @@ GymFrame GymBoard::Update(const GymInput& run)
         // The next group waits for its own run, not under the last one's end.
         if (seenRun_ && run.Group != runGroup_)
             seenRun_ = false;
-        if (!seenRun_) {
+        if (!seenRun_ || run.CountIn > 0) {
             frame.Level = WholeText(run.Stage);
             frame.Shuttle = "0";
             frame.State = "Get ready";
             frame.TimeRun = ClockText(0.0);
             frame.Distance = DistanceText(0.0f, run.LapDistance);
             frame.LapLeft = 1.0;
+            if (run.CountIn > 0)
+                frame.State = frame.Countdown = std::to_string(run.CountIn);
             return frame;
         }
         // The level and shuttle the run ended on. A run that ended by itself

@@ -40,6 +40,7 @@ struct GymInput {
     double RestSecondsLeft = 0.0;
     float Speed = 0.0f;            // km/h of the level being run
     LapEnd NextBeep = LapEnd::Lap; // what the beep ending this lap begins
+    int CountIn = 0;               // the count-in's figure before a run (3, 2, 1); 0 outside it
     std::vector<GymTile> Players;
     std::string Group; // the team's file: another one after a run is a new group
 };
@@ -86,7 +87,8 @@ public:
     // The frame for the run as it is now. Once a run has ended (by itself or
     // by a Stop), the level, shuttle, time and distance it ended on stay
     // shown under "STOP!" until the next run starts, or until another group
-    // is loaded; before any run of the group the display says "Get ready".
+    // is loaded; before any run of the group the display says "Get ready",
+    // and in the count-in before a run its figure.
     GymFrame Update(const GymInput& run);
 
 private:

@@ -44,6 +44,10 @@ GymInput GymInputNow(const TForm1& form)
                          : step.StageComplete   ? LapEnd::Level
                                                 : LapEnd::Lap;
     }
+    if (form.CountingIn()) {
+        input.CountIn = form.StartCountIn.FigureAt(now);
+        input.Stage = std::clamp<std::int32_t>(form.StartStage, 1, StageCount - 1);
+    }
     input.Players = GymTiles(form.Roster);
     input.Group = form.Roster.FileName;
     return input;
