@@ -6,6 +6,8 @@
 // running or out with the result recorded. The display keeps no clock of its
 // own: each frame it is handed what the main window's run holds now.
 
+#include "run/lap_step.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,9 +23,6 @@ struct GymTile {
     std::string Number; // the shirt number, as the coach types it
     bool operator==(const GymTile&) const = default;
 };
-
-// What the beep that ends the lap being run begins.
-enum class LapEnd { Lap, Level, Rest, End };
 
 // The run as the display reads it at one moment.
 struct GymInput {
@@ -68,8 +67,6 @@ std::string TileCaption(const GymTile& tile);
 // "m:ss" of whole seconds (rounded down); a negative value is 0:00.
 std::string ClockText(double seconds);
 
-// The seconds before a level's end in which the display warns the runners.
-constexpr double LevelWarningSeconds = 5.0;
 // The warning in those seconds: "LEVEL UP", "REST NEXT" or "LAST LAP" for
 // what the beep ending the level begins; nothing within a level.
 std::string LevelWarning(LapEnd end);

@@ -38,11 +38,7 @@ GymInput GymInputNow(const TForm1& form)
         input.RestSecondsLeft = double(form.Rests.EndTicks() - now) / frequency;
     input.Speed = form.Settings.StageSpeed[std::size_t(std::clamp(run.Stage, 0, StageCount - 1))];
     if (run.Running && !run.Resting) {
-        const LapStep step = NextLapStep(run, form.Settings, form.Programme);
-        input.NextBeep = step.RunEnds           ? LapEnd::End
-                         : step.RestSeconds > 0 ? LapEnd::Rest
-                         : step.StageComplete   ? LapEnd::Level
-                                                : LapEnd::Lap;
+        input.NextBeep = EndOf(NextLapStep(run, form.Settings, form.Programme));
     }
     if (form.CountingIn()) {
         input.CountIn = form.StartCountIn.FigureAt(now);

@@ -128,6 +128,10 @@ void PrepareVoice(TForm1& form)
     form.VoiceClipFrames = lengths;
     for (const char* beep : {"beep.wav", "beep3.wav"})
         (*lengths)[beep] = ReadFrames(form.ProgramFolder, beep);
+    if (form.Settings.LevelWarning && !LoadSounds(form.ProgramFolder, {LevelWarningSound}).isEmpty())
+        msgbox::Warning(&form, QStringLiteral("The level warning sound ") + LevelWarningSound +
+                                   QStringLiteral(" cannot be read from the program folder, so the warning will "
+                                                  "only be shown.\n\nThe beeps of the test are not affected."));
     if (!switches.Levels && !switches.Breaks)
         return;
 

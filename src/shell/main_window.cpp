@@ -218,6 +218,8 @@ void TForm1::CreateControls()
     MediaPlayer2->setObjectName("MediaPlayer2");
     VoicePlayer = CreateSoundPlayer(this);
     VoicePlayer->setObjectName("VoicePlayer");
+    WarningPlayer = CreateSoundPlayer(this);
+    WarningPlayer->setObjectName("WarningPlayer");
 
     auto makeTimer = [this](const char* name, int interval, bool precise) {
         auto* timer = new QTimer(this);

@@ -176,6 +176,8 @@ public:
 
     // ---- form_voice.cpp: the spoken levels and rest cues ------------------
     SoundPlayer* VoicePlayer = nullptr;
+    // The warning of a level's last seconds (form_sounds.cpp).
+    SoundPlayer* WarningPlayer = nullptr;
     VoiceSchedule Voice{{}, 44100, {}};
     // Lengths of the beeps and voice clips in frames at the voice's rate.
     std::shared_ptr<const std::map<std::string, std::int64_t>> VoiceClipFrames;
