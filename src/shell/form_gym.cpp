@@ -5,12 +5,17 @@
 #include "shell/main_window.h"
 
 #include "gym/gym_display_window.h"
+#include "gym/gym_screen.h"
 #include "platform/clock.h"
 #include "run/lap_step.h"
+#include "widgets/error_guard.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRect>
+#include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -72,10 +77,53 @@ void TForm1::GymDisplay1Click()
         GymDisplay = new GymDisplayWindow([this] { return GymInputNow(*this); });
         new GymDisplayOwner(this, GymDisplay);
         GymDisplay->resize(1024, 640);
+        PlaceGymDisplay();
     }
     GymDisplay->show();
+    // The screen it stands on is remembered whenever it moves to another.
+    if (QWindow* window = GymDisplay->windowHandle(); window && !gymScreenWatched_) {
+        gymScreenWatched_ = true;
+        connect(window, &QWindow::screenChanged, this,
+                [this](QScreen* screen) { Guarded(this, [this, screen] { RememberGymScreen(screen); }); });
+        RememberGymScreen(window->screen());
+    }
     GymDisplay->raise();
     GymDisplay->activateWindow();
+}
+
+// Opens the display on the screen it stood on last, or on one beside the main
+// window's, in the middle of it.
+void TForm1::PlaceGymDisplay()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QStringList names;
+    for (const QScreen* screen : screens)
+        names << screen->name();
+    const QString mainScreen = screen() ? screen()->name() : QString();
+    const int chosen = ChooseGymScreen(names, mainScreen, GymScreenName);
+    if (chosen < 0)
+        return;
+    QScreen* target = screens[chosen];
+    const QRect room = target->availableGeometry();
+    QRect place(QPoint(0, 0), GymDisplay->size().boundedTo(room.size()));
+    place.moveCenter(room.center());
+    GymDisplay->setGeometry(place);
+    if (QWindow* window = GymDisplay->windowHandle())
+        window->setScreen(target);
+    else {
+        GymDisplay->winId(); // makes the native window, to put it on its screen
+        if (QWindow* made = GymDisplay->windowHandle())
+            made->setScreen(target);
+    }
+    GymDisplay->setGeometry(place);
+}
+
+void TForm1::RememberGymScreen(const QScreen* screen)
+{
+    if (!screen || screen->name() == GymScreenName)
+        return;
+    GymScreenName = screen->name();
+    RememberChoices();
 }
 
 void TForm1::ShowRunBanner()

@@ -33,6 +33,7 @@
 #include <vector>
 
 class QAction;
+class QScreen;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -195,6 +196,9 @@ public:
     GymDisplayWindow* GymDisplay = nullptr;
     // The screen the gym display stood on last, by name (empty: none yet).
     QString GymScreenName;
+    void PlaceGymDisplay();
+    void RememberGymScreen(const QScreen* screen);
+    bool gymScreenWatched_ = false;
     QAction* GymDisplay1 = nullptr;
     // The banner over the track: "PAUSED", or a rest's countdown; hidden
     // otherwise. The frame loop keeps it up to date.

@@ -3,6 +3,7 @@
 // the banner of the main window.
 
 #include "gym/gym_board.h"
+#include "gym/gym_screen.h"
 #include "teams/player_roster.h"
 #include "teams/recorded_results.h"
 
@@ -252,6 +253,28 @@ private slots:
         QCOMPARE(board.Update(resting).Countdown, std::string("0:07"));
         resting.Paused = true;
         QCOMPARE(board.Update(resting).Countdown, std::string());
+    }
+
+    // The screen the display opens on.
+    void theDisplaysScreen_data()
+    {
+        QTest::addColumn<QStringList>("screens");
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<int>("chosen");
+        const QStringList two{"eDP-1", "HDMI-1"};
+        QTest::newRow("the laptop alone") << QStringList{"eDP-1"} << "" << 0;
+        QTest::newRow("a projector beside it") << two << "" << 1;
+        QTest::newRow("the projector listed first") << QStringList{"HDMI-1", "eDP-1"} << "" << 0;
+        QTest::newRow("the one it stood on last") << two << "eDP-1" << 0;
+        QTest::newRow("that one gone") << two << "DP-3" << 1;
+        QTest::newRow("no screen") << QStringList{} << "eDP-1" << -1;
+    }
+    void theDisplaysScreen()
+    {
+        QFETCH(QStringList, screens);
+        QFETCH(QString, remembered);
+        QFETCH(int, chosen);
+        QCOMPARE(ChooseGymScreen(screens, "eDP-1", remembered), chosen);
     }
 
     void mainWindowBanner()

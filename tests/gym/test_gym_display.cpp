@@ -6,6 +6,7 @@
 #include "run/run_fixture.h"
 
 #include "gym/gym_display_window.h"
+#include "platform/coach_settings.h"
 
 #include <QImage>
 #include <QLabel>
@@ -177,6 +178,10 @@ private slots:
         f.GymDisplay1Click();
         QCOMPARE(f.GymDisplay, gym);
         QVERIFY(gym->isVisible());
+        // It remembers the screen it stands on, for the next start.
+        QVERIFY(gym->screen());
+        QCOMPARE(f.GymScreenName, gym->screen()->name());
+        QCOMPARE(ReadCoachSettings(f.ProgramFolder).GymScreen, gym->screen()->name());
     }
 };
 
