@@ -333,10 +333,12 @@ std::vector<GymPart> ChangedParts(const GymLayout& layout, const GymFrame* befor
     if (!before)
         return PartsShown(now);
     std::vector<GymPart> parts;
-    if (before->Level != now.Level)
-        parts.push_back(GymPart::Level);
-    if (before->Shuttle != now.Shuttle)
-        parts.push_back(GymPart::Shuttle);
+    const auto textChanged = [&](std::string GymFrame::*text, GymPart part) {
+        if (before->*text != now.*text)
+            parts.push_back(part);
+    };
+    textChanged(&GymFrame::Level, GymPart::Level);
+    textChanged(&GymFrame::Shuttle, GymPart::Shuttle);
     const bool countdownBefore = !before->Countdown.empty();
     const bool countdownNow = !now.Countdown.empty();
     if (countdownBefore || countdownNow) {
@@ -344,20 +346,14 @@ std::vector<GymPart> ChangedParts(const GymLayout& layout, const GymFrame* befor
         if (countdownBefore != countdownNow || before->State != now.State || before->Countdown != now.Countdown)
             parts.push_back(GymPart::Countdown);
     } else {
-        if (before->State != now.State)
-            parts.push_back(GymPart::State);
+        textChanged(&GymFrame::State, GymPart::State);
         if (BarWidth(layout.Bar, before->LapLeft) != BarWidth(layout.Bar, now.LapLeft))
             parts.push_back(GymPart::Bar);
-        if (before->TimeRun != now.TimeRun)
-            parts.push_back(GymPart::TimeRun);
-        if (before->Distance != now.Distance)
-            parts.push_back(GymPart::Distance);
-        if (before->Speed != now.Speed)
-            parts.push_back(GymPart::Speed);
-        if (before->NextBeep != now.NextBeep)
-            parts.push_back(GymPart::NextBeep);
-        if (before->StillRunning != now.StillRunning)
-            parts.push_back(GymPart::StillRunning);
+        textChanged(&GymFrame::TimeRun, GymPart::TimeRun);
+        textChanged(&GymFrame::Distance, GymPart::Distance);
+        textChanged(&GymFrame::Speed, GymPart::Speed);
+        textChanged(&GymFrame::NextBeep, GymPart::NextBeep);
+        textChanged(&GymFrame::StillRunning, GymPart::StillRunning);
     }
     if (before->Players != now.Players)
         parts.push_back(GymPart::Tiles);

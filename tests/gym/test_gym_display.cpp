@@ -7,6 +7,7 @@
 
 #include "gym/gym_display_window.h"
 #include "platform/coach_settings.h"
+#include "support/ink_height.h"
 
 #include <QImage>
 #include <QLabel>
@@ -14,27 +15,9 @@
 #include <algorithm>
 
 using runtest::Window;
+using testsupport::InkHeight;
 
 namespace {
-
-// Rows of box in which some pixel is bright (every text is drawn on black).
-int InkHeight(const QImage& image, const QRect& box)
-{
-    int top = -1;
-    int bottom = -1;
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 128) {
-                if (top < 0)
-                    top = y;
-                bottom = y;
-                break;
-            }
-        }
-    }
-    return top < 0 ? 0 : bottom - top + 1;
-}
 
 bool AnyInk(const QImage& image, const QRect& box)
 {

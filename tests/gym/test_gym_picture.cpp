@@ -4,32 +4,16 @@
 // player's name shows.
 
 #include "gym/gym_painting.h"
+#include "support/ink_height.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 #include <algorithm>
 
-namespace {
+using testsupport::InkHeight;
 
-// Rows of box in which some pixel is bright (every text is drawn on black).
-int InkHeight(const QImage& image, const QRect& box)
-{
-    int top = -1;
-    int bottom = -1;
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 128) {
-                if (top < 0)
-                    top = y;
-                bottom = y;
-                break;
-            }
-        }
-    }
-    return top < 0 ? 0 : bottom - top + 1;
-}
+namespace {
 
 QImage Picture(const GymLayout& layout, const GymFrame& frame)
 {
