@@ -223,7 +223,9 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.path() + "/";
         QCOMPARE(ReadCoachSettings(folder), CoachSettings{}); // none yet
-        const CoachSettings chosen{QString::fromUtf8("Caf\u00e9 Juniors Script.txt"), "TigersPlayers.txt"};
+        CoachSettings chosen;
+        chosen.Script = QString::fromUtf8("Caf\u00e9 Juniors Script.txt");
+        chosen.Team = "TigersPlayers.txt";
         QVERIFY(WriteCoachSettings(folder, chosen));
         QCOMPARE(ReadCoachSettings(folder), chosen);
         QCOMPARE(Read(folder + CoachSettingsFileName),
@@ -282,7 +284,9 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(QDir().mkpath(dir.path() + "/" + CoachSettingsFileName)); // a folder in its place
-        QVERIFY(!WriteCoachSettings(dir.path() + "/", CoachSettings{"A Script.txt", ""}));
+        CoachSettings script;
+        script.Script = "A Script.txt";
+        QVERIFY(!WriteCoachSettings(dir.path() + "/", script));
     }
 };
 
