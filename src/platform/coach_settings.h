@@ -10,8 +10,12 @@
 //     GymScreen=HDMI-1
 
 #include <QString>
+#include <utility>
 
 struct CoachSettings {
+    CoachSettings() = default;
+    // The script and team; the later choices at their defaults.
+    CoachSettings(QString script, QString team) : Script(std::move(script)), Team(std::move(team)) {}
     QString Script;        // the script's file name; empty when none
     QString Team;          // the team's players file name; empty when none
     bool CountIn = false;  // 3, 2, 1 before a run starts
