@@ -31,6 +31,7 @@ void BuildScriptKeywordTable(ScriptKeywordTable& table, ScriptSettings& settings
     // read as a programme step: hence BREAKS, not RESTS.)
     bind(45, "SPEAKLEVELS", 'B', &settings.SpeakLevels);
     bind(46, "SPEAKBREAKS", 'B', &settings.SpeakBreaks);
+    bind(47, "LEVELWARNING", 'B', &settings.LevelWarning);
 }
 
 void RestoreScriptDefaults(ScriptSettings& settings)
@@ -39,6 +40,7 @@ void RestoreScriptDefaults(ScriptSettings& settings)
     // A script without the voice keywords runs without the voice.
     settings.SpeakLevels = false;
     settings.SpeakBreaks = false;
+    settings.LevelWarning = false;
     settings.StageSpeed = StandardStageSpeed;
     settings.StageLaps = DefaultStageLaps;
 }

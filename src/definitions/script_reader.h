@@ -12,11 +12,11 @@
 // slot first gets the placeholder "xx", then slot 0 "STAGE21LAPS", slots 1 to
 // 20 "STAGE1LAPS" to "STAGE20LAPS", slots 21 to 41 "STAGE1SPEED" to
 // "STAGE21SPEED", then "STAGEBEEP", "TEAM", "LAPDISTANCE", "SPEAKLEVELS" and
-// "SPEAKBREAKS".
+// "SPEAKBREAKS", "LEVELWARNING".
 void BuildScriptKeywordTable(ScriptKeywordTable& table, ScriptSettings& settings);
 
 // Restores the defaults a script starts from: lap distance, speeds and laps,
-// the voice off (the stage beep and the team name keep their values).
+// the voice and the level warning off (the stage beep and the team name keep their values).
 void RestoreScriptDefaults(ScriptSettings& settings);
 
 // The slot whose keyword equals field0 exactly; the highest slot when several

@@ -20,6 +20,9 @@ struct ScriptSettings {
     // around the rests of a programme. Off unless the script says ON.
     bool SpeakLevels = false;
     bool SpeakBreaks = false;
+    // A warning sound as the display's warning of a level's last seconds
+    // begins. Off unless the script says ON.
+    bool LevelWarning = false;
 };
 
 // Speeds of the standard 20-metre test, km/h, stages 0 to 21.

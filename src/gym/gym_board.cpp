@@ -50,6 +50,36 @@ std::string TileCaption(const GymTile& tile)
     return tile.Number.empty() ? tile.Name : tile.Number + " " + tile.Name;
 }
 
+std::string LevelWarning(LapEnd end)
+{
+    switch (end) {
+    case LapEnd::Level:
+        return "LEVEL UP";
+    case LapEnd::Rest:
+        return "REST NEXT";
+    case LapEnd::End:
+        return "LAST LAP";
+    case LapEnd::Lap:
+        break;
+    }
+    return {};
+}
+
+std::string SpeedText(float kmh)
+{
+    if (!(kmh > 0.0f) || !std::isfinite(kmh))
+        return {};
+    return numtext::Fixed(double(kmh), 1) + " km/h";
+}
+
+std::string StillRunningText(const std::vector<GymTile>& players)
+{
+    if (players.empty())
+        return {};
+    const auto running = std::count_if(players.begin(), players.end(), [](const GymTile& t) { return !t.Out; });
+    return std::to_string(running) + " of " + std::to_string(players.size()) + " still running";
+}
+
 std::string RunBanner(const GymInput& run)
 {
     if (!run.Running)
@@ -69,13 +99,15 @@ GymFrame GymBoard::Update(const GymInput& run)
         // The next group waits for its own run, not under the last one's end.
         if (seenRun_ && run.Group != runGroup_)
             seenRun_ = false;
-        if (!seenRun_) {
+        if (!seenRun_ || run.CountIn > 0) {
             frame.Level = WholeText(run.Stage);
             frame.Shuttle = "0";
             frame.State = "Get ready";
             frame.TimeRun = ClockText(0.0);
             frame.Distance = DistanceText(0.0f, run.LapDistance);
             frame.LapLeft = 1.0;
+            if (run.CountIn > 0)
+                frame.State = frame.Countdown = std::to_string(run.CountIn);
             return frame;
         }
         // The level and shuttle the run ended on. A run that ended by itself
@@ -84,6 +116,10 @@ GymFrame GymBoard::Update(const GymInput& run)
         frame = lastRunning_;
         frame.Players = run.Players;
         frame.State = "STOP!";
+        frame.Countdown.clear();
+        frame.Speed.clear();
+        frame.NextBeep.clear();
+        frame.StillRunning.clear();
         frame.LapLeft = 0.0;
         if (run.TotalLaps >= lastLaps_ && run.TotalLaps > 0.0f) {
             frame.TimeRun = ClockText(run.SecondsRun);
@@ -105,6 +141,16 @@ GymFrame GymBoard::Update(const GymInput& run)
     frame.TimeRun = ClockText(run.SecondsRun + into);
     frame.LapLeft = lapping ? 1.0 - into / run.LapSeconds : 1.0;
     frame.State = RunBanner(run);
+    frame.StillRunning = StillRunningText(run.Players);
+    if (run.Resting && !run.Paused)
+        frame.Countdown = frame.State.substr(frame.State.find(' ') + 1);
+    if (lapping) {
+        const double left = run.LapSeconds - into;
+        frame.Speed = SpeedText(run.Speed);
+        frame.NextBeep = "beep in " + std::to_string(std::int64_t(std::ceil(left - 1e-9))) + " s";
+        if (left <= LevelWarningSeconds)
+            frame.State = LevelWarning(run.NextBeep);
+    }
     lastRunning_ = frame;
     lastLaps_ = run.TotalLaps;
     lastLapInStage_ = run.LapInStage;

@@ -5,6 +5,7 @@
 #include "platform/safe_replace.h"
 
 #include <QList>
+#include <algorithm>
 
 namespace {
 
@@ -30,12 +31,22 @@ CoachSettings ReadCoachSettings(const QString& folder)
         const QString key = line.left(equals).trimmed();
         const QString value = line.mid(equals + 1).trimmed();
         // A file name never holds a folder: such a value is not ours.
-        if (value.contains('/') || value.contains('\\'))
-            continue;
-        if (key.compare(QLatin1String("Script"), Qt::CaseInsensitive) == 0)
-            settings.Script = value;
-        else if (key.compare(QLatin1String("Team"), Qt::CaseInsensitive) == 0)
-            settings.Team = value;
+        const bool fileName = !value.contains('/') && !value.contains('\\');
+        if (key.compare(QLatin1String("Script"), Qt::CaseInsensitive) == 0) {
+            if (fileName)
+                settings.Script = value;
+        } else if (key.compare(QLatin1String("Team"), Qt::CaseInsensitive) == 0) {
+            if (fileName)
+                settings.Team = value;
+        } else if (key.compare(QLatin1String("CountIn"), Qt::CaseInsensitive) == 0)
+            settings.CountIn = value.compare(QLatin1String("On"), Qt::CaseInsensitive) == 0;
+        else if (key.compare(QLatin1String("VoiceVolume"), Qt::CaseInsensitive) == 0) {
+            bool number = false;
+            const int volume = value.toInt(&number);
+            if (number)
+                settings.VoiceVolume = std::clamp(volume, 0, 100);
+        } else if (key.compare(QLatin1String("GymScreen"), Qt::CaseInsensitive) == 0)
+            settings.GymScreen = value;
     }
     return settings;
 }
@@ -44,7 +55,15 @@ bool WriteCoachSettings(const QString& folder, const CoachSettings& settings)
 {
     if (ReadCoachSettings(folder) == settings && filecheck::Exists(folder + CoachSettingsFileName))
         return true;
-    const QByteArray text = "Script=" + settings.Script.toUtf8() + "\nTeam=" + settings.Team.toUtf8() + "\n";
+    // The later choices are written only where the coach changed them, so a
+    // file of the first two lines stays as it was.
+    QByteArray text = "Script=" + settings.Script.toUtf8() + "\nTeam=" + settings.Team.toUtf8() + "\n";
+    if (settings.CountIn)
+        text += "CountIn=On\n";
+    if (settings.VoiceVolume != CoachSettings{}.VoiceVolume)
+        text += "VoiceVolume=" + QByteArray::number(settings.VoiceVolume) + "\n";
+    if (!settings.GymScreen.isEmpty())
+        text += "GymScreen=" + settings.GymScreen.toUtf8() + "\n";
     try {
         textfile::SafeReplace(folder + CoachSettingsFileName, text.toStdString());
     } catch (const IoError&) {

@@ -5,12 +5,22 @@
 //
 //     Script=Juniors Script.txt
 //     Team=TigersPlayers.txt
+//     CountIn=On
+//     VoiceVolume=80
+//     GymScreen=HDMI-1
 
 #include <QString>
+#include <utility>
 
 struct CoachSettings {
-    QString Script; // the script's file name; empty when none
-    QString Team;   // the team's players file name; empty when none
+    CoachSettings() = default;
+    // The script and team; the later choices at their defaults.
+    CoachSettings(QString script, QString team) : Script(std::move(script)), Team(std::move(team)) {}
+    QString Script;        // the script's file name; empty when none
+    QString Team;          // the team's players file name; empty when none
+    bool CountIn = false;  // 3, 2, 1 before a run starts
+    int VoiceVolume = 100; // the voice's loudness in percent of its clips' (0 to 100)
+    QString GymScreen;     // the name of the screen the gym display stood on last
     bool operator==(const CoachSettings&) const = default;
 };
 

@@ -49,6 +49,24 @@ LapStep NextLapStep(const RunState& run, const ScriptSettings& settings, const T
     return step;
 }
 
+LapEnd EndOf(const LapStep& step)
+{
+    if (step.RunEnds)
+        return LapEnd::End;
+    if (step.RestSeconds > 0)
+        return LapEnd::Rest;
+    return step.StageComplete ? LapEnd::Level : LapEnd::Lap;
+}
+
+LapAhead LapAfterNextBeep(const RunState& run, const ScriptSettings& settings, const TestProgramme& programme)
+{
+    const LapStep next = NextLapStep(run, settings, programme);
+    RunState after = run;
+    CountLap(after, next);
+    TakeProgrammeSteps(after, programme);
+    return {after.Stage, EndOf(NextLapStep(after, settings, programme))};
+}
+
 void CountLap(RunState& run, const LapStep& step)
 {
     run.TotalLaps = step.TotalLaps;

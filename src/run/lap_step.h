@@ -29,6 +29,23 @@ struct LapStep {
     const char* Beep = "beep.wav";
 };
 
+// What a beep begins: a lap of the same level, the next level, a rest of
+// the programme, or the run's end.
+enum class LapEnd { Lap, Level, Rest, End };
+LapEnd EndOf(const LapStep& step);
+
+// The seconds before a level's end (or a rest, or the run's end) in which
+// the runners are warned of it.
+constexpr double LevelWarningSeconds = 5.0;
+
+// The lap the next beep begins, seen from the run as it stands: its stage,
+// and what the beep that ends it begins.
+struct LapAhead {
+    std::int32_t Stage = 1;
+    LapEnd End = LapEnd::Lap;
+};
+LapAhead LapAfterNextBeep(const RunState& run, const ScriptSettings& settings, const TestProgramme& programme);
+
 // The beep that ends the lap run now.
 LapStep NextLapStep(const RunState& run, const ScriptSettings& settings, const TestProgramme& programme);
 // Counts the step's lap on run: its stage and lap counters, and Running

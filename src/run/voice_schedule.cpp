@@ -15,6 +15,8 @@ std::string VoiceClipName(VoiceCue cue, int level)
         return "Voice Get Ready.wav";
     case VoiceCue::Go:
         return "Voice Go.wav";
+    case VoiceCue::Count:
+        return "Voice Count " + std::to_string(level) + ".wav";
     }
     return {};
 }
@@ -26,6 +28,8 @@ std::vector<std::string> AllVoiceClipNames()
         names.push_back(VoiceClipName(VoiceCue::Level, level));
     for (const VoiceCue cue : {VoiceCue::Rest, VoiceCue::GetReady, VoiceCue::Go})
         names.push_back(VoiceClipName(cue));
+    for (int figure = 3; figure >= 1; --figure)
+        names.push_back(VoiceClipName(VoiceCue::Count, figure));
     return names;
 }
 

@@ -16,12 +16,13 @@
 #include <string>
 #include <vector>
 
-enum class VoiceCue { Level, Rest, GetReady, Go };
+enum class VoiceCue { Level, Rest, GetReady, Go, Count };
 
 // The file of a clip in the program folder: "Voice Level 7.wav",
-// "Voice Rest.wav", "Voice Get Ready.wav", "Voice Go.wav".
+// "Voice Rest.wav", "Voice Get Ready.wav", "Voice Go.wav", and the figures
+// of the count-in before Start, "Voice Count 3.wav" to "Voice Count 1.wav".
 std::string VoiceClipName(VoiceCue cue, int level = 0);
-// Every clip the voice may say, levels 1 to 21 first.
+// Every clip the voice may say, levels 1 to 21 first, the count-in last.
 std::vector<std::string> AllVoiceClipNames();
 
 // What a script asks the voice to say.

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QSignalBlocker>
 
 QString TForm1::ChooseProgramFolder()
 {
@@ -46,6 +47,12 @@ void TForm1::FillProgramFolder()
 void TForm1::RestoreLastChoices()
 {
     const CoachSettings last = ReadCoachSettings(ProgramFolder);
+    {
+        const QSignalBlocker quiet(CountIn1);
+        CountIn1->setChecked(last.CountIn);
+    }
+    SetVoiceVolume(last.VoiceVolume);
+    GymScreenName = last.GymScreen;
     if (!last.Team.isEmpty()) {
         const std::string team = last.Team.toStdString();
         for (std::size_t i = 0; i < TeamFiles.size(); ++i)
@@ -71,6 +78,9 @@ void TForm1::RememberChoices()
     const int team = SelectedTeamFile(*this);
     if (team >= 0)
         now.Team = QString::fromStdString(TeamFiles[std::size_t(team)]);
+    now.CountIn = CountIn1->isChecked();
+    now.VoiceVolume = VoiceVolume;
+    now.GymScreen = GymScreenName;
     WriteCoachSettings(ProgramFolder, now); // a convenience: a failure costs nothing
 }
 

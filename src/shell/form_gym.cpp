@@ -5,11 +5,17 @@
 #include "shell/main_window.h"
 
 #include "gym/gym_display_window.h"
+#include "gym/gym_screen.h"
 #include "platform/clock.h"
+#include "run/lap_step.h"
+#include "widgets/error_guard.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRect>
+#include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -35,6 +41,14 @@ GymInput GymInputNow(const TForm1& form)
     input.SecondsIntoLap = double(now - form.Beeps.ReferenceTicks()) / frequency;
     if (run.Resting && form.Rests.Resting())
         input.RestSecondsLeft = double(form.Rests.EndTicks() - now) / frequency;
+    input.Speed = form.Settings.StageSpeed[std::size_t(std::clamp(run.Stage, 0, StageCount - 1))];
+    if (run.Running && !run.Resting) {
+        input.NextBeep = EndOf(NextLapStep(run, form.Settings, form.Programme));
+    }
+    if (form.CountingIn()) {
+        input.CountIn = form.StartCountIn.FigureAt(now);
+        input.Stage = std::clamp<std::int32_t>(form.StartStage, 1, StageCount - 1);
+    }
     input.Players = GymTiles(form.Roster);
     input.Group = form.Roster.FileName;
     return input;
@@ -63,10 +77,53 @@ void TForm1::GymDisplay1Click()
         GymDisplay = new GymDisplayWindow([this] { return GymInputNow(*this); });
         new GymDisplayOwner(this, GymDisplay);
         GymDisplay->resize(1024, 640);
+        PlaceGymDisplay();
     }
     GymDisplay->show();
+    // The screen it stands on is remembered whenever it moves to another.
+    if (QWindow* window = GymDisplay->windowHandle(); window && !gymScreenWatched_) {
+        gymScreenWatched_ = true;
+        connect(window, &QWindow::screenChanged, this,
+                [this](QScreen* screen) { Guarded(this, [this, screen] { RememberGymScreen(screen); }); });
+        RememberGymScreen(window->screen());
+    }
     GymDisplay->raise();
     GymDisplay->activateWindow();
+}
+
+// Opens the display on the screen it stood on last, or on one beside the main
+// window's, in the middle of it.
+void TForm1::PlaceGymDisplay()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QStringList names;
+    for (const QScreen* screen : screens)
+        names << screen->name();
+    const QString mainScreen = screen() ? screen()->name() : QString();
+    const int chosen = ChooseGymScreen(names, mainScreen, GymScreenName);
+    if (chosen < 0)
+        return;
+    QScreen* target = screens[chosen];
+    const QRect room = target->availableGeometry();
+    QRect place(QPoint(0, 0), GymDisplay->size().boundedTo(room.size()));
+    place.moveCenter(room.center());
+    GymDisplay->setGeometry(place);
+    if (QWindow* window = GymDisplay->windowHandle())
+        window->setScreen(target);
+    else {
+        GymDisplay->winId(); // makes the native window, to put it on its screen
+        if (QWindow* made = GymDisplay->windowHandle())
+            made->setScreen(target);
+    }
+    GymDisplay->setGeometry(place);
+}
+
+void TForm1::RememberGymScreen(const QScreen* screen)
+{
+    if (!screen || screen->name() == GymScreenName)
+        return;
+    GymScreenName = screen->name();
+    RememberChoices();
 }
 
 void TForm1::ShowRunBanner()

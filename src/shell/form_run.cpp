@@ -29,6 +29,7 @@
 #include <QMetaObject>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -46,18 +47,79 @@ bool StageInRange(std::int64_t stage)
 
 void TForm1::StartGymTestClick()
 {
+    // Stop in the count-in calls it off: no run began.
+    if (CountingIn()) {
+        CallOffCountIn();
+        return;
+    }
     const bool starting = !Run.Running;
     // Start clears the recorded results: unsaved ones are offered first.
     if (starting && (RefuseRun() || !HoldsProgramFolder() || !OfferToSaveResults()))
         return;
+    if (starting && CountIn1->isChecked()) {
+        BeginCountIn();
+        return;
+    }
+    StartOrStop(starting, clock_source::Now());
+}
+
+// The count-in: the script, team and players stay as they are until the run
+// begins; the sound output wakes for the spoken figures.
+void TForm1::BeginCountIn()
+{
+    const std::int64_t now = clock_source::Now();
+    StartCountIn.Begin(now, clock_source::TicksPerSecond());
+    ScriptFileCombo->setEnabled(false);
+    TeamCombo->setEnabled(false);
+    EditStaffFile1->setEnabled(false);
+    StartGymTest->setText("Stop");
+    RouseSoundOutput();
+    SayCountIn(*this);
+    ArmCountInTimer();
+}
+
+void TForm1::ArmCountInTimer()
+{
+    const std::int64_t left = StartCountIn.EndTicks() - clock_source::Now();
+    const double ms = 1000.0 * double(left) / double(clock_source::TicksPerSecond());
+    CountInTimer->start(std::max(0, int(std::ceil(ms))));
+}
+
+void TForm1::CallOffCountIn()
+{
+    StartCountIn.Cancel();
+    CountInTimer->stop();
+    SilenceVoice(*this, true);
+    RunSoundHalts(*this);
+    StartGymTest->setText("Start");
+    RestoreIdleControls();
+}
+
+// The count-in's end: the run begins, its clock anchored on the end's moment
+// (not later, when the timer came), as a click anchors a run without one.
+void TForm1::CountInTimerTimer()
+{
+    if (!CountingIn())
+        return;
+    const std::int64_t now = clock_source::Now();
+    if (now < StartCountIn.EndTicks()) {
+        ArmCountInTimer();
+        return;
+    }
+    const std::int64_t end = StartCountIn.EndTicks();
+    StartCountIn.Cancel();
+    StartOrStop(true, end);
+}
+
+void TForm1::StartOrStop(bool starting, std::int64_t clicked)
+{
     // The moment of a Stop, for the players still running.
     const CoursePoint atStop{Run.Stage, Run.LapInStage, Run.TotalLaps, Run.Vo2Max};
     ResetRun();
     if (starting) {
-        // The run begins at the click: the sound output wakes while the
-        // journal is written and synced, and the run's timeline is anchored
-        // here, not after the sync.
-        const std::int64_t clicked = clock_source::Now();
+        // The run begins at the click (or the count-in's end): the sound
+        // output wakes while the journal is written and synced, and the
+        // run's timeline is anchored there, not after the sync.
         RouseSoundOutput();
         PlanRunCourse();
         JournalRunStarted();

@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QMetaObject>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -31,6 +32,24 @@ void HandAhead(TForm1& form, SoundPlayer* player, const char* fileName, std::int
 {
     if (!player->HandAhead(form.DataFile(fileName), ticks) && sound_status::Works())
         FallbackTone(ticks);
+}
+
+// With the beep that begins a level's last lap (or the last before a rest or
+// the run's end), the warning sound is handed in for the moment the gym
+// display's warning begins: LevelWarningSeconds before that lap's end, or at
+// its start when it is shorter. The warning channel is its own, so the
+// beeps, the cues and the voice go on as they were.
+void HandLevelWarning(TForm1& form, const LapStep& beginning, std::int64_t ticks)
+{
+    if (!form.Settings.LevelWarning || beginning.RunEnds || beginning.RestSeconds > 0)
+        return;
+    const LapAhead lap = LapAfterNextBeep(form.Run, form.Settings, form.Programme);
+    if (lap.End == LapEnd::Lap)
+        return;
+    const double lapSeconds = double(form.Schedule.LapTime[std::size_t(std::clamp(lap.Stage, 0, StageCount - 1))]);
+    const double into = std::max(0.0, lapSeconds - LevelWarningSeconds);
+    form.WarningPlayer->HandAhead(form.DataFile(LevelWarningSound),
+                                  ticks + std::llround(into * double(clock_source::TicksPerSecond())));
 }
 
 } // namespace
@@ -52,10 +71,12 @@ BeepHandAhead BeepSounds(TForm1& form)
         HandAhead(form, form.MediaPlayer1, step.Beep, ticks);
         if (step.RestSeconds > 0 && !form.Settings.SpeakBreaks)
             HandAhead(form, form.MediaPlayer2, EnterRestCue, ticks);
+        HandLevelWarning(form, step, ticks);
     };
     hands.Withdraw = [&form] {
         form.MediaPlayer1->Withdraw();
         form.MediaPlayer2->Withdraw();
+        form.WarningPlayer->Withdraw();
     };
     return hands;
 }
@@ -150,6 +171,7 @@ void RunSoundHalts(TForm1& form)
 {
     form.MediaPlayer1->Withdraw();
     form.MediaPlayer2->Withdraw();
+    form.WarningPlayer->Withdraw();
     WithdrawHandedSounds();
     SetSoundRunActive(false);
     sound_status::Retry();

@@ -6,6 +6,8 @@
 #include "run/beep_clock.h"
 #include "run/rest_clock.h"
 
+#include <QString>
+
 class QWidget;
 class TForm1;
 
@@ -41,3 +43,6 @@ void RunSoundGoesOn(TForm1& form);
 // A run pauses or stops: nothing handed ahead is left to sound, the output
 // may rest, and it is opened again if it failed.
 void RunSoundHalts(TForm1& form);
+
+// The sound of a level's last seconds, where the script has LEVELWARNING = ON.
+inline const QString LevelWarningSound = QStringLiteral("Warning.wav");

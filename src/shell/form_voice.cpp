@@ -15,8 +15,10 @@
 #include "sound/sound_player.h"
 #include "widgets/message_box.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -126,6 +128,10 @@ void PrepareVoice(TForm1& form)
     form.VoiceClipFrames = lengths;
     for (const char* beep : {"beep.wav", "beep3.wav"})
         (*lengths)[beep] = ReadFrames(form.Data.FolderOf(beep), beep);
+    if (form.Settings.LevelWarning && !form.LoadDataSounds({LevelWarningSound}).isEmpty())
+        msgbox::Warning(&form, QStringLiteral("The level warning sound ") + LevelWarningSound +
+                                   QStringLiteral(" cannot be read, so the warning will "
+                                                  "only be shown.\n\nThe beeps of the test are not affected."));
     if (!switches.Levels && !switches.Breaks)
         return;
 
@@ -184,6 +190,17 @@ bool SayExitCue(TForm1& form)
     return true;
 }
 
+void SayCountIn(TForm1& form)
+{
+    SetSoundRunActive(true);
+    AnchorSoundTimeline(clock_source::Now());
+    if (!form.VoicePlayer || (!form.Settings.SpeakLevels && !form.Settings.SpeakBreaks))
+        return;
+    for (int figure = CountIn::Figures; figure >= 1; --figure)
+        form.VoicePlayer->HandAhead(form.DataFile(QString::fromStdString(VoiceClipName(VoiceCue::Count, figure))),
+                                    form.StartCountIn.FigureTicks(figure));
+}
+
 void SilenceVoice(TForm1& form, bool newRun)
 {
     if (form.VoicePlayer)
@@ -192,6 +209,23 @@ void SilenceVoice(TForm1& form, bool newRun)
         form.Voice.Reset();
     else
         form.Voice.Withdrawn(clock_source::Now());
+}
+
+void TForm1::SetVoiceVolume(int percent)
+{
+    VoiceVolume = std::clamp(percent, 0, 100);
+    if (VoicePlayer)
+        VoicePlayer->SetVolume(float(VoiceVolume) / 100.0f);
+    // The step the menu shows: the nearest one to the volume.
+    if (VoiceVolume1) {
+        QAction* nearest = nullptr;
+        for (QAction* step : VoiceVolume1->actions())
+            if (!nearest ||
+                std::abs(step->data().toInt() - VoiceVolume) < std::abs(nearest->data().toInt() - VoiceVolume))
+                nearest = step;
+        if (nearest)
+            nearest->setChecked(true);
+    }
 }
 
 std::int64_t TForm1::VoiceFrames(const std::string& fileName) const

@@ -24,6 +24,9 @@ void SayAtRunSignal(TForm1& form, bool afterRest);
 // spoken by the voice, which then takes the place of the fixed rest cues.
 bool SayRestBegins(TForm1& form);
 bool SayExitCue(TForm1& form);
+// The count-in has begun: where the script has the voice speak, each figure
+// is said on its moment.
+void SayCountIn(TForm1& form);
 // A pause or a stop: what the voice has been handed and not begun is dropped;
 // at a stop (newRun) the next run announces its stage afresh.
 void SilenceVoice(TForm1& form, bool newRun);

@@ -14,6 +14,7 @@
 #include "widgets/paint_box.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -80,6 +81,19 @@ void TForm1::CreateMenu()
     QMenu* view = menuBar()->addMenu("&View");
     GymDisplay1 = view->addAction("&Gym Display");
     Spotters1 = view->addAction("S&potters...");
+    QMenu* options = menuBar()->addMenu("&Options");
+    CountIn1 = options->addAction("&Count-in Before Start");
+    CountIn1->setCheckable(true);
+    VoiceVolume1 = options->addMenu("Voice &Volume");
+    auto* volumes = new QActionGroup(this);
+    for (const int percent : VoiceVolumeSteps) {
+        QAction* step = VoiceVolume1->addAction(QString::number(percent) + " %");
+        step->setObjectName("VoiceVolume" + QString::number(percent));
+        step->setCheckable(true);
+        step->setChecked(percent == VoiceVolume);
+        step->setData(percent);
+        volumes->addAction(step);
+    }
     QMenu* help = menuBar()->addMenu("&Help");
     Contents1 = help->addAction("&Display Help File (PDF)");
     Contents1->setShortcut(QKeySequence(Qt::Key_F1));
@@ -212,6 +226,8 @@ void TForm1::CreateControls()
     MediaPlayer2->setObjectName("MediaPlayer2");
     VoicePlayer = CreateSoundPlayer(this);
     VoicePlayer->setObjectName("VoicePlayer");
+    WarningPlayer = CreateSoundPlayer(this);
+    WarningPlayer->setObjectName("WarningPlayer");
 
     auto makeTimer = [this](const char* name, int interval, bool precise) {
         auto* timer = new QTimer(this);
@@ -225,6 +241,8 @@ void TForm1::CreateControls()
     GfxTimer = makeTimer("GfxTimer", 1000, true);
     RestTimer = makeTimer("RestTimer", 1000000000, true);
     SoundTimer = makeTimer("SoundTimer", 1000, true);
+    CountInTimer = makeTimer("CountInTimer", 1000, true);
+    CountInTimer->setSingleShot(true);
     // The run's clocks drive their timers from now on.
     Beeps.Attach(BeepTimer);
     Beeps.SetHandAhead(WithVoice(*this, BeepSounds(*this)));
@@ -270,6 +288,15 @@ void TForm1::ConnectHandlers()
     connect(GfxTimer, &QTimer::timeout, this, guarded(&TForm1::GfxTimerTimer));
     connect(RestTimer, &QTimer::timeout, this, guarded(&TForm1::RestTimerTimer));
     connect(SoundTimer, &QTimer::timeout, this, guarded(&TForm1::SoundTimerTimer));
+    connect(CountInTimer, &QTimer::timeout, this, guarded(&TForm1::CountInTimerTimer));
+    for (QAction* step : VoiceVolume1->actions())
+        connect(step, &QAction::triggered, this, [this, step] {
+            Guarded(this, [this, step] {
+                SetVoiceVolume(step->data().toInt());
+                RememberChoices();
+            });
+        });
+    connect(CountIn1, &QAction::toggled, this, [this] { Guarded(this, [this] { RememberChoices(); }); });
 
     PaintBox1->OnPaint = [this] { Guarded(this, [this] { PaintBox1Paint(); }); };
 }

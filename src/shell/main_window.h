@@ -13,6 +13,7 @@
 #include "platform/folder_lock.h"
 #include "platform/program_folder.h"
 #include "run/beep_clock.h"
+#include "run/count_in.h"
 #include "run/rest_clock.h"
 #include "run/run_course.h"
 #include "run/run_state.h"
@@ -33,6 +34,7 @@
 #include <vector>
 
 class QAction;
+class QScreen;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -166,6 +168,19 @@ public:
     void RestTimerTimer();
     void SoundTimerTimer();
     void PausePlayClick();
+    // The count-in before a run, when the coach has it on (Options menu):
+    // Start begins it, a click on Stop in it calls it off, and at its end
+    // CountInTimerTimer starts the run with its clock anchored there.
+    void CountInTimerTimer();
+    bool CountingIn() const { return StartCountIn.Active(); }
+    void BeginCountIn();
+    void ArmCountInTimer();
+    void CallOffCountIn();
+    // Starts the run anchored at counter reading clicked, or stops it.
+    void StartOrStop(bool starting, std::int64_t clicked);
+    CountIn StartCountIn;
+    QTimer* CountInTimer = nullptr;
+    QAction* CountIn1 = nullptr;
 
     RunState Run;
     // BeepTimer's schedule: its interval and the absolute moment of each beep.
@@ -175,15 +190,28 @@ public:
 
     // ---- form_voice.cpp: the spoken levels and rest cues ------------------
     SoundPlayer* VoicePlayer = nullptr;
+    // The warning of a level's last seconds (form_sounds.cpp).
+    SoundPlayer* WarningPlayer = nullptr;
     VoiceSchedule Voice{{}, 44100, {}};
     // Lengths of the beeps and voice clips in frames at the voice's rate.
     std::shared_ptr<const std::map<std::string, std::int64_t>> VoiceClipFrames;
     std::int64_t VoiceFrames(const std::string& fileName) const;
+    // The voice's volume in percent of its clips' own loudness (Options
+    // menu), applied on the voice channel alone.
+    void SetVoiceVolume(int percent);
+    static constexpr int VoiceVolumeSteps[] = {100, 80, 60, 40, 20};
+    int VoiceVolume = 100;
+    QMenu* VoiceVolume1 = nullptr;
 
     // ---- form_gym.cpp: the gym display ------------------------------------
     // Shows (or brings up) the gym display, which follows the run.
     void GymDisplay1Click();
     GymDisplayWindow* GymDisplay = nullptr;
+    // The screen the gym display stood on last, by name (empty: none yet).
+    QString GymScreenName;
+    void PlaceGymDisplay();
+    void RememberGymScreen(const QScreen* screen);
+    bool gymScreenWatched_ = false;
     QAction* GymDisplay1 = nullptr;
     // The banner over the track: "PAUSED", or a rest's countdown; hidden
     // otherwise. The frame loop keeps it up to date.

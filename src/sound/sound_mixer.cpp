@@ -68,6 +68,13 @@ void SoundMixer::Withdraw(int channel)
         channels_[std::size_t(channel)].Queue.clear();
 }
 
+void SoundMixer::SetVolume(int channel, float volume)
+{
+    const std::lock_guard lock(mutex_);
+    if (channel >= 0 && channel < int(channels_.size()))
+        channels_[std::size_t(channel)].Volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+}
+
 void SoundMixer::WithdrawAll()
 {
     const std::lock_guard lock(mutex_);
@@ -197,7 +204,7 @@ void SoundMixer::MixInto(float* out, std::int64_t frames)
         const float* in = c.Clip->Samples.data() + c.Offset * clipSpeakers;
         for (std::int64_t i = 0; i < n; ++i) {
             for (int s = 0; s < speakers; ++s)
-                out[i * speakers + s] += in[i * clipSpeakers + std::min(s, clipSpeakers - 1)];
+                out[i * speakers + s] += c.Volume * in[i * clipSpeakers + std::min(s, clipSpeakers - 1)];
         }
         c.Offset += n;
         if (c.Offset >= c.Clip->Frames()) {
@@ -216,7 +223,7 @@ void SoundMixer::MixFading(Channel& c, float* out, std::int64_t frames) const
     const std::int64_t n = std::min({frames, c.FadeLeft, c.Fading->Frames() - c.FadingOffset});
     const float* in = c.Fading->Samples.data() + c.FadingOffset * clipSpeakers;
     for (std::int64_t i = 0; i < n; ++i) {
-        const float level = float(c.FadeLeft - i) / float(fadeFrames_ + 1);
+        const float level = c.Volume * float(c.FadeLeft - i) / float(fadeFrames_ + 1);
         for (int s = 0; s < speakers; ++s)
             out[i * speakers + s] += level * in[i * clipSpeakers + std::min(s, clipSpeakers - 1)];
     }

@@ -51,6 +51,8 @@ public:
     void WithdrawAll();
     // Cuts off what the channel plays and drops what waits on it.
     void Stop(int channel);
+    // The channel's sounds are mixed at this share of their level (0 to 1).
+    void SetVolume(int channel, float volume);
     // True while the channel plays or has a sound waiting.
     bool Busy(int channel) const;
     // True while any channel plays or has a sound waiting.
@@ -83,6 +85,7 @@ private:
         SoundClipPtr Fading;        // cut off, fading out
         std::int64_t FadingOffset = 0;
         std::int64_t FadeLeft = 0; // frames of the fade still to come
+        float Volume = 1.0f;
     };
 
     void Cut(Channel& channel);

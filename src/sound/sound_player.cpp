@@ -74,6 +74,8 @@ public:
         handedFrame_.reset();
     }
 
+    void SetVolume(float volume) override { output_.Mixer().SetVolume(channel_, volume); }
+
 private:
     SoundOutput& output_;
     int channel_;

@@ -38,6 +38,8 @@ public:
     virtual bool TakeHandedAhead(std::int64_t ticks) = 0;
     // Drops what was handed ahead and has not started.
     virtual void Withdraw() = 0;
+    // The channel's sounds at this share of their level (0 to 1).
+    virtual void SetVolume(float volume) = 0;
 };
 
 // Creates the player of one channel (parented to parent).

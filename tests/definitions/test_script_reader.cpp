@@ -76,7 +76,8 @@ void TestScriptReader::keywordTableSlots()
              << "TEAM"
              << "LAPDISTANCE"
              << "SPEAKLEVELS"
-             << "SPEAKBREAKS";
+             << "SPEAKBREAKS"
+             << "LEVELWARNING";
     while (expected.size() < KeywordSlots)
         expected << "xx";
     for (int slot = 0; slot < KeywordSlots; ++slot)
@@ -94,7 +95,8 @@ void TestScriptReader::keywordTableSlots()
     QCOMPARE(std::get<float*>(table[44].Target), &settings.LapDistance);
     QCOMPARE(std::get<bool*>(table[45].Target), &settings.SpeakLevels);
     QCOMPARE(std::get<bool*>(table[46].Target), &settings.SpeakBreaks);
-    QVERIFY(std::holds_alternative<std::monostate>(table[47].Target));
+    QCOMPARE(std::get<bool*>(table[47].Target), &settings.LevelWarning);
+    QVERIFY(std::holds_alternative<std::monostate>(table[48].Target));
     QVERIFY(std::holds_alternative<std::monostate>(table[50].Target));
 }
 
@@ -120,10 +122,12 @@ void TestScriptReader::defaultsRestoreLapsSpeedsAndDistanceOnly()
     settings.TeamName = "U16";
     settings.SpeakLevels = true;
     settings.SpeakBreaks = true;
+    settings.LevelWarning = true;
     RestoreScriptDefaults(settings);
     // The voice is the script's own choice: a script without it is silent.
     QVERIFY(!settings.SpeakLevels);
     QVERIFY(!settings.SpeakBreaks);
+    QVERIFY(!settings.LevelWarning);
     QCOMPARE(settings.LapDistance, 20.0f);
     QCOMPARE(settings.StageSpeed[1], 8.0f);
     QCOMPARE(settings.StageSpeed[2], 9.0f);

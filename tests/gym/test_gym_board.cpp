@@ -3,6 +3,7 @@
 // the banner of the main window.
 
 #include "gym/gym_board.h"
+#include "gym/gym_screen.h"
 #include "teams/player_roster.h"
 #include "teams/recorded_results.h"
 
@@ -177,6 +178,103 @@ private slots:
             const RecordedResult result = ResultAt(7, lapInStage, 60.0f, 40.0f, 20.0f, "");
             QCOMPARE("7:" + frame.Shuttle, result.Score);
         }
+    }
+
+    // In the last seconds of a lap that ends a level the state line warns
+    // of what comes; the row under the bar counts the seconds to the beep.
+    void aLevelsLastSecondsAreWarned_data()
+    {
+        QTest::addColumn<int>("end");
+        QTest::addColumn<double>("into");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("nextBeep");
+        QTest::newRow("within a level") << int(LapEnd::Lap) << 5.5 << ""
+                                        << "beep in 1 s";
+        QTest::newRow("a level's last lap, early") << int(LapEnd::Level) << 0.9 << ""
+                                                   << "beep in 6 s";
+        QTest::newRow("its last 5 s") << int(LapEnd::Level) << 1.0 << "LEVEL UP"
+                                      << "beep in 5 s";
+        QTest::newRow("a rest follows") << int(LapEnd::Rest) << 3.0 << "REST NEXT"
+                                        << "beep in 3 s";
+        QTest::newRow("the run ends") << int(LapEnd::End) << 5.9 << "LAST LAP"
+                                      << "beep in 1 s";
+    }
+    void aLevelsLastSecondsAreWarned()
+    {
+        QFETCH(int, end);
+        QFETCH(double, into);
+        QFETCH(QString, state);
+        QFETCH(QString, nextBeep);
+        GymBoard board;
+        GymInput run = Lapping(5, 7.0f, 40.0f, 300.0, into); // 6 s laps
+        run.NextBeep = LapEnd(end);
+        const GymFrame frame = board.Update(run);
+        QCOMPARE(QString::fromStdString(frame.State), state);
+        QCOMPARE(QString::fromStdString(frame.NextBeep), nextBeep);
+        // A pause takes the warning's place and stops the count.
+        run.Paused = true;
+        const GymFrame paused = board.Update(run);
+        QCOMPARE(paused.State, std::string("PAUSED"));
+        QCOMPARE(paused.NextBeep, std::string());
+    }
+
+    // The row under the bar: the speed of the level and how many of the
+    // group still run; none of it under "STOP!" or before a run.
+    void speedAndRunnersLeft()
+    {
+        GymBoard board;
+        GymInput run = Lapping(8, 2.0f, 50.0f, 320.0, 1.0);
+        run.Speed = 12.5f;
+        run.Players = {{"ANN", false, "", "1"}, {"BOB", true, "7:3", "2"}, {"CID", false, "", ""}};
+        GymFrame frame = board.Update(run);
+        QCOMPARE(frame.Speed, std::string("12.5 km/h"));
+        QCOMPARE(frame.StillRunning, std::string("2 of 3 still running"));
+        run.Players[0].Out = true;
+        run.Players[2].Out = true;
+        QCOMPARE(board.Update(run).StillRunning, std::string("0 of 3 still running"));
+        run.Running = false;
+        frame = board.Update(run);
+        QCOMPARE(frame.State, std::string("STOP!"));
+        QCOMPARE(frame.Speed + frame.NextBeep + frame.StillRunning, std::string());
+        GymBoard fresh;
+        frame = fresh.Update(run);
+        QCOMPARE(frame.State, std::string("Get ready"));
+        QCOMPARE(frame.Speed + frame.NextBeep + frame.StillRunning, std::string());
+    }
+
+    // A rest's figures are drawn large apart from its word; a pause in a
+    // rest has none.
+    void aRestsCountdown()
+    {
+        GymBoard board;
+        GymInput resting = Lapping(5, 4.0f, 41.0f, 306.5, 0.0);
+        resting.Resting = true;
+        resting.RestSecondsLeft = 6.2;
+        QCOMPARE(board.Update(resting).Countdown, std::string("0:07"));
+        resting.Paused = true;
+        QCOMPARE(board.Update(resting).Countdown, std::string());
+    }
+
+    // The screen the display opens on.
+    void theDisplaysScreen_data()
+    {
+        QTest::addColumn<QStringList>("screens");
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<int>("chosen");
+        const QStringList two{"eDP-1", "HDMI-1"};
+        QTest::newRow("the laptop alone") << QStringList{"eDP-1"} << "" << 0;
+        QTest::newRow("a projector beside it") << two << "" << 1;
+        QTest::newRow("the projector listed first") << QStringList{"HDMI-1", "eDP-1"} << "" << 0;
+        QTest::newRow("the one it stood on last") << two << "eDP-1" << 0;
+        QTest::newRow("that one gone") << two << "DP-3" << 1;
+        QTest::newRow("no screen") << QStringList{} << "eDP-1" << -1;
+    }
+    void theDisplaysScreen()
+    {
+        QFETCH(QStringList, screens);
+        QFETCH(QString, remembered);
+        QFETCH(int, chosen);
+        QCOMPARE(ChooseGymScreen(screens, "eDP-1", remembered), chosen);
     }
 
     void mainWindowBanner()

@@ -6,6 +6,8 @@
 #include "run/run_fixture.h"
 
 #include "gym/gym_display_window.h"
+#include "platform/coach_settings.h"
+#include "support/ink_height.h"
 
 #include <QImage>
 #include <QLabel>
@@ -13,27 +15,9 @@
 #include <algorithm>
 
 using runtest::Window;
+using testsupport::InkHeight;
 
 namespace {
-
-// Rows of box in which some pixel is bright (every text is drawn on black).
-int InkHeight(const QImage& image, const QRect& box)
-{
-    int top = -1;
-    int bottom = -1;
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 128) {
-                if (top < 0)
-                    top = y;
-                bottom = y;
-                break;
-            }
-        }
-    }
-    return top < 0 ? 0 : bottom - top + 1;
-}
 
 bool AnyInk(const QImage& image, const QRect& box)
 {
@@ -105,8 +89,16 @@ private slots:
         QCOMPARE(shot.pixel(annTile.topLeft() + QPoint(2, 2)), QColor(90, 20, 20).rgb());
         QCOMPARE(shot.pixel(gym->Layout().Tiles[1].topLeft() + QPoint(2, 2)), QColor(0, 110, 40).rgb());
 
+        QCOMPARE(gym->Frame().Speed, SpeedText(f.Settings.StageSpeed[3]));
+        QCOMPARE(gym->Frame().StillRunning, std::string("1 of 2 still running"));
+
+        // The programme rests after this lap: its last seconds say so.
+        w.Clock.AdvanceSeconds(lap - 1.5);
+        QCOMPARE((Shot(gym), gym->Frame().State), std::string("REST NEXT"));
+        QCOMPARE(gym->Frame().NextBeep, std::string("beep in 2 s"));
+
         // The rest counts down; the main window shows it too.
-        w.Clock.AdvanceSeconds(lap);
+        w.Clock.AdvanceSeconds(1.5);
         f.BeepTimerTimer();
         QVERIFY(f.Run.Resting);
         shot = Shot(gym);
@@ -169,6 +161,10 @@ private slots:
         f.GymDisplay1Click();
         QCOMPARE(f.GymDisplay, gym);
         QVERIFY(gym->isVisible());
+        // It remembers the screen it stands on, for the next start.
+        QVERIFY(gym->screen());
+        QCOMPARE(f.GymScreenName, gym->screen()->name());
+        QCOMPARE(ReadCoachSettings(f.ProgramFolder).GymScreen, gym->screen()->name());
     }
 };
 

@@ -298,12 +298,33 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.path() + "/";
         QCOMPARE(ReadCoachSettings(folder), CoachSettings{}); // none yet
-        const CoachSettings chosen{QString::fromUtf8("Caf\u00e9 Juniors Script.txt"), "TigersPlayers.txt"};
+        CoachSettings chosen;
+        chosen.Script = QString::fromUtf8("Caf\u00e9 Juniors Script.txt");
+        chosen.Team = "TigersPlayers.txt";
         QVERIFY(WriteCoachSettings(folder, chosen));
         QCOMPARE(ReadCoachSettings(folder), chosen);
         QCOMPARE(Read(folder + CoachSettingsFileName),
                  QString::fromUtf8("Script=Caf\u00e9 Juniors Script.txt\nTeam=TigersPlayers.txt\n").toUtf8());
         QVERIFY(!QFileInfo::exists(folder + CoachSettingsFileName + ".tmp"));
+
+        // The count-in, the voice's volume and the gym display's screen,
+        // written only once the coach has changed them.
+        CoachSettings more = chosen;
+        more.CountIn = true;
+        more.VoiceVolume = 70;
+        more.GymScreen = "HDMI-1";
+        QVERIFY(WriteCoachSettings(folder, more));
+        QCOMPARE(ReadCoachSettings(folder), more);
+        QCOMPARE(Read(folder + CoachSettingsFileName),
+                 QString::fromUtf8("Script=Caf\u00e9 Juniors Script.txt\nTeam=TigersPlayers.txt\nCountIn=On\n"
+                                   "VoiceVolume=70\nGymScreen=HDMI-1\n")
+                     .toUtf8());
+        // A volume out of range is taken to its nearest end; words are not one.
+        Write(folder + CoachSettingsFileName, "VoiceVolume=250\nCountIn=yes\n");
+        QCOMPARE(ReadCoachSettings(folder).VoiceVolume, 100);
+        QCOMPARE(ReadCoachSettings(folder).CountIn, false);
+        Write(folder + CoachSettingsFileName, "VoiceVolume=loud\n");
+        QCOMPARE(ReadCoachSettings(folder).VoiceVolume, 100);
     }
 
     void brokenCoachSettingsAreHarmless_data()
@@ -356,7 +377,9 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(QDir().mkpath(dir.path() + "/" + CoachSettingsFileName)); // a folder in its place
-        QVERIFY(!WriteCoachSettings(dir.path() + "/", CoachSettings{"A Script.txt", ""}));
+        CoachSettings script;
+        script.Script = "A Script.txt";
+        QVERIFY(!WriteCoachSettings(dir.path() + "/", script));
     }
 };
 

@@ -1,5 +1,6 @@
 // What the run hands to the sound: each beep handed ahead for its exact
-// moment and taken by its handler, withdrawn by pause and stop; and a sound
+// moment and taken by its handler, withdrawn by pause and stop; the level
+// warning where the script asks for it; and a sound
 // error that leaves Stop, pause and the player buttons working.
 
 #include "run_fixture.h"
@@ -115,6 +116,50 @@ private slots:
         f.Beeps.HandAheadDue();
         f.StartGymTestClick();
         QCOMPARE(w.Sounds.Of(SoundEvent::Withdrawn, "MediaPlayer1").size(), std::size_t(2));
+    }
+
+    // LEVELWARNING = ON: the warning sound is handed in with the beep that
+    // begins a level's last lap, for 5 s before its end (at the lap's start
+    // when the lap is shorter), before a rest as before a new level; a pause
+    // withdraws it. Without the keyword there is none.
+    void theLevelWarningSound_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void theLevelWarningSound()
+    {
+        QFETCH(bool, on);
+        Window w;
+        TForm1& f = *w;
+        f.Settings.LevelWarning = on;
+        f.Settings.StageLaps[1] = 3;
+        w.Program({{'S', 1}, {'R', 3}, {'S', 2}, {'R', 1}, {'P', 10}});
+        w.Start();
+        const std::int64_t start = f.Beeps.ReferenceTicks();
+        const std::int64_t lap1 = LapTicks(f, 1);
+        const auto warnings = [&w] { return w.Sounds.Of(SoundEvent::HandedAhead, "WarningPlayer"); };
+        HandAheadThenBeep(w); // begins stage 1's 2nd lap
+        QVERIFY(warnings().empty());
+        HandAheadThenBeep(w); // begins its last
+        if (!on) {
+            for (int i = 0; i < 2; ++i)
+                HandAheadThenBeep(w);
+            QVERIFY(warnings().empty());
+            return;
+        }
+        QCOMPARE(warnings().size(), std::size_t(1));
+        QCOMPARE(QFileInfo(warnings()[0].Path).fileName(), QString("Warning.wav"));
+        QCOMPARE(warnings()[0].Ticks, start + 3 * lap1 - 5 * runtest::Frequency);
+        // Stage 2's only lap is its last and ends in a rest: warned from the
+        // beep that begins it.
+        HandAheadThenBeep(w);
+        QCOMPARE(f.Run.Stage, 2);
+        QCOMPARE(warnings().size(), std::size_t(2));
+        QCOMPARE(warnings()[1].Ticks, start + 3 * lap1 + LapTicks(f, 2) - 5 * runtest::Frequency);
+        f.PausePlayClick();
+        QCOMPARE(w.Sounds.Of(SoundEvent::Withdrawn, "WarningPlayer").size(), std::size_t(1));
     }
 
     // With the sound error on screen the coach can still pause, record a

@@ -75,9 +75,10 @@ private slots:
         QCOMPARE(VoiceClipName(VoiceCue::Level, 7), std::string("Voice Level 7.wav"));
         QCOMPARE(VoiceClipName(VoiceCue::GetReady), std::string("Voice Get Ready.wav"));
         const auto all = AllVoiceClipNames();
-        QCOMPARE(all.size(), std::size_t(24));
+        QCOMPARE(all.size(), std::size_t(27));
         QCOMPARE(all.front(), std::string("Voice Level 1.wav"));
-        QCOMPARE(all.back(), std::string("Voice Go.wav"));
+        QCOMPARE(all[23], std::string("Voice Go.wav"));
+        QCOMPARE(all.back(), std::string("Voice Count 1.wav"));
     }
 
     // "Level N" after the stage beep: on the frame the beep's sound ends,

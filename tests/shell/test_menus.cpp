@@ -55,13 +55,14 @@ private slots:
         testsupport::ProgramFolder folder;
         std::unique_ptr<TForm1> f(CreateApplicationWindows().Form1);
         QStringList entries;
-        for (QAction* a :
-             {f->EditStaffFile1, f->Statistics1, f->Save, f->Exit1, f->GymDisplay1, f->Contents1, f->About1}) {
+        for (QAction* a : {f->EditStaffFile1, f->Statistics1, f->Save, f->Exit1, f->GymDisplay1, f->CountIn1,
+                           f->VoiceVolume1->menuAction(), f->Contents1, f->About1}) {
             entries << a->text() + (a->shortcut().isEmpty() ? "" : " " + a->shortcut().toString());
             QVERIFY(a->isEnabled());
         }
-        QCOMPARE(entries, (QStringList{"&Edit Players", "Team &Statistics", "&Save Results Ctrl+S", "E&xit",
-                                       "&Gym Display", "&Display Help File (PDF) F1", "&About"}));
+        QCOMPARE(entries,
+                 (QStringList{"&Edit Players", "Team &Statistics", "&Save Results Ctrl+S", "E&xit", "&Gym Display",
+                              "&Count-in Before Start", "Voice &Volume", "&Display Help File (PDF) F1", "&About"}));
     }
 
     // The whole menu bar without the mouse: Alt and a menu's letter, or F10,
@@ -76,8 +77,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(f.get()));
         f->ShirtNumberEdit->setFocus();
         const QList<QAction*> menus = f->menuBar()->actions();
-        QCOMPARE(menus.size(), 3);
-        const std::pair<Qt::Key, int> openers[] = {{Qt::Key_F, 0}, {Qt::Key_V, 1}, {Qt::Key_H, 2}};
+        QCOMPARE(menus.size(), 4);
+        const std::pair<Qt::Key, int> openers[] = {{Qt::Key_F, 0}, {Qt::Key_V, 1}, {Qt::Key_O, 2}, {Qt::Key_H, 3}};
         for (const auto& [letter, index] : openers) {
             QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
             QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(menus[index]->menu()));

@@ -246,6 +246,31 @@ private slots:
         QVERIFY(!mixer.Busy(beeps));
     }
 
+    // A channel's volume scales its sounds alone, also as they fade when cut
+    // off; the other channels keep their level.
+    void aChannelsVolumeScalesItsSoundsAlone()
+    {
+        SoundMixer mixer({8000, 1});
+        const int beeps = mixer.AddChannel();
+        const int voice = mixer.AddChannel();
+        mixer.SetVolume(voice, 0.5f);
+        mixer.PlayNow(voice, Constant(0.4f, 100));
+        std::vector<float> out = RenderBlocks(mixer, 50, 50);
+        QCOMPARE(out.front(), 0.2f);
+        mixer.PlayNow(beeps, Constant(0.4f, 100));
+        out = RenderBlocks(mixer, 10, 10);
+        QCOMPARE(out.front(), 0.6f);
+        mixer.Stop(voice);
+        mixer.Stop(beeps);
+        out = RenderBlocks(mixer, 1, 1);
+        QVERIFY(out.front() > 0.0f && out.front() < 0.6f);
+        // Out of range is taken to the nearest end.
+        RenderBlocks(mixer, 100, 100);
+        mixer.SetVolume(voice, 3.0f);
+        mixer.PlayNow(voice, Constant(0.4f, 100));
+        QCOMPARE(RenderBlocks(mixer, 1, 1).front(), 0.4f);
+    }
+
     // The shipped sounds peak near full scale. One alone passes unchanged;
     // the beep and a voice cue together are held below full scale.
     void mixedPeaksStayBelowFullScale()

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 // What a recording player saw, in order, over all channels.
@@ -36,6 +37,7 @@ public:
     SoundRecorder& operator=(const SoundRecorder&) = delete;
 
     std::vector<SoundEvent> Events;
+    std::map<QString, float> Volumes; // the volume last set on a channel
     QStringList FailOpen;
     bool PlayStarts = true;
 
@@ -132,6 +134,8 @@ public:
         recorder_->Events.push_back({SoundEvent::Withdrawn, objectName(), handed_});
         handed_.clear();
     }
+
+    void SetVolume(float volume) override { recorder_->Volumes[objectName()] = volume; }
 
 private:
     SoundRecorder* recorder_;

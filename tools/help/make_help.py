@@ -21,7 +21,7 @@ import script_reader as sr  # noqa: E402
 
 PICTURES = ("ButtonRunnerBlack.bmp", "ButtonRunnerGreen.bmp", "ButtonRunnerRed.bmp")
 # Screenshots kept beside the HTML (taken under Xvfb): only the help document shows them.
-HELP_PICTURES = ("GymDisplay.png", "Statistics.png", "SpottersPhone.png")
+HELP_PICTURES = ("GymDisplay.png", "GymRest.png", "Statistics.png", "SpottersPhone.png")
 
 
 def table(header, rows):

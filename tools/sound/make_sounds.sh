@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the four sounds of a run: the lap beep, the stage beep (three beeps) and the two
-# spoken rest cues. All are mono 16-bit PCM WAV at 44100 Hz, normalised to -1 dBFS, with
+# Makes the five sounds of a run: the lap beep, the stage beep (three beeps), the level
+# warning and the two spoken rest cues. All are mono 16-bit PCM WAV at 44100 Hz, normalised to -1 dBFS, with
 # trailing silence so that no clip is shorter than about 0.45 s (very short clips get cut
 # off by some players); no dither, so that every run gives the same bytes. Needs sox and
 # espeak-ng at generation time only.
@@ -25,6 +25,12 @@ sox -D -m "$tmp/a.wav" "$tmp/b.wav" "${fmt[@]}" "$out/Beep.wav" gain -n -1 pad 0
 sox -D -n "${fmt[@]}" "$out/Beep3.wav" synth 0.12 sine 1250 fade q 0.008 0.12 0.012 \
     pad 0 0.08 repeat 2 gain -n -1 pad 0 0.17
 
+# Level warning (scripts with LEVELWARNING = ON): two short rising pips, 1600 and 2000 Hz,
+# 6 dB under the beeps and unlike them, so no runner takes it for a beep.
+sox -D -n "${fmt[@]}" "$tmp/w1.wav" synth 0.07 sine 1600 fade q 0.006 0.07 0.01 pad 0 0.05
+sox -D -n "${fmt[@]}" "$tmp/w2.wav" synth 0.07 sine 2000 fade q 0.006 0.07 0.01
+sox -D "$tmp/w1.wav" "$tmp/w2.wav" "${fmt[@]}" "$out/Warning.wav" gain -n -7 pad 0 0.3
+
 # Spoken cues: espeak-ng speaks, sox trims the leading silence, band-limits, evens out the
 # level and adds trailing silence. The voice begins on the first sample, so a cue placed on
 # its moment is heard on it.
@@ -39,6 +45,6 @@ speak() {  # text, output
 speak "Rest." "$out/EnterRestTavrin2.wav"
 speak "Get ready." "$out/ExitRestTavrin.wav"
 
-for f in Beep.wav Beep3.wav EnterRestTavrin2.wav ExitRestTavrin.wav; do
+for f in Beep.wav Beep3.wav Warning.wav EnterRestTavrin2.wav ExitRestTavrin.wav; do
   printf '%-22s %s s\n' "$f" "$(soxi -D "$out/$f")"
 done
