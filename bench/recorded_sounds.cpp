@@ -217,9 +217,27 @@ void CheckWhole(const std::vector<ExpectedSound>& expected, const std::vector<st
     }
     const auto sampleOf = [&](std::int64_t ticks) { return double(ticks - expected.front().Ticks) * perTick + offset; };
     int whole = 0, damaged = 0, absent = 0;
+    // The sink's clock runs apart from the system clock (a null sink by a few
+    // hundred ppm: it times its blocks in whole microseconds), and the
+    // program follows the sink, so over a long run the sounds move off the
+    // moments counted on the system clock at the nominal rate. Each is
+    // looked for where the one before it was heard, plus the time between.
+    double drift = 0.0;
+    const ClipOnset* firstHeard = nullptr;
+    const ClipOnset* lastHeard = nullptr;
+    std::int64_t firstTicks = 0, lastTicks = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const ExpectedSound& e = expected[i];
-        const ClipOnset* h = HeardFor(e, sampleOf(e.Ticks), heard);
+        const ClipOnset* h = HeardFor(e, sampleOf(e.Ticks) + drift, heard);
+        if (h) {
+            drift = double(h->Sample) - sampleOf(e.Ticks);
+            if (!firstHeard) {
+                firstHeard = h;
+                firstTicks = e.Ticks;
+            }
+            lastHeard = h;
+            lastTicks = e.Ticks;
+        }
         const double at = (sampleOf(e.Ticks) - offset) / Rate;
         if (!h) {
             ++absent;
@@ -229,7 +247,7 @@ void CheckWhole(const std::vector<ExpectedSound>& expected, const std::vector<st
         const std::vector<float>& clip = clips[std::size_t(h->Clip)];
         auto length = std::int64_t(clip.size());
         if (i + 1 < expected.size())
-            length = std::min<std::int64_t>(length, std::llround(sampleOf(expected[i + 1].Ticks)) - h->Sample);
+            length = std::min<std::int64_t>(length, std::llround(sampleOf(expected[i + 1].Ticks) + drift) - h->Sample);
         length = std::min(length, std::int64_t(recording.size()) - h->Sample);
         std::int64_t departing = 0, firstDeparting = -1;
         for (std::int64_t k = 0; k < length; ++k) {
@@ -253,6 +271,13 @@ void CheckWhole(const std::vector<ExpectedSound>& expected, const std::vector<st
     std::printf("sounds                %zu expected: %d heard whole, %d damaged, %d absent (each compared with its "
                 "clip over its whole length)\n",
                 expected.size(), whole, damaged, absent);
+    if (firstHeard && lastHeard != firstHeard) {
+        const double samples = double(lastHeard->Sample - firstHeard->Sample);
+        const double nominal = sampleOf(lastTicks) - sampleOf(firstTicks);
+        std::printf("sink clock            the sounds heard %+.0f ppm apart from the system clock over %.0f s "
+                    "(the sink's own drift, which the program follows)\n",
+                    (samples / nominal - 1.0) * 1e6, nominal / Rate);
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The help document and the read-me tell the coach the truth: the keyboard
-# way is described (one table of keys), the View menu is named, the examples
+# way is described (one table of keys), the View and Options menus are named, the examples
 # agree with the help's own stage table, the read-me speaks of shirt numbers,
 # corrections, Ctrl+Z and the right-click menu, and no word of the help runs
 # off its page.
@@ -21,7 +21,8 @@ has() { grep -qF -- "$2" "$1" || fail "$(basename "$1" .flat) lacks: $2"; }
 lacks() { ! grep -qF -- "$2" "$1" || fail "$(basename "$1" .flat) still says: $2"; }
 
 lacks "$work/help.flat" "you work with the mouse."
-has "$work/help.flat" "View (Gym Display)"
+has "$work/help.flat" "View (Gym Display, Spotters)"
+has "$work/help.flat" "Options (Count-in Before Start, Voice Volume)"
 has "$work/help.flat" "Working by keyboard"
 for key in "Ctrl+Z" "Ctrl+S" "F1" "F10" "Alt+F" "Shift+F10" "Escape" "Space"; do
     has "$work/help.flat" "$key"
