@@ -34,7 +34,7 @@
 //      with the null sink: run it on a server of your own).
 //
 //   beep_timing --recorded [--recorded-seconds N] [--sounds-only] [--voice-only] [--latency-only]
-//               [--suspension-only] [--restart-only] [--whole-only] [--load none|hogs|dd|both]
+//               [--suspension-only] [--restart-only] [--whole-only] [--breaks-only] [--load none|hogs|dd|both]
 //      (default 60 s; --whole-only: every sound checked over its whole length,
 //      beside each load in turn, or the one --load names; laps a tenth of
 //      the standard ones, or the standard ones with --real-laps)
@@ -325,10 +325,14 @@ void VoiceCheck(TForm1& form, recorded::NullSink& sink, double seconds)
 // Runs the recorded mode: real sound into a null sink, twice.
 int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool printEvery, bool soundsOnly,
                  bool voiceOnly, bool latencyOnly, bool suspensionOnly, bool restartOnly, bool wholeOnly, bool realLaps,
-                 const std::vector<recorded::Load>& loads)
+                 bool breaksOnly, const std::vector<recorded::Load>& loads)
 {
     if (voiceOnly) {
         VoiceCheck(form, sink, seconds);
+        return 0;
+    }
+    if (breaksOnly) {
+        recorded::RecordedSpokenBreaks(form, sink, form.ProgramFolder);
         return 0;
     }
     const StageSchedule standard = form.Schedule;
@@ -386,6 +390,7 @@ int RecordedMode(TForm1& form, recorded::NullSink& sink, double seconds, bool pr
     recorded::RecordedStall(form, sink, form.ProgramFolder, 0.253);
     recorded::RecordedSinkSuspension(form, sink, form.ProgramFolder, 2.0);
     recorded::RecordedProgramme(form, sink, form.ProgramFolder);
+    recorded::RecordedSpokenBreaks(form, sink, form.ProgramFolder);
     ListenCheck(form, sink);
     form.Schedule = standard;
     VoiceCheck(form, sink, seconds);
@@ -441,10 +446,10 @@ int main(int argc, char** argv)
                      : name == "both" ? recorded::Load::TwoHogsAndDd
                                       : recorded::Load::None};
         }
-        const int result = RecordedMode(*form, sink, recordedSeconds, printEvery, args.contains("--sounds-only"),
-                                        args.contains("--voice-only"), args.contains("--latency-only"),
-                                        args.contains("--suspension-only"), args.contains("--restart-only"),
-                                        args.contains("--whole-only"), args.contains("--real-laps"), loads);
+        const int result = RecordedMode(
+            *form, sink, recordedSeconds, printEvery, args.contains("--sounds-only"), args.contains("--voice-only"),
+            args.contains("--latency-only"), args.contains("--suspension-only"), args.contains("--restart-only"),
+            args.contains("--whole-only"), args.contains("--real-laps"), args.contains("--breaks-only"), loads);
         form.reset();
         return result;
     }

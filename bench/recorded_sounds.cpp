@@ -3,6 +3,8 @@
 #include "bench_stats.h"
 #include "definitions/programme.h"
 #include "platform/clock.h"
+#include "run/voice_schedule.h"
+#include "shell/form_voice.h"
 #include "shell/main_window.h"
 #include "sound/sound_decoder.h"
 #include "sound/sound_player.h"
@@ -331,6 +333,46 @@ void RecordedProgramme(TForm1& form, NullSink& sink, const QString& folder)
     Compare(watch.Sounds, MatchClips(sink.StopRecording(), Clips(folder)), 0, 0);
     form.Settings = settings;
     form.Programme = programme;
+}
+
+// The same programme with SPEAKBREAKS on: the voice says "Rest" and "Get
+// ready" in place of the two fixed rest cues, which must stay silent.
+void RecordedSpokenBreaks(TForm1& form, NullSink& sink, const QString& folder)
+{
+    std::printf("== recorded: START 1, RUN 3, REST 4, START 2, RUN 3, REST 3, START 3, RUN 2 (SPEAKBREAKS on)\n");
+    const ScriptSettings settings = form.Settings;
+    const TestProgramme programme = form.Programme;
+    form.Settings.StageLaps.fill(50);
+    form.Settings.SpeakBreaks = true;
+    PrepareVoice(form);
+    SetDefaultProgramme(form.Programme);
+    const ProgrammeStep steps[] = {{'S', 1}, {'R', 3}, {'P', 4}, {'S', 2}, {'R', 3}, {'P', 3}, {'S', 3}, {'R', 2}};
+    form.Programme.Steps[0] = ProgrammeStep{};
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        form.Programme.Steps[i] = steps[i];
+    if (!sink.StartRecording())
+        return;
+    form.StartGymTestClick();
+    WaitWhileRunning(form, 60.0);
+    const std::vector<std::int16_t> recording = sink.StopRecording();
+    form.Settings = settings;
+    form.Programme = programme;
+    PrepareVoice(form);
+
+    // Every clip that may sound in it, the cues and the voice's break clips
+    // among them; each onset found is counted by its clip.
+    std::vector<std::vector<float>> clips = Clips(folder);
+    const std::string voiced[] = {VoiceClipName(VoiceCue::Rest), VoiceClipName(VoiceCue::GetReady)};
+    for (const std::string& name : voiced)
+        clips.push_back(sound_decoder::DecodeFile(folder + QString::fromStdString(name), {Rate, 1})->Samples);
+    int found[6] = {};
+    for (const ClipOnset& onset : MatchClips(recording, clips))
+        ++found[onset.Clip];
+    std::printf("fixed rest cues       %d enter cue, %d exit cue heard (0 and 0 wanted)\n", found[EnterCue],
+                found[ExitCue]);
+    std::printf("spoken breaks         %d \"%s\", %d \"%s\" heard (2 and 2 wanted)\n", found[4], voiced[0].c_str(),
+                found[5], voiced[1].c_str());
+    std::printf("beeps                 %d lap and stage beeps heard\n", found[BeepSound] + found[StageSound]);
 }
 
 namespace {

@@ -13,6 +13,8 @@ namespace recorded {
 
 // The shipped sounds in folder are the clips matched in the recording.
 void RecordedProgramme(TForm1& form, NullSink& sink, const QString& folder);
+// The same programme with the breaks spoken: the fixed rest cues silent.
+void RecordedSpokenBreaks(TForm1& form, NullSink& sink, const QString& folder);
 void RecordedStall(TForm1& form, NullSink& sink, const QString& folder, double stallSeconds);
 // The sink suspended mid-run (pactl suspend-sink): every sound after it is
 // put on the counter by the recorder's blocks around it.
