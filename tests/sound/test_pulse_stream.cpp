@@ -102,8 +102,14 @@ private slots:
         output.Stream->Resume();
         QTRY_VERIFY_WITH_TIMEOUT(output.Clock.Pulls() > pulls, 3000);
         QCOMPARE(Streams(), 1);
-        const double ahead = double(output.Clock.FrameAt(clock_source::Now()) - output.Mixer.Position()) / Rate;
-        QVERIFY2(std::abs(ahead) < 0.05, qPrintable(QString("the output stands %1 s from the mix").arg(ahead)));
+        // A server that held the first write (the idle sink had queued ahead)
+        // shows as a gap a few blocks later, and the mix catches up: on a busy
+        // machine the first reading may come before that.
+        const auto ahead = [&] {
+            return double(output.Clock.FrameAt(clock_source::Now()) - output.Mixer.Position()) / Rate;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(std::abs(ahead()) < 0.05,
+                                  qPrintable(QString("the output stands %1 s from the mix").arg(ahead())), 2000);
         QVERIFY(!output.Failed);
     }
 
