@@ -50,12 +50,17 @@ double TieOffset(const std::vector<ExpectedSound>& expected, const std::vector<C
     const std::size_t firstFew = std::min<std::size_t>(expected.size(), 20);
     for (std::size_t c = 0; c < heard.size() * firstFew; ++c) {
         const double candidate = double(heard[c / firstFew].Sample) - sampleOf(expected[c % firstFew].Ticks);
+        // Counted over the first minute, before the sink's drift (which the
+        // program follows) moves the sounds by more than the 5 ms; of ties,
+        // the earliest (nothing is heard before the Start's own sound).
         int near = 0;
         for (const ExpectedSound& e : expected) {
+            if (sampleOf(e.Ticks) > 60.0 * Rate)
+                break;
             for (const ClipOnset& h : heard)
                 near += std::fabs(double(h.Sample) - (sampleOf(e.Ticks) + candidate)) < 0.005 * Rate;
         }
-        if (near > mostNear) {
+        if (near > mostNear || (near == mostNear && candidate < offset)) {
             mostNear = near;
             offset = candidate;
         }
