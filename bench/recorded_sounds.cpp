@@ -317,6 +317,17 @@ void RecordedWholeSounds(TForm1& form, NullSink& sink, const QString& folder, do
     CheckWhole(sounds, sink.StopRecording(), Clips(folder), printEach);
 }
 
+// START 1, RUN 3, REST 4, START 2, RUN 3, REST 3, START 3, RUN 2: both rest
+// cues, the signal to run and stage changes in under a minute.
+static void UseRestsProgramme(TForm1& form)
+{
+    SetDefaultProgramme(form.Programme);
+    const ProgrammeStep steps[] = {{'S', 1}, {'R', 3}, {'P', 4}, {'S', 2}, {'R', 3}, {'P', 3}, {'S', 3}, {'R', 2}};
+    form.Programme.Steps[0] = ProgrammeStep{};
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+        form.Programme.Steps[i] = steps[i];
+}
+
 void RecordedProgramme(TForm1& form, NullSink& sink, const QString& folder)
 {
     std::printf("== recorded: START 1, RUN 3, REST 4, START 2, RUN 3, REST 3, START 3, RUN 2 (STAGEBEEP on)\n");
@@ -324,11 +335,7 @@ void RecordedProgramme(TForm1& form, NullSink& sink, const QString& folder)
     const TestProgramme programme = form.Programme;
     form.Settings.StageBeep = true;
     form.Settings.StageLaps.fill(50);
-    SetDefaultProgramme(form.Programme);
-    const ProgrammeStep steps[] = {{'S', 1}, {'R', 3}, {'P', 4}, {'S', 2}, {'R', 3}, {'P', 3}, {'S', 3}, {'R', 2}};
-    form.Programme.Steps[0] = ProgrammeStep{};
-    for (std::size_t i = 0; i < std::size(steps); ++i)
-        form.Programme.Steps[i] = steps[i];
+    UseRestsProgramme(form);
     if (!sink.StartRecording())
         return;
     Watch watch(form);
@@ -350,11 +357,7 @@ void RecordedSpokenBreaks(TForm1& form, NullSink& sink, const QString& folder)
     form.Settings.StageLaps.fill(50);
     form.Settings.SpeakBreaks = true;
     PrepareVoice(form);
-    SetDefaultProgramme(form.Programme);
-    const ProgrammeStep steps[] = {{'S', 1}, {'R', 3}, {'P', 4}, {'S', 2}, {'R', 3}, {'P', 3}, {'S', 3}, {'R', 2}};
-    form.Programme.Steps[0] = ProgrammeStep{};
-    for (std::size_t i = 0; i < std::size(steps); ++i)
-        form.Programme.Steps[i] = steps[i];
+    UseRestsProgramme(form);
     if (!sink.StartRecording())
         return;
     form.StartGymTestClick();
