@@ -4,11 +4,19 @@
 // system, where a sync is free) holding the shipped data files and a team
 // "Squad" of 40 players, "Player 1" to "Player 40".
 
+#include "platform/program_folder.h"
+#include "platform/screen_size.h"
+#include "shell/main_window.h"
+#include "support/sound_recorder.h"
+#include "widgets/message_box.h"
+#include "widgets/shell_opener.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace benchteam {
 
@@ -28,5 +36,22 @@ inline QString MakeTeamFolder(const QTemporaryDir& dir)
         return {};
     return folder;
 }
+
+// The main window on a program folder, offscreen on a 1280 x 1024 screen,
+// with no box waiting for an answer, no document opened and the sounds
+// recorded instead of played; activated as at start-up.
+struct WindowOnFolder {
+    explicit WindowOnFolder(const QString& folder) : Folder(folder)
+    {
+        Form.reset(CreateApplicationWindows().Form1);
+        Form->FormActivate();
+    }
+    programfolder::FolderFake Folder;
+    environment::ScreenFake Screen{QSize(1280, 1024)};
+    msgbox::BoxFake Boxes;
+    shell::OpenerFake Opener;
+    SoundRecorder Sounds;
+    std::unique_ptr<TForm1> Form; // last, so it goes first
+};
 
 } // namespace benchteam

@@ -67,14 +67,8 @@ int main(int argc, char** argv)
     const QString folder = benchteam::MakeTeamFolder(dir);
     if (folder.isEmpty())
         return 1;
-    const programfolder::FolderFake programFolder(folder);
-    const environment::ScreenFake screen(QSize(1280, 1024));
-    msgbox::BoxFake boxes;
-    shell::OpenerFake opener;
-    SoundRecorder sounds;
-
-    std::unique_ptr<TForm1> form(CreateApplicationWindows().Form1);
-    form->FormActivate();
+    benchteam::WindowOnFolder window(folder);
+    std::unique_ptr<TForm1>& form = window.Form;
     form->StartGymTestClick();
     form->Run.Stage = 6;
     form->Run.LapInStage = 3;
